@@ -1,0 +1,100 @@
+#include "core/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+template <class T>
+bool ReadInt(const std::string& text, T& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc{} && p == text.data() + text.size();
+}
+}  // namespace
+
+std::string CommandLine::Usage() {
+  return "Usage: trundlewick [options]\n"
+         "\n"
+         "Options:\n"
+         "  --help               show this text and exit\n"
+         "  --headless           run without a window or sound device (needs --frames)\n"
+         "  --frames N           stop after N frames\n"
+         "  --input FILE         replay input from FILE, one event per line:\n"
+         "                         <frame> mousemove|mousedown|mouseup <x> <y>\n"
+         "                         <frame> keydown|keyup <key code>\n"
+         "                         <frame> wheel <delta>\n"
+         "                         <frame> text <characters>\n"
+         "  --screenshot N:FILE  write the picture of frame N to FILE (PNG); repeatable\n"
+         "  --seed N             seed every random source, so a run repeats exactly\n"
+         "  --save-dir DIR       keep the saved progress in DIR\n"
+         "                       (default: " +
+         DefaultSaveDir() + ")\n";
+}
+
+std::string CommandLine::DefaultSaveDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return std::string(xdg) + "/trundlewick";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.local/share/trundlewick";
+  return ".trundlewick";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+  saveDir = DefaultSaveDir();
+  for (std::size_t i = 0; i < args.size(); i++) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      help = true;
+    } else if (a == "--headless") {
+      headless = true;
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      if (!ReadInt(v, frames) || frames < 1) {
+        error = "--frames needs a whole number of 1 or more, not '" + v + "'";
+        return false;
+      }
+    } else if (a == "--input") {
+      if (!value(inputFile)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return false;
+      std::size_t colon = v.find(':');
+      std::int64_t n = 0;
+      if (colon == std::string::npos || !ReadInt(v.substr(0, colon), n) || n < 1 ||
+          colon + 1 == v.size()) {
+        error = "--screenshot needs FRAME:FILE with a frame of 1 or more, not '" + v + "'";
+        return false;
+      }
+      screenshots.emplace_back(n, v.substr(colon + 1));
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      std::uint64_t s = 0;
+      if (!ReadInt(v, s)) {
+        error = "--seed needs a whole number of 0 or more, not '" + v + "'";
+        return false;
+      }
+      seed = s;
+    } else if (a == "--save-dir") {
+      if (!value(saveDir)) return false;
+      if (saveDir.empty()) {
+        error = "--save-dir needs a directory";
+        return false;
+      }
+    } else {
+      error = "unknown option '" + a + "'";
+      return false;
+    }
+  }
+  if (headless && frames < 0 && !help) {
+    error = "--headless needs --frames N";
+    return false;
+  }
+  return true;
+}

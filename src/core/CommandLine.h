@@ -1,0 +1,26 @@
+#pragma once
+// The options of the trundlewick binary.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct CommandLine {
+  bool help = false;
+  bool headless = false;
+  std::int64_t frames = -1;  // -1: until the window closes
+  std::string inputFile;
+  std::vector<std::pair<std::int64_t, std::string>> screenshots;
+  std::optional<std::uint64_t> seed;
+  std::string saveDir;
+
+  // False with a message naming the bad option.
+  bool Parse(const std::vector<std::string>& args, std::string& error);
+  static std::string Usage();
+  // $XDG_DATA_HOME/trundlewick, or ~/.local/share/trundlewick.
+  static std::string DefaultSaveDir();
+
+  // The options the binary was started with.
+  static inline CommandLine* current = nullptr;
+};

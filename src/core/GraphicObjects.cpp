@@ -1,0 +1,3 @@
+#include "core/GraphicObjects.h"
+
+void GraphicObjects::InitOnce() {}

@@ -1,0 +1,78 @@
+// trundlewick: the game in a window, or headless for tests and tools.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "core/CommandLine.h"
+#include "core/Main.h"
+#include "platform/Backend.h"
+#include "platform/InputScript.h"
+#include "platform/Png.h"
+#include "platform/Random.h"
+#include "platform/Runtime.h"
+#include "sponsor/Lic.h"
+
+int main(int argc, char** argv) {
+  CommandLine options;
+  std::string error;
+  if (!options.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
+    std::fprintf(stderr, "trundlewick: %s\n\n%s", error.c_str(), CommandLine::Usage().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(CommandLine::Usage().c_str(), stdout);
+    return 0;
+  }
+  CommandLine::current = &options;
+  if (options.seed) pf::Random::Seed(*options.seed);
+
+  std::vector<pf::HeadlessBackend::Scheduled> script;
+  if (!options.inputFile.empty()) {
+    std::ifstream in(options.inputFile, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "trundlewick: cannot read input file %s\n", options.inputFile.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!pf::ParseInputScript(text.str(), script, &error)) {
+      std::fprintf(stderr, "trundlewick: %s: %s\n", options.inputFile.c_str(), error.c_str());
+      return 2;
+    }
+  }
+
+  auto stage = std::make_shared<pf::Stage>(640, 480);
+  std::unique_ptr<pf::Backend> backend;
+  if (options.headless) {
+    backend = std::make_unique<pf::HeadlessBackend>(std::move(script));
+  } else {
+    backend = pf::MakeSdlBackend("Trundlewick", 640, 480, &error);
+    if (!backend) {
+      std::fprintf(stderr, "trundlewick: cannot open a window: %s (try --headless)\n", error.c_str());
+      return 1;
+    }
+  }
+
+  pf::Runtime runtime(*backend, *stage);
+  int status = 0;
+  runtime.onFrameDone([&](std::int64_t frame, const pf::BitmapData& picture) {
+    for (auto& [n, file] : options.screenshots) {
+      if (n != frame) continue;
+      std::string why;
+      if (!pf::png::Write(picture, file, &why)) {
+        std::fprintf(stderr, "trundlewick: screenshot: %s\n", why.c_str());
+        status = 1;
+      }
+    }
+  });
+
+  // The preloader step hands the root to the sponsor layer before it joins
+  // the stage; joining the stage starts the game up.
+  auto root = std::make_shared<Main>();
+  LicDef::SetRoot(root.get());
+  stage->addChild(root);
+
+  runtime.run(options.frames);
+  return status;
+}

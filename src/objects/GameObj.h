@@ -1,0 +1,40 @@
+#pragma once
+// The one record for every live thing of a run.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/Geom.h"
+
+class DisplayObj;
+
+class GameObj {
+ public:
+  bool active = false;
+  double xpos = 0, ypos = 0, zpos = 0;
+  double startx = 0, starty = 0, startz = 0;
+  double xvel = 0, yvel = 0;
+  double scale = 1;
+  double dir = 0;
+  double frame = 0;
+  DisplayObj* dobj = nullptr;
+  bool visible = true;
+  bool is3DObject = false;
+  bool killed = false;
+  std::optional<pf::ColorTransform> colorTransform;
+  std::string id;
+  std::string initParams;
+  std::string initFunctionVarString;
+  std::int32_t listIndex = 0;
+  std::int32_t state = 0;
+  std::int32_t type = 0;
+  std::string name;
+  bool colFlag_isPlayer = false;
+
+  std::function<void()> updateFunction;
+  std::function<void()> removalFunction;
+
+  // Back to a fresh object, as taking it from the pool does.
+  void Reset();
+};

@@ -1,0 +1,1 @@
+#include "physics/PhysicsBase.h"

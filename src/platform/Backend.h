@@ -1,0 +1,80 @@
+#pragma once
+// What the runtime needs of a window system: input, showing a frame, pacing
+// frames, a clock and the clipboard. Two backends serve it: SDL2 (a real
+// window) and headless (frames stepped by code, input from a script).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+
+namespace pf {
+
+struct InputEvent {
+  enum class Kind { KeyDown, KeyUp, Text, MouseMove, MouseDown, MouseUp, MouseWheel, Quit };
+  Kind kind = Kind::Quit;
+  int keyCode = 0;  // browser-style key code 0..255
+  bool shift = false;
+  bool ctrl = false;
+  double x = 0, y = 0;  // stage coordinates (a wheel event uses the pointer's)
+  int delta = 0;        // wheel steps
+  std::string text;     // typed text (UTF-8)
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual bool headless() const = 0;
+  // The input that arrived before the given frame (1 = the first frame).
+  virtual void collectInput(std::int64_t frame, std::vector<InputEvent>& out) = 0;
+  // Shows the composed stage picture.
+  virtual void present(const BitmapData& frame) = 0;
+  // Waits for the start of the next frame at this rate. A frame that is
+  // late is not made up: the next one is timed from now.
+  virtual void waitNextFrame(double frameRate) = 0;
+  // Milliseconds since the backend started.
+  virtual double now() = 0;
+
+  virtual bool setClipboardText(const std::string& text) = 0;
+  virtual bool openUrl(const std::string& url) = 0;
+};
+
+// Opens the window; null with a reason when SDL video cannot start.
+std::unique_ptr<Backend> MakeSdlBackend(const std::string& title, int width, int height,
+                                        std::string* error);
+
+// Frames run as fast as the program steps them; the clock advances by one
+// frame interval per frame. Input comes from the events given per frame.
+class HeadlessBackend : public Backend {
+ public:
+  struct Scheduled {
+    std::int64_t frame;
+    InputEvent event;
+  };
+  explicit HeadlessBackend(std::vector<Scheduled> script = {});
+
+  bool headless() const override { return true; }
+  void collectInput(std::int64_t frame, std::vector<InputEvent>& out) override;
+  void present(const BitmapData& frame) override;
+  void waitNextFrame(double frameRate) override;
+  double now() override { return time_; }
+  bool setClipboardText(const std::string& text) override;
+  bool openUrl(const std::string& url) override;
+
+  // Queues an event for a frame (tests inject input this way).
+  void inject(std::int64_t frame, InputEvent e) { script_.push_back({frame, std::move(e)}); }
+  const BitmapData* lastFrame() const { return last_.get(); }
+  const std::string& clipboard() const { return clipboard_; }
+  const std::vector<std::string>& openedUrls() const { return urls_; }
+
+ private:
+  std::vector<Scheduled> script_;
+  double time_ = 0;
+  std::unique_ptr<BitmapData> last_;
+  std::string clipboard_;
+  std::vector<std::string> urls_;
+};
+
+}  // namespace pf

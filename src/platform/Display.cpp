@@ -1,0 +1,441 @@
+#include "platform/Display.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Bitmap.h"
+
+namespace pf {
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+std::vector<Stage*>& Stages() {
+  static std::vector<Stage*> stages;
+  return stages;
+}
+
+std::function<void(DisplayObject&)>& OnStageHook() {
+  static std::function<void(DisplayObject&)> hook;
+  return hook;
+}
+
+// Sends a non-bubbling event to obj and everything below it, parents first.
+void BroadcastDown(DisplayObject& obj, std::string_view type) {
+  auto keep = obj.shared_from_this();
+  if (type == EventType::ADDED_TO_STAGE && OnStageHook()) OnStageHook()(obj);
+  Event e(type);
+  obj.dispatchEvent(e);
+  if (auto* c = dynamic_cast<DisplayObjectContainer*>(&obj)) {
+    auto kids = c->children();
+    for (auto& k : kids)
+      if (k->parent() == c) BroadcastDown(*k, type);
+  }
+}
+}  // namespace
+
+// ---------------------------------------------------------------- object
+
+DisplayObject::DisplayObject() = default;
+DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::recomputeMatrix() {
+  double r = rotation_ * kPi / 180.0;
+  double cs = std::cos(r), sn = std::sin(r);
+  matrix_.a = scaleX_ * cs;
+  matrix_.b = scaleX_ * sn;
+  matrix_.c = -scaleY_ * sn;
+  matrix_.d = scaleY_ * cs;
+}
+
+void DisplayObject::setScaleX(double v) {
+  scaleX_ = v;
+  recomputeMatrix();
+}
+
+void DisplayObject::setScaleY(double v) {
+  scaleY_ = v;
+  recomputeMatrix();
+}
+
+void DisplayObject::setRotation(double degrees) {
+  // Kept in -180..180 as a player of authored clips expects.
+  double d = std::fmod(degrees, 360.0);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  rotation_ = std::isfinite(d) ? d : 0;
+  recomputeMatrix();
+}
+
+void DisplayObject::setMatrix(const Matrix& m) {
+  matrix_ = m;
+  scaleX_ = std::sqrt(m.a * m.a + m.b * m.b);
+  scaleY_ = std::sqrt(m.c * m.c + m.d * m.d);
+  if (m.a * m.d - m.b * m.c < 0) scaleY_ = -scaleY_;
+  rotation_ = std::atan2(m.b, m.a) * 180.0 / kPi;
+}
+
+double DisplayObject::width() const { return matrix_.transformRect(localBounds(true)).width; }
+double DisplayObject::height() const { return matrix_.transformRect(localBounds(true)).height; }
+
+void DisplayObject::setWidth(double w) {
+  double lw = localBounds(true).width;
+  if (lw > 0) setScaleX(w / lw);
+}
+
+void DisplayObject::setHeight(double h) {
+  double lh = localBounds(true).height;
+  if (lh > 0) setScaleY(h / lh);
+}
+
+Stage* DisplayObject::stage() const {
+  const DisplayObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return const_cast<Stage*>(dynamic_cast<const Stage*>(o));
+}
+
+EventDispatcher* DisplayObject::eventParent() const { return parent_; }
+
+Matrix DisplayObject::concatenatedMatrix() const {
+  Matrix m = matrix_;
+  for (const DisplayObject* p = parent_; p; p = p->parent_) m.concat(p->matrix_);
+  return m;
+}
+
+Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().transformPoint(p); }
+
+Point DisplayObject::globalToLocal(Point p) const {
+  Matrix m = concatenatedMatrix();
+  if (!m.invert()) return {0, 0};
+  return m.transformPoint(p);
+}
+
+Rectangle DisplayObject::localBounds(bool) const { return {}; }
+
+Rectangle DisplayObject::getBounds(const DisplayObject* space) const {
+  Matrix m = concatenatedMatrix();
+  if (space) {
+    Matrix inv = space->concatenatedMatrix();
+    if (inv.invert()) m.concat(inv);
+  } else {
+    m = Matrix{};
+  }
+  return m.transformRect(localBounds(true));
+}
+
+Rectangle DisplayObject::getRect(const DisplayObject* space) const {
+  Matrix m{};
+  if (space) {
+    m = concatenatedMatrix();
+    Matrix inv = space->concatenatedMatrix();
+    if (inv.invert()) m.concat(inv);
+  }
+  return m.transformRect(localBounds(false));
+}
+
+bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) const {
+  Matrix inv = concatenatedMatrix();
+  if (!inv.invert()) return false;
+  Point p = inv.transformPoint({stageX, stageY});
+  if (shapeFlag) return hitTestLocal(p.x, p.y);
+  return localBounds(true).contains(p.x, p.y);
+}
+
+bool DisplayObject::hitTestLocal(double lx, double ly) const {
+  return localBounds(true).contains(lx, ly);
+}
+
+void DisplayObject::renderTree(RenderContext& rc, const Matrix& parentWorld,
+                               const ColorTransform& parentCt) {
+  if (!visible || !(alpha > 0)) return;
+  Matrix world = matrix_.then(parentWorld);
+  ColorTransform own = colorTransform;
+  own.alphaMultiplier *= alpha;
+  render(rc, world, own.then(parentCt));
+}
+
+void DisplayObject::render(RenderContext&, const Matrix&, const ColorTransform&) {}
+
+// ---------------------------------------------------------------- container
+
+DisplayObject* DisplayObjectContainer::addChild(std::shared_ptr<DisplayObject> child) {
+  return addChildAt(std::move(child), numChildren());
+}
+
+DisplayObject* DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
+  if (!child || child.get() == this) return child.get();
+  // A container cannot hold one of its own ancestors.
+  if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get()))
+    if (asContainer->contains(this)) return child.get();
+  DisplayObject* raw = child.get();
+  if (raw->parent_ == this) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    children_.erase(it);
+    index = std::clamp(index, 0, numChildren());
+    children_.insert(children_.begin() + index, child);
+    return raw;
+  }
+  if (raw->parent_) raw->parent_->removeChild(raw);
+  index = std::clamp(index, 0, numChildren());
+  children_.insert(children_.begin() + index, child);
+  raw->parent_ = this;
+  Event added(EventType::ADDED, true);
+  raw->dispatchEvent(added);
+  if (raw->parent_ == this && stage()) BroadcastDown(*raw, EventType::ADDED_TO_STAGE);
+  return raw;
+}
+
+std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject* child) {
+  int i = getChildIndex(child);
+  if (i < 0) return nullptr;
+  return removeChildAt(i);
+}
+
+std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) {
+  if (index < 0 || index >= numChildren()) return nullptr;
+  std::shared_ptr<DisplayObject> child = children_[index];
+  Event removed(EventType::REMOVED, true);
+  child->dispatchEvent(removed);
+  if (stage()) BroadcastDown(*child, EventType::REMOVED_FROM_STAGE);
+  // Listeners may have moved it already.
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it != children_.end()) {
+    children_.erase(it);
+    child->parent_ = nullptr;
+  }
+  return child;
+}
+
+void DisplayObjectContainer::removeChildren() {
+  while (numChildren() > 0) removeChildAt(numChildren() - 1);
+}
+
+DisplayObject* DisplayObjectContainer::getChildAt(int index) const {
+  if (index < 0 || index >= numChildren()) return nullptr;
+  return children_[index].get();
+}
+
+DisplayObject* DisplayObjectContainer::getChildByName(std::string_view name) const {
+  for (auto& c : children_)
+    if (c->name == name) return c.get();
+  return nullptr;
+}
+
+int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
+  for (int i = 0; i < numChildren(); i++)
+    if (children_[i].get() == child) return i;
+  return -1;
+}
+
+void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
+  int i = getChildIndex(child);
+  if (i < 0) return;
+  auto keep = children_[i];
+  children_.erase(children_.begin() + i);
+  index = std::clamp(index, 0, numChildren());
+  children_.insert(children_.begin() + index, keep);
+}
+
+bool DisplayObjectContainer::contains(const DisplayObject* obj) const {
+  for (const DisplayObject* o = obj; o; o = o->parent()) {
+    if (o == this) return true;
+  }
+  return false;
+}
+
+Rectangle DisplayObjectContainer::localBounds(bool withStrokes) const {
+  Rectangle r = ownBounds(withStrokes);
+  for (auto& c : children_) {
+    Rectangle cb = c->matrix().transformRect(c->localBounds(withStrokes));
+    r = r.unionWith(cb);
+  }
+  return r;
+}
+
+bool DisplayObjectContainer::hitTestLocal(double lx, double ly) const {
+  for (auto& c : children_) {
+    if (!c->visible) continue;
+    Matrix inv = c->matrix();
+    if (!inv.invert()) continue;
+    Point p = inv.transformPoint({lx, ly});
+    if (c->hitTestLocal(p.x, p.y)) return true;
+  }
+  return ownHit(lx, ly);
+}
+
+void DisplayObjectContainer::render(RenderContext& rc, const Matrix& world,
+                                    const ColorTransform& ct) {
+  renderOwn(rc, world, ct);
+  auto kids = children_;  // a child's drawing may not change the list, but be safe
+  for (auto& c : kids) c->renderTree(rc, world, ct);
+}
+
+// ---------------------------------------------------------------- stage
+
+Stage::Stage(int width, int height) : width_(width), height_(height) {
+  Stages().push_back(this);
+}
+
+Stage::~Stage() { std::erase(Stages(), this); }
+
+Stage* Stage::Current() { return Stages().empty() ? nullptr : Stages().back(); }
+
+void Stage::SetOnStageHook(std::function<void(DisplayObject&)> hook) {
+  OnStageHook() = std::move(hook);
+}
+
+DisplayObject* Stage::focus() const { return focus_.lock().get(); }
+
+void Stage::setFocus(DisplayObject* obj) {
+  DisplayObject* old = focus();
+  if (old == obj) return;
+  if (old) {
+    Event out(EventType::FOCUS_OUT, true);
+    old->dispatchEvent(out);
+  }
+  if (obj && obj != this)
+    focus_ = obj->weak_from_this();
+  else
+    focus_.reset();
+  if (obj && obj != this) {
+    Event in(EventType::FOCUS_IN, true);
+    obj->dispatchEvent(in);
+  }
+}
+
+void Stage::deliverKey(bool down, int keyCode, bool shift, bool ctrl) {
+  auto target = focus_.lock();
+  DisplayObject* t = (target && target->stage() == this) ? target.get() : this;
+  KeyboardEvent e(down ? EventType::KEY_DOWN : EventType::KEY_UP, keyCode);
+  e.shiftKey = shift;
+  e.ctrlKey = ctrl;
+  t->dispatchEvent(e);
+}
+
+void Stage::deliverText(const std::string& text) {
+  auto target = focus_.lock();
+  if (!target || target->stage() != this) return;
+  TextEvent e(EventType::TEXT_INPUT, text);
+  target->dispatchEvent(e);
+}
+
+namespace {
+// The deepest enabled interactive object under a point of obj's parent
+// space, or null when the subtree offers none there.
+DisplayObject* Pick(DisplayObject& obj, Point stagePt) {
+  if (!obj.visible) return nullptr;
+  Matrix inv = obj.concatenatedMatrix();
+  if (!inv.invert()) return nullptr;
+  Point local = inv.transformPoint(stagePt);
+  if (auto* c = dynamic_cast<DisplayObjectContainer*>(&obj)) {
+    if (c->mouseChildren) {
+      auto kids = c->children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (DisplayObject* t = Pick(**it, stagePt)) return t;
+    }
+    if (c->mouseEnabled && c->hitTestLocal(local.x, local.y)) return c;
+    return nullptr;
+  }
+  if (obj.isInteractive() && obj.mouseEnabled && obj.hitTestLocal(local.x, local.y)) return &obj;
+  return nullptr;
+}
+
+void DispatchMouse(DisplayObject* target, std::string_view type, bool bubbles, double x, double y,
+                   bool buttonDown, DisplayObject* related = nullptr, int delta = 0) {
+  MouseEvent e(type, bubbles, x, y);
+  Point local = target->globalToLocal({x, y});
+  e.localX = local.x;
+  e.localY = local.y;
+  e.buttonDown = buttonDown;
+  e.relatedObject = related;
+  e.delta = delta;
+  target->dispatchEvent(e);
+}
+}  // namespace
+
+DisplayObject* Stage::mouseTarget(double x, double y) {
+  auto kids = children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (DisplayObject* t = Pick(**it, {x, y})) return t;
+  return this;
+}
+
+void Stage::updateHover(DisplayObject* target, double x, double y) {
+  auto old = hover_.lock();
+  if (old.get() == target) return;
+  auto keepNew = target->shared_from_this();
+  // Chains from each object up to the stage.
+  auto chain = [](DisplayObject* o) {
+    std::vector<std::shared_ptr<DisplayObject>> v;
+    for (; o; o = o->parent()) v.push_back(o->shared_from_this());
+    return v;
+  };
+  auto oldChain = old ? chain(old.get()) : std::vector<std::shared_ptr<DisplayObject>>{};
+  auto newChain = chain(target);
+  auto inChain = [](const std::vector<std::shared_ptr<DisplayObject>>& v, DisplayObject* o) {
+    return std::any_of(v.begin(), v.end(), [o](auto& p) { return p.get() == o; });
+  };
+  hover_ = keepNew;
+  if (old) {
+    DispatchMouse(old.get(), EventType::MOUSE_OUT, true, x, y, buttonDown_, target);
+    for (auto& o : oldChain)
+      if (!inChain(newChain, o.get()))
+        DispatchMouse(o.get(), EventType::ROLL_OUT, false, x, y, buttonDown_, target);
+  }
+  DispatchMouse(target, EventType::MOUSE_OVER, true, x, y, buttonDown_, old.get());
+  for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
+    if (!inChain(oldChain, it->get()))
+      DispatchMouse(it->get(), EventType::ROLL_OVER, false, x, y, buttonDown_, old.get());
+}
+
+void Stage::deliverMouseMove(double x, double y) {
+  mouseX_ = x;
+  mouseY_ = y;
+  DisplayObject* t = mouseTarget(x, y);
+  auto keep = t->shared_from_this();
+  updateHover(t, x, y);
+  DispatchMouse(t, EventType::MOUSE_MOVE, true, x, y, buttonDown_);
+}
+
+void Stage::deliverMouseButton(bool down, double x, double y) {
+  mouseX_ = x;
+  mouseY_ = y;
+  buttonDown_ = down;
+  DisplayObject* t = mouseTarget(x, y);
+  auto keep = t->shared_from_this();
+  updateHover(t, x, y);
+  if (down) {
+    pressTarget_ = keep;
+    DispatchMouse(t, EventType::MOUSE_DOWN, true, x, y, true);
+  } else {
+    DispatchMouse(t, EventType::MOUSE_UP, true, x, y, false);
+    auto pressed = pressTarget_.lock();
+    pressTarget_.reset();
+    if (pressed.get() == t && t->stage() == this) DispatchMouse(t, EventType::CLICK, true, x, y, false);
+  }
+}
+
+void Stage::deliverMouseWheel(int delta, double x, double y) {
+  DisplayObject* t = mouseTarget(x, y);
+  auto keep = t->shared_from_this();
+  DispatchMouse(t, EventType::MOUSE_WHEEL, true, x, y, buttonDown_, nullptr, delta);
+}
+
+void Stage::addFrameHook(FramePhase phase, Hook hook) {
+  hooks_[size_t(phase)].push_back(std::move(hook));
+}
+
+void Stage::advanceFrame() {
+  for (auto& h : hooks_[size_t(FramePhase::BeforeEnterFrame)]) h();
+  EventDispatcher::BroadcastEnterFrame();
+  for (auto& h : hooks_[size_t(FramePhase::AfterEnterFrame)]) h();
+}
+
+void Stage::renderTo(BitmapData& frame) {
+  frame.fillRect(frame.rect(), color);
+  RenderContext rc{frame, frame.rect(), quality != "low"};
+  ColorTransform none;
+  auto kids = children();
+  for (auto& c : kids) c->renderTree(rc, Matrix{}, none);
+}
+
+}  // namespace pf

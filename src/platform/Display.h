@@ -1,0 +1,207 @@
+#pragma once
+// The display tree: objects with a transform, containers with ordered
+// children, and the stage at the root. Objects are shared: a container holds
+// its children, and anyone may hold an object that is off the tree.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Events.h"
+#include "platform/Geom.h"
+
+namespace pf {
+
+class BitmapData;
+class DisplayObjectContainer;
+class Stage;
+
+enum class BlendMode { Normal, Add, Layer, Overlay, Multiply, Screen, Erase, Alpha };
+
+// Where a frame of the tree is drawn.
+struct RenderContext {
+  BitmapData& target;
+  Rectangle clip;       // in target pixels
+  bool smoothing = true;  // the stage's quality
+};
+
+class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+ public:
+  DisplayObject();
+  ~DisplayObject() override;
+
+  std::string name;
+  bool visible = true;
+  double alpha = 1;               // multiplies colorTransform's alpha multiplier
+  ColorTransform colorTransform;
+  BlendMode blendMode = BlendMode::Normal;
+  bool mouseEnabled = true;  // for interactive objects
+
+  double x() const { return matrix_.tx; }
+  double y() const { return matrix_.ty; }
+  void setX(double v) { matrix_.tx = v; }
+  void setY(double v) { matrix_.ty = v; }
+  double scaleX() const { return scaleX_; }
+  double scaleY() const { return scaleY_; }
+  double rotation() const { return rotation_; }  // degrees
+  void setScaleX(double v);
+  void setScaleY(double v);
+  void setRotation(double degrees);
+  // Keeps x, y and the decomposed scale and rotation in step with m.
+  const Matrix& matrix() const { return matrix_; }
+  void setMatrix(const Matrix& m);
+
+  // Size of the object's bounds in its parent's space; setting one scales.
+  double width() const;
+  double height() const;
+  void setWidth(double w);
+  void setHeight(double h);
+
+  DisplayObjectContainer* parent() const { return parent_; }
+  Stage* stage() const;
+  EventDispatcher* eventParent() const override;
+
+  // Transform from this object's space to the stage's.
+  Matrix concatenatedMatrix() const;
+  Point localToGlobal(Point p) const;
+  Point globalToLocal(Point p) const;
+
+  // Bounds of the object's content in its own space; with strokes or
+  // without (the geometric outline).
+  virtual Rectangle localBounds(bool withStrokes) const;
+  // Bounds in another object's space (null: this object's own).
+  Rectangle getBounds(const DisplayObject* space) const;
+  Rectangle getRect(const DisplayObject* space) const;
+
+  // Whether a stage point falls on the object: its bounds, or with shapeFlag
+  // its painted content.
+  bool hitTestPoint(double stageX, double stageY, bool shapeFlag = false) const;
+  // The painted-content test in the object's own space.
+  virtual bool hitTestLocal(double lx, double ly) const;
+
+  virtual bool isInteractive() const { return false; }
+  virtual bool isContainer() const { return false; }
+
+  // Draws the object and what it holds unless hidden; world is the
+  // transform of the parent's space into the target, ct the parent's colour.
+  void renderTree(RenderContext& rc, const Matrix& parentWorld, const ColorTransform& parentCt);
+  // Draws the object's own content with its full transform and colour.
+  virtual void render(RenderContext& rc, const Matrix& world, const ColorTransform& ct);
+
+ private:
+  friend class DisplayObjectContainer;
+  void recomputeMatrix();
+
+  Matrix matrix_;
+  double scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+  DisplayObjectContainer* parent_ = nullptr;
+};
+
+class DisplayObjectContainer : public DisplayObject {
+ public:
+  bool mouseChildren = true;
+
+  bool isInteractive() const override { return true; }
+  bool isContainer() const override { return true; }
+
+  int numChildren() const { return int(children_.size()); }
+  const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+
+  // Adding a child that is already here moves it to the top; a child of
+  // another container leaves that one first. Returns the child.
+  DisplayObject* addChild(std::shared_ptr<DisplayObject> child);
+  DisplayObject* addChildAt(std::shared_ptr<DisplayObject> child, int index);
+  // Null when the object is not a child here.
+  std::shared_ptr<DisplayObject> removeChild(DisplayObject* child);
+  std::shared_ptr<DisplayObject> removeChildAt(int index);
+  void removeChildren();
+
+  DisplayObject* getChildAt(int index) const;
+  DisplayObject* getChildByName(std::string_view name) const;
+  int getChildIndex(const DisplayObject* child) const;  // -1 when absent
+  void setChildIndex(DisplayObject* child, int index);
+  // True for the object itself and anything below it.
+  bool contains(const DisplayObject* obj) const;
+
+  Rectangle localBounds(bool withStrokes) const override;
+  bool hitTestLocal(double lx, double ly) const override;
+  void render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) override;
+
+ protected:
+  // A container's own painted content (a vector surface, say), drawn below
+  // the children; none by default.
+  virtual Rectangle ownBounds(bool /*withStrokes*/) const { return {}; }
+  virtual bool ownHit(double /*lx*/, double /*ly*/) const { return false; }
+  virtual void renderOwn(RenderContext&, const Matrix&, const ColorTransform&) {}
+
+ private:
+  std::vector<std::shared_ptr<DisplayObject>> children_;
+};
+
+// A container that may act as a button.
+class Sprite : public DisplayObjectContainer {
+ public:
+  bool buttonMode = false;
+  bool useHandCursor = true;
+};
+
+enum class FramePhase { BeforeEnterFrame, AfterEnterFrame, Count };
+
+class Stage : public DisplayObjectContainer {
+ public:
+  Stage(int width = 640, int height = 480);
+  ~Stage() override;
+
+  // The newest stage alive (the program has one; tests make their own).
+  static Stage* Current();
+
+  int stageWidth() const { return width_; }
+  int stageHeight() const { return height_; }
+  double frameRate = 30;
+  std::string quality = "high";
+  std::uint32_t color = 0xFF000000;
+
+  double mouseX() const { return mouseX_; }
+  double mouseY() const { return mouseY_; }
+
+  // Key events go to the focus (the stage when none) and bubble up.
+  DisplayObject* focus() const;
+  void setFocus(DisplayObject* obj);
+
+  // Input from the backend, between frames.
+  void deliverKey(bool down, int keyCode, bool shift = false, bool ctrl = false);
+  void deliverText(const std::string& text);
+  void deliverMouseMove(double x, double y);
+  void deliverMouseButton(bool down, double x, double y);
+  void deliverMouseWheel(int delta, double x, double y);
+
+  // The object a mouse event at this stage point goes to.
+  DisplayObject* mouseTarget(double x, double y);
+
+  // One displayed frame: the before-hooks (timelines advance), the
+  // enter-frame broadcast, the after-hooks (frame actions).
+  void advanceFrame();
+  // Composites the tree into the frame bitmap (the stage's size).
+  void renderTo(BitmapData& frame);
+
+  using Hook = std::function<void()>;
+  void addFrameHook(FramePhase phase, Hook hook);
+
+  // Called with each display object that enters the stage.
+  static void SetOnStageHook(std::function<void(DisplayObject&)> hook);
+
+ private:
+  void updateHover(DisplayObject* target, double x, double y);
+
+  int width_, height_;
+  double mouseX_ = 0, mouseY_ = 0;
+  bool buttonDown_ = false;
+  std::weak_ptr<DisplayObject> focus_;
+  std::weak_ptr<DisplayObject> hover_;
+  std::weak_ptr<DisplayObject> pressTarget_;
+  std::array<std::vector<Hook>, size_t(FramePhase::Count)> hooks_;
+};
+
+}  // namespace pf

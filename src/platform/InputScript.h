@@ -1,0 +1,19 @@
+#pragma once
+// Text scripts of input for headless runs, one event per line:
+//   <frame> mousemove|mousedown|mouseup <x> <y>
+//   <frame> keydown|keyup <code>
+//   <frame> wheel <delta>            (at the pointer's position)
+//   <frame> text <characters...>
+// Blank lines and lines starting with # are skipped.
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+
+namespace pf {
+
+// False with "line N: reason" when a line cannot be read.
+bool ParseInputScript(const std::string& text, std::vector<HeadlessBackend::Scheduled>& out,
+                      std::string* error);
+
+}  // namespace pf

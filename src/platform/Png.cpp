@@ -1,0 +1,110 @@
+#include "platform/Png.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/Pixel.h"
+
+namespace pf::png {
+namespace {
+struct File {
+  std::FILE* f;
+  ~File() {
+    if (f) std::fclose(f);
+  }
+};
+
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+}  // namespace
+
+bool Write(const BitmapData& bmp, const std::string& path, std::string* error) {
+  File file{std::fopen(path.c_str(), "wb")};
+  if (!file.f) {
+    SetError(error, "cannot open " + path + " for writing");
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, &info);
+    SetError(error, "out of memory");
+    return false;
+  }
+  std::vector<unsigned char> rowBuf(std::size_t(bmp.width()) * 4);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    SetError(error, "cannot write " + path);
+    return false;
+  }
+  png_init_io(png, file.f);
+  png_set_IHDR(png, info, bmp.width(), bmp.height(), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < bmp.height(); y++) {
+    const std::uint32_t* src = bmp.row(y);
+    for (int x = 0; x < bmp.width(); x++) {
+      std::uint32_t c = pixel::Unpremultiply(src[x]);
+      rowBuf[x * 4 + 0] = (c >> 16) & 0xFF;
+      rowBuf[x * 4 + 1] = (c >> 8) & 0xFF;
+      rowBuf[x * 4 + 2] = c & 0xFF;
+      rowBuf[x * 4 + 3] = c >> 24;
+    }
+    png_write_row(png, rowBuf.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fflush(file.f) != 0) {
+    SetError(error, "cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<BitmapData> Read(const std::string& path, std::string* error) {
+  File file{std::fopen(path.c_str(), "rb")};
+  if (!file.f) {
+    SetError(error, "cannot open " + path);
+    return nullptr;
+  }
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    SetError(error, "out of memory");
+    return nullptr;
+  }
+  std::shared_ptr<BitmapData> out;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    SetError(error, "not a readable PNG: " + path);
+    return nullptr;
+  }
+  png_init_io(png, file.f);
+  png_read_info(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  int w = int(png_get_image_width(png, info)), h = int(png_get_image_height(png, info));
+  out = std::make_shared<BitmapData>(w, h, true, 0);
+  std::vector<unsigned char> all(std::size_t(w) * 4 * h);
+  std::vector<png_bytep> rows(h);
+  for (int y = 0; y < h; y++) rows[y] = all.data() + std::size_t(y) * w * 4;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      const unsigned char* p = rows[y] + x * 4;
+      out->setPixel32(x, y, (std::uint32_t(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2]);
+    }
+  return out;
+}
+
+}  // namespace pf::png

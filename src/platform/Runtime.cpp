@@ -1,0 +1,54 @@
+#include "platform/Runtime.h"
+
+#include "platform/Clock.h"
+
+namespace pf {
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime::Runtime(Backend& backend, Stage& stage)
+    : backend_(backend), stage_(stage), frameBmp_(stage.stageWidth(), stage.stageHeight(), false, 0) {
+  g_current = this;
+  Clock::SetSource([this] { return backend_.now(); });
+}
+
+Runtime::~Runtime() {
+  if (g_current == this) g_current = nullptr;
+  Clock::SetSource(nullptr);
+}
+
+Runtime* Runtime::Current() { return g_current; }
+
+void Runtime::deliver(const InputEvent& e) {
+  using K = InputEvent::Kind;
+  switch (e.kind) {
+    case K::KeyDown: stage_.deliverKey(true, e.keyCode, e.shift, e.ctrl); break;
+    case K::KeyUp: stage_.deliverKey(false, e.keyCode, e.shift, e.ctrl); break;
+    case K::Text: stage_.deliverText(e.text); break;
+    case K::MouseMove: stage_.deliverMouseMove(e.x, e.y); break;
+    case K::MouseDown: stage_.deliverMouseButton(true, e.x, e.y); break;
+    case K::MouseUp: stage_.deliverMouseButton(false, e.x, e.y); break;
+    case K::MouseWheel: stage_.deliverMouseWheel(e.delta, stage_.mouseX(), stage_.mouseY()); break;
+    case K::Quit: quit_ = true; break;
+  }
+}
+
+void Runtime::step() {
+  std::int64_t n = frame_ + 1;
+  input_.clear();
+  backend_.collectInput(n, input_);
+  for (auto& e : input_) deliver(e);
+  stage_.advanceFrame();
+  stage_.renderTo(frameBmp_);
+  backend_.present(frameBmp_);
+  frame_ = n;
+  for (auto& fn : frameDone_) fn(n, frameBmp_);
+  backend_.waitNextFrame(stage_.frameRate);
+}
+
+void Runtime::run(std::int64_t maxFrames) {
+  while (!quit_ && (maxFrames < 0 || frame_ < maxFrames)) step();
+}
+
+}  // namespace pf

@@ -1,0 +1,146 @@
+#include <SDL2/SDL.h>
+
+#include "platform/Backend.h"
+#include "platform/Keys.h"
+
+namespace pf {
+namespace {
+
+class SdlBackend : public Backend {
+ public:
+  ~SdlBackend() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool open(const std::string& title, int w, int h, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return fail(error);
+    // No vsync: frames are paced by our own timer at the stage's rate.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return fail(error);
+    // Letterboxed, aspect kept; SDL maps mouse positions back to these units.
+    SDL_RenderSetLogicalSize(renderer_, w, h);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture_) return fail(error);
+    start_ = SDL_GetPerformanceCounter();
+    nextFrame_ = start_;
+    return true;
+  }
+
+  bool headless() const override { return false; }
+
+  void collectInput(std::int64_t, std::vector<InputEvent>& out) override {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      InputEvent e;
+      using K = InputEvent::Kind;
+      switch (ev.type) {
+        case SDL_QUIT:
+          e.kind = K::Quit;
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          e.keyCode = KeyCodeFromSdl(ev.key.keysym.scancode, ev.key.keysym.sym);
+          if (e.keyCode < 0 || e.keyCode > 255) continue;
+          e.kind = ev.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp;
+          e.shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
+          e.ctrl = (ev.key.keysym.mod & KMOD_CTRL) != 0;
+          break;
+        }
+        case SDL_TEXTINPUT:
+          e.kind = K::Text;
+          e.text = ev.text.text;
+          break;
+        case SDL_MOUSEMOTION:
+          e.kind = K::MouseMove;
+          e.x = ev.motion.x;
+          e.y = ev.motion.y;
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (ev.button.button != SDL_BUTTON_LEFT) continue;
+          e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
+          e.x = ev.button.x;
+          e.y = ev.button.y;
+          break;
+        case SDL_MOUSEWHEEL:
+          e.kind = K::MouseWheel;
+          e.delta = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+          break;
+        default:
+          continue;
+      }
+      out.push_back(std::move(e));
+    }
+  }
+
+  void present(const BitmapData& frame) override {
+    // The stage picture is opaque, so its premultiplied pixels are plain ARGB.
+    SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.width() * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void waitNextFrame(double frameRate) override {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 period = Uint64(double(freq) / (frameRate > 0 ? frameRate : 30.0));
+    nextFrame_ += period;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= nextFrame_) {
+      nextFrame_ = now;  // late: never make up a frame
+      return;
+    }
+    // Sleep most of the wait, then spin the last millisecond for precision.
+    for (;;) {
+      now = SDL_GetPerformanceCounter();
+      if (now >= nextFrame_) break;
+      double msLeft = double(nextFrame_ - now) * 1000.0 / double(freq);
+      if (msLeft > 2.0)
+        SDL_Delay(Uint32(msLeft - 1.5));
+      else if (msLeft > 0.2)
+        SDL_Delay(0);
+    }
+  }
+
+  double now() override {
+    return double(SDL_GetPerformanceCounter() - start_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+  }
+
+  bool setClipboardText(const std::string& text) override {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+  }
+
+  bool openUrl(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
+
+ private:
+  static bool fail(std::string* error) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  Uint64 start_ = 0;
+  Uint64 nextFrame_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend(const std::string& title, int width, int height,
+                                        std::string* error) {
+  auto b = std::make_unique<SdlBackend>();
+  if (!b->open(title, width, height, error)) return nullptr;
+  return b;
+}
+
+}  // namespace pf

@@ -1,0 +1,6 @@
+#pragma once
+// GPU texture pages (switched off in play).
+struct TexturePages {
+  static void InitOnce();
+  static void Create();
+};

@@ -1,0 +1,31 @@
+#pragma once
+// One-time help pages.
+#include <cstdint>
+#include <vector>
+
+struct HelpPopups {
+  static constexpr std::int32_t page_LAUNCHER = 1;
+  static constexpr std::int32_t page_CREATURE_ROCKETPOWER = 10;
+  static constexpr std::int32_t page_GAMEMODE_CREATURECRASH = 19;
+  static constexpr std::int32_t page_GAMEMODE_UNLIMITED = 20;
+  static constexpr std::int32_t page_GAMEMODE_TIMETRIAL = 21;
+  static constexpr std::int32_t page_GAMEMODE_SPACEVELLUP = 22;
+
+  static inline std::vector<std::int32_t> viewedList;
+
+  static void InitOnce() { viewedList.clear(); }
+  static void InitForLevel() {}
+  static void ExitForLevel() {}
+  static bool IsActive() { return false; }
+  static void ShowOnce(std::int32_t) {}
+  static void Update() {}
+  static void ResetEverything() { viewedList.clear(); }
+};
+
+// Racing-era hints, never shown in play.
+struct HintPopups {
+  static void InitOnce() {}
+  static void ResetEverything() {}
+  static void InitForLevel() {}
+  static void ExitForLevel() {}
+};
