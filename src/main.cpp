@@ -1,4 +1,5 @@
 // trundlewick: the game in a window, or headless for tests and tools.
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -11,7 +12,31 @@
 #include "platform/Png.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/SoundLibrary.h"
 #include "sponsor/Lic.h"
+
+namespace {
+
+// Debugging aid: every library sound as a WAV file, with its levels.
+int DumpSounds(const std::string& dir) {
+  int status = 0;
+  std::printf("%-28s %9s %9s %12s\n", "sound", "ms", "peak dB", "loudest dB");
+  for (auto& name : pf::SoundLibrary::Names()) {
+    auto sound = pf::SoundLibrary::Get(name);
+    std::string why;
+    if (!sound || !pf::WriteWav(*sound, dir + "/" + name + ".wav", &why)) {
+      std::fprintf(stderr, "trundlewick: %s: %s\n", name.c_str(), sound ? why.c_str() : "no sound");
+      status = 1;
+      continue;
+    }
+    auto lv = pf::MeasureLevels(*sound);
+    std::printf("%-28s %9.1f %9.1f %12.1f\n", name.c_str(), sound->lengthMs(), 20 * std::log10(lv.peak + 1e-9),
+                20 * std::log10(lv.loudest + 1e-9));
+  }
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CommandLine options;
@@ -24,6 +49,7 @@ int main(int argc, char** argv) {
     std::fputs(CommandLine::Usage().c_str(), stdout);
     return 0;
   }
+  if (!options.soundDumpDir.empty()) return DumpSounds(options.soundDumpDir);
   CommandLine::current = &options;
   if (options.seed) pf::Random::Seed(*options.seed);
 

@@ -27,7 +27,8 @@ std::string CommandLine::Usage() {
          "  --seed N             seed every random source, so a run repeats exactly\n"
          "  --save-dir DIR       keep the saved progress in DIR\n"
          "                       (default: " +
-         DefaultSaveDir() + ")\n";
+         DefaultSaveDir() + ")\n"
+         "  --dump-sounds DIR    write every sound to DIR as WAV, list their levels, exit\n";
 }
 
 std::string CommandLine::DefaultSaveDir() {
@@ -87,12 +88,18 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = "--save-dir needs a directory";
         return false;
       }
+    } else if (a == "--dump-sounds") {
+      if (!value(soundDumpDir)) return false;
+      if (soundDumpDir.empty()) {
+        error = "--dump-sounds needs a directory";
+        return false;
+      }
     } else {
       error = "unknown option '" + a + "'";
       return false;
     }
   }
-  if (headless && frames < 0 && !help) {
+  if (headless && frames < 0 && !help && soundDumpDir.empty()) {
     error = "--headless needs --frames N";
     return false;
   }

@@ -1,0 +1,17 @@
+#pragma once
+// Renders sound recipes (text) into sounds: effects built from layers of
+// oscillators and noise with envelopes, sweeps and filters, and music as
+// looping note patterns played by such instruments. The recipe language is
+// described in assets/sounds/README.md.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Sound.h"
+
+namespace pf::synth {
+
+// Null with a message naming the line when the recipe is wrong.
+std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error = nullptr);
+
+}  // namespace pf::synth
