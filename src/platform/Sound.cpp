@@ -215,7 +215,7 @@ std::shared_ptr<SoundChannel> Mixer::playDynamic(SampleSource source, double vol
     v.rampLeft = 0;
   }
   auto c = attach(i, volume, pan);
-  feed(i);
+  feed(i, 1);
   return c;
 }
 
@@ -254,8 +254,8 @@ void Mixer::stopVoice(int voice, std::uint32_t serial) {
   s.source = nullptr;
 }
 
-void Mixer::feed(int voice) {
-  for (;;) {
+void Mixer::feed(int voice, int maxBlocks) {
+  for (int b = 0; b < maxBlocks; b++) {
     Slot& s = game_[std::size_t(voice)];
     if (!s.inUse || !s.source) return;
     std::uint32_t serial = s.serial;
@@ -331,7 +331,7 @@ void Mixer::update() {
     if (fn) fn();
   }
   for (std::size_t i = 0; i < game_.size(); i++)
-    if (game_[i].inUse && game_[i].source) feed(int(i));
+    if (game_[i].inUse && game_[i].source) feed(int(i), int(kQueueTarget / kBlock));
 }
 
 void Mixer::mixVoice(Voice& v, float* out, int frames) {

@@ -146,7 +146,7 @@ class Mixer : public std::enable_shared_from_this<Mixer> {
   std::shared_ptr<SoundChannel> attach(int voice, double volume, double pan);
   void applyGains(int voice, std::uint32_t serial, double volume, double pan);
   void stopVoice(int voice, std::uint32_t serial);
-  void feed(int voice);
+  void feed(int voice, int maxBlocks);
   static void gainsFor(double volume, double pan, float& l, float& r);
   void mixVoice(Voice& v, float* out, int frames);
 
