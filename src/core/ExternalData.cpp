@@ -17,14 +17,6 @@ namespace {
 // Comments and text are never read; only elements and attributes.
 constexpr unsigned kParse = pugi::parse_default & ~pugi::parse_comments;
 
-bool Parse(pugi::xml_document& doc, std::string_view text, std::string_view from) {
-  pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), kParse);
-  if (r) return true;
-  pf::Trace("XML: " + std::string(from) + " does not parse: " + r.description() + " at byte " +
-            std::to_string(r.offset));
-  return false;
-}
-
 void ReadConstants(const char* group, std::map<std::string, std::string, std::less<>>& out) {
   out.clear();
   for (pugi::xml_node g : ExternalData::xml.child("data").children(group))
@@ -37,14 +29,18 @@ constexpr std::uintmax_t kMaxExternalBytes = std::uintmax_t(16) << 20;
 
 }  // namespace
 
-bool ExternalData::ParseEmbedded(pugi::xml_document& doc, std::string_view path) {
+std::string_view ExternalData::Embedded(std::string_view path) {
   auto text = pf::Resources::Get(path);
-  if (!text) {
-    pf::Trace("XML: " + std::string(path) + " is not in the program");
-    doc.reset();
-    return false;
-  }
-  return Parse(doc, *text, path);
+  if (!text) pf::Trace("XML: " + std::string(path) + " is not in the program");
+  return text.value_or("");
+}
+
+bool ExternalData::ParseText(pugi::xml_document& doc, std::string_view text, std::string_view from) {
+  pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), kParse);
+  if (r) return true;
+  pf::Trace("XML: " + std::string(from) + " does not parse: " + r.description() + " at byte " +
+            std::to_string(r.offset));
+  return false;
 }
 
 void ExternalData::Load(const std::function<void()>& done) {
@@ -89,7 +85,7 @@ void ExternalData::LoadObjectsExternal(const std::function<void()>& done) {
     return;
   }
   pugi::xml_document fresh;
-  if (!Parse(fresh, text.str(), file.string())) return;
+  if (!ParseText(fresh, text.str(), file.string())) return;
   xml = std::move(fresh);
   if (completion) completion();
 }

@@ -46,8 +46,14 @@ struct ExternalData {
   static inline std::string externalDir;
   static std::string ExternalDir();
 
-  // Parses an embedded document (a trace line says why, when it fails).
-  static bool ParseEmbedded(pugi::xml_document& doc, std::string_view path);
+  // The text of an embedded file; "" (with a trace line) when the program
+  // lacks it.
+  static std::string_view Embedded(std::string_view path);
+  // Parses a document read from `from`; a trace line says why, when it fails.
+  static bool ParseText(pugi::xml_document& doc, std::string_view text, std::string_view from);
+  static bool ParseEmbedded(pugi::xml_document& doc, std::string_view path) {
+    return ParseText(doc, Embedded(path), path);
+  }
 };
 
 // Typed readers of XML attributes, with a default for an absent attribute.

@@ -1,8 +1,6 @@
 #include "core/TextStrings.h"
 
 #include "core/ExternalData.h"
-#include "platform/Resources.h"
-#include "platform/Trace.h"
 
 namespace {
 
@@ -54,17 +52,12 @@ std::optional<std::string> TextString::GetLocalisedText() const {
   return it->second;
 }
 
-void TextStrings::InitOnce() {
-  auto text = pf::Resources::Get(path);
-  if (!text) pf::Trace("TEXT: " + std::string(path) + " is not in the program");
-  LoadFromText(text.value_or(""));
-}
+void TextStrings::InitOnce() { LoadFromText(ExternalData::Embedded(path)); }
 
 void TextStrings::LoadFromText(std::string_view text) {
   Unload();
   pugi::xml_document doc;
-  pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size());
-  if (!r) pf::Trace("TEXT: the text-strings document does not parse: " + std::string(r.description()));
+  ExternalData::ParseText(doc, text, path);
   for (pugi::xml_node n : doc.document_element().children("textstring")) {
     TextString row;
     row.FromXML(n);

@@ -6,7 +6,6 @@
 
 #include "core/ExternalData.h"
 #include "core/Num.h"
-#include "platform/Resources.h"
 #include "platform/Trace.h"
 
 namespace {
@@ -25,18 +24,13 @@ std::string_view ValueText(std::string_view name) {
 }
 }  // namespace
 
-void Vars::InitOnce() {
-  auto text = pf::Resources::Get(path);
-  if (!text) pf::Trace("VAR: " + std::string(path) + " is not in the program");
-  DecodeXML(text.value_or(""));
-}
+void Vars::InitOnce() { DecodeXML(ExternalData::Embedded(path)); }
 
 void Vars::DecodeXML(std::string_view text) {
   list.clear();
   Reported().clear();
   pugi::xml_document doc;
-  pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size());
-  if (!r) pf::Trace("VAR: the variables document does not parse: " + std::string(r.description()));
+  ExternalData::ParseText(doc, text, path);
   for (pugi::xml_node n : doc.document_element().children("variable")) {
     Var v{XmlHelper::GetAttrString(n.attribute("name")), XmlHelper::GetAttrString(n.attribute("type")),
           XmlHelper::GetAttrString(n.attribute("value"))};
