@@ -8,7 +8,10 @@
 
 #include "core/ExternalData.h"
 #include "game/Game.h"
+#include "platform/Backend.h"
+#include "platform/Display.h"
 #include "platform/Resources.h"
+#include "platform/Runtime.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -158,6 +161,15 @@ TEST_F(ExternalDataTest, DebugReloadReadsTheFileBesideTheProgram) {
 TEST_F(ExternalDataTest, TheReloadLooksBesideTheRunningProgram) {
   auto exe = std::filesystem::read_symlink("/proc/self/exe");
   EXPECT_EQ(ExternalData::ExternalDir(), exe.parent_path().string());
+}
+
+TEST_F(ExternalDataTest, OutputStringWritesTheClipboard) {
+  ExternalData::OutputString("no runtime: nothing happens");
+  pf::HeadlessBackend backend;
+  pf::Stage stage;
+  pf::Runtime runtime(backend, stage);
+  ExternalData::OutputString("<level id=\"1\" />\n\n");
+  EXPECT_EQ(backend.clipboard(), "<level id=\"1\" />\n\n");
 }
 
 }  // namespace
