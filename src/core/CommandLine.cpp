@@ -27,7 +27,8 @@ std::string CommandLine::Usage() {
          "  --seed N             seed every random source, so a run repeats exactly\n"
          "  --save-dir DIR       keep the saved progress in DIR\n"
          "                       (default: " +
-         DefaultSaveDir() + ")\n";
+         DefaultSaveDir() + ")\n"
+         "  --save-on-exit       save the progress when the run ends (for tests)\n";
 }
 
 std::string CommandLine::DefaultSaveDir() {
@@ -87,6 +88,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = "--save-dir needs a directory";
         return false;
       }
+    } else if (a == "--save-on-exit") {
+      saveOnExit = true;
     } else {
       error = "unknown option '" + a + "'";
       return false;

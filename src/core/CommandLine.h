@@ -14,6 +14,7 @@ struct CommandLine {
   std::vector<std::pair<std::int64_t, std::string>> screenshots;
   std::optional<std::uint64_t> seed;
   std::string saveDir;
+  bool saveOnExit = false;  // a testing aid
 
   // False with a message naming the bad option.
   bool Parse(const std::vector<std::string>& args, std::string& error);
