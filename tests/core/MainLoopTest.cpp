@@ -11,6 +11,7 @@
 #include "core/Vars.h"
 #include "game/Game.h"
 #include "platform/Clock.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -73,6 +74,10 @@ TEST_F(MainLoopTest, RenderIsDroppedOnlyAfterAFrameOverTwentyMs) {
 }
 
 TEST_F(MainLoopTest, AutoplayRunsManyTicksAndNeverSkipsAgain) {
+  {
+    testing_support::TraceCapture quiet;  // the "VAR " lines
+    Vars::InitOnce();
+  }
   const int steps = Vars::GetVarAsInt("autoplay_num_steps");
   ASSERT_GT(steps, 1);
   Game::autoPlay = true;
