@@ -7,6 +7,7 @@
 
 #include "core/CommandLine.h"
 #include "core/Main.h"
+#include "core/SaveData.h"
 #include "platform/Backend.h"
 #include "platform/InputScript.h"
 #include "platform/Png.h"
@@ -100,5 +101,6 @@ int main(int argc, char** argv) {
   stage->addChild(root);
 
   runtime.run(options.frames);
+  if (options.saveOnExit) SaveData::Save();
   return status;
 }

@@ -28,7 +28,8 @@ std::string CommandLine::Usage() {
          "  --save-dir DIR       keep the saved progress in DIR\n"
          "                       (default: " +
          DefaultSaveDir() + ")\n"
-         "  --dump-sounds DIR    write every sound to DIR as WAV, list their levels, exit\n";
+         "  --dump-sounds DIR    write every sound to DIR as WAV, list their levels, exit\n"
+         "  --save-on-exit       save the progress when the run ends (for tests)\n";
 }
 
 std::string CommandLine::DefaultSaveDir() {
@@ -94,6 +95,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = "--dump-sounds needs a directory";
         return false;
       }
+    } else if (a == "--save-on-exit") {
+      saveOnExit = true;
     } else {
       error = "unknown option '" + a + "'";
       return false;

@@ -15,6 +15,7 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::string saveDir;
   std::string soundDumpDir;  // debugging aid: every sound written there as WAV
+  bool saveOnExit = false;  // a testing aid
 
   // False with a message naming the bad option.
   bool Parse(const std::vector<std::string>& args, std::string& error);

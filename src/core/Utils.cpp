@@ -71,8 +71,8 @@ double Utils::ScaleToAndLimit(double outA, double outB, double inA, double inB, 
 double Utils::ScaleBetween(double a, double b, double t) { return a + (b - a) * t; }
 
 double Utils::LimitNumber(double min, double max, double v) {
-  if (v < min) return min;
-  if (v > max) return max;
+  if (v < min) v = min;
+  if (v > max) v = max;
   return v;
 }
 

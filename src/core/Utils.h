@@ -85,7 +85,7 @@ struct Utils {
   static inline std::vector<std::string> paramNames;
   static inline std::vector<std::optional<std::string>> paramValues;
   static void GetParams(std::string_view text);
-  static void GetParams(const std::optional<std::string>& text);
+  static void GetParams(const char* text);  // null is empty
   static bool GetParamExists(std::string_view name);
   static std::optional<std::string> GetParam(std::string_view name, std::optional<std::string> def = std::string());
   // As GetParam; an absent value reads as "".

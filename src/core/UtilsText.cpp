@@ -38,14 +38,7 @@ void Utils::GetParams(std::string_view text) {
   }
 }
 
-void Utils::GetParams(const std::optional<std::string>& text) {
-  if (!text) {
-    paramNames = {};
-    paramValues = {};
-    return;
-  }
-  GetParams(std::string_view(*text));
-}
+void Utils::GetParams(const char* text) { GetParams(std::string_view(text ? text : "")); }
 
 namespace {
 // Index of the first entry of that name, or -1.

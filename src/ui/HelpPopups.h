@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/SaveRecord.h"
+
 struct HelpPopups {
   static constexpr std::int32_t page_LAUNCHER = 1;
   static constexpr std::int32_t page_CREATURE_ROCKETPOWER = 10;
@@ -20,6 +22,10 @@ struct HelpPopups {
   static void ShowOnce(std::int32_t) {}
   static void Update() {}
   static void ResetEverything() { viewedList.clear(); }
+
+  // The save section "helppopups": the pages already shown.
+  static SaveValue ToSharedObject() { return {{"viewedList", viewedList}}; }
+  static void FromSharedObject(const SaveRecord& record) { record.GetList("viewedList", viewedList); }
 };
 
 // Racing-era hints, never shown in play.

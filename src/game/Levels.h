@@ -1,0 +1,32 @@
+#pragma once
+// The levels and the player's progress on each.
+#include <cstdint>
+#include <vector>
+
+#include "core/SaveRecord.h"
+
+struct Level {
+  // Progress, as ClearAll leaves it.
+  std::int32_t bestScore = 0;
+  bool available = false;
+  bool complete = false;
+  bool locked = true;
+  bool newlyAvailable = false;
+  std::int32_t bestPlace = 9999999;
+  std::int32_t bestTime = 9999999;
+  double bestTimetrialTime0 = 9999999;
+  double bestTimetrialTime1 = 9999999;
+  double bestTimetrialTime2 = 9999999;
+};
+
+struct Levels {
+  static inline std::vector<Level> list;
+  static inline std::int32_t currentIndex = 0;
+
+  // Clears every level's progress.
+  static void ClearAll();
+
+  // The save section "levels": parallel lists, one entry per level.
+  static SaveValue ToSharedObject();
+  static void FromSharedObject(const SaveRecord& record);
+};

@@ -1,0 +1,65 @@
+// The binary's options.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CommandLine.h"
+
+namespace {
+
+TEST(CommandLine, ReadsEveryOption) {
+  CommandLine o;
+  std::string error;
+  ASSERT_TRUE(o.Parse({"--headless", "--frames", "300", "--input", "in.txt", "--screenshot", "10:a.png",
+                       "--screenshot", "20:dir/b:c.png", "--seed", "7", "--save-dir", "/tmp/s"},
+                      error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 300);
+  EXPECT_EQ(o.inputFile, "in.txt");
+  ASSERT_EQ(o.screenshots.size(), 2u);
+  EXPECT_EQ(o.screenshots[1].first, 20);
+  EXPECT_EQ(o.screenshots[1].second, "dir/b:c.png");
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.saveDir, "/tmp/s");
+}
+
+TEST(CommandLine, RejectsBadOptionsClearly) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "0"}, "--frames needs a whole number of 1 or more, not '0'"},
+      {{"--frames", "ten"}, "--frames needs a whole number of 1 or more, not 'ten'"},
+      {{"--screenshot", "10"}, "--screenshot needs FRAME:FILE with a frame of 1 or more, not '10'"},
+      {{"--screenshot", "0:a.png"}, "--screenshot needs FRAME:FILE with a frame of 1 or more, not '0:a.png'"},
+      {{"--screenshot", "5:"}, "--screenshot needs FRAME:FILE with a frame of 1 or more, not '5:'"},
+      {{"--seed", "-1"}, "--seed needs a whole number of 0 or more, not '-1'"},
+      {{"--save-dir", ""}, "--save-dir needs a directory"},
+      {{"--headless"}, "--headless needs --frames N"},
+  };
+  for (const auto& c : cases) {
+    CommandLine o;
+    std::string error;
+    EXPECT_FALSE(o.Parse(c.args, error)) << c.args[0];
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(CommandLine, DefaultSaveDirFollowsXdg) {
+  setenv("XDG_DATA_HOME", "/x/data", 1);
+  EXPECT_EQ(CommandLine::DefaultSaveDir(), "/x/data/trundlewick");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", "/home/p", 1);
+  EXPECT_EQ(CommandLine::DefaultSaveDir(), "/home/p/.local/share/trundlewick");
+  CommandLine o;
+  std::string error;
+  EXPECT_TRUE(o.Parse({"--help"}, error));
+  EXPECT_TRUE(o.help);
+  EXPECT_NE(CommandLine::Usage().find("--save-dir DIR"), std::string::npos);
+}
+
+}  // namespace
