@@ -102,7 +102,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       return false;
     }
   }
-  if (headless && frames < 0 && !help && soundDumpDir.empty()) {
+  if (headless && frames < 0 && !help) {
     error = "--headless needs --frames N";
     return false;
   }

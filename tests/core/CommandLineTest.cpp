@@ -39,6 +39,7 @@ TEST(CommandLine, RejectsBadOptionsClearly) {
       {{"--screenshot", "5:"}, "--screenshot needs FRAME:FILE with a frame of 1 or more, not '5:'"},
       {{"--seed", "-1"}, "--seed needs a whole number of 0 or more, not '-1'"},
       {{"--save-dir", ""}, "--save-dir needs a directory"},
+      {{"--dump-sounds", ""}, "--dump-sounds needs a directory"},
       {{"--headless"}, "--headless needs --frames N"},
   };
   for (const auto& c : cases) {
