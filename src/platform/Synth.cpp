@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <optional>
 #include <vector>
@@ -498,7 +499,12 @@ std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error)
     const std::int64_t L = stepFrames * total;
     const double stepSec = double(stepFrames) / kFs;
     out.assign(std::size_t(2 * L), 0.0f);
-    std::map<std::string, std::vector<float>> tracks;
+    // Read every pattern into notes first, so that errors name their line.
+    struct Note {
+      double freq, held, gain;
+      std::int64_t start;
+    };
+    std::map<std::string, std::vector<Note>> notes;
     for (auto& p : patterns) {
       ps.line = p.line;
       auto inst = instruments.find(p.instrument);
@@ -506,30 +512,43 @@ std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error)
       const int n = int(p.steps.size());
       if (n == 0 || total % n != 0)
         return bad("pattern of " + std::to_string(n) + " steps does not divide " + std::to_string(total));
-      auto& track = tracks[p.instrument];
-      track.resize(out.size(), 0.0f);
+      auto& list = notes[p.instrument];
       for (int s = 0; s < total; s++) {
         auto tok = p.steps[std::size_t(s % n)];
         if (tok == "-" || tok == ".") continue;
-        double noteGain = 1;
-        std::optional<double> freq;
+        Note note{0, 0, 1, std::int64_t(s) * stepFrames};
         if (tok == "x" || tok == "o") {
-          noteGain = tok == "o" ? 0.5 : 1;
+          note.gain = tok == "o" ? 0.5 : 1;
+          note.freq = -1;  // the layer's own base
         } else if (auto m = NoteNumber(tok)) {
-          freq = 440.0 * std::pow(2.0, (*m - 69) / 12.0);
+          note.freq = 440.0 * std::pow(2.0, (*m - 69) / 12.0);
         } else {
           return bad("bad step '" + std::string(tok) + "'");
         }
         int held = 1;
         while (held < n && p.steps[std::size_t((s + held) % n)] == "-" && s + held < total) held++;
-        for (const Layer& l : inst->second)
-          RenderLayer(l, freq ? *freq : l.base.value_or(440.0), held * stepSec, noteGain, track,
-                      std::int64_t(s) * stepFrames, L);
+        note.held = held * stepSec;
+        list.push_back(note);
       }
     }
-    for (auto& [name, track] : tracks) {
-      const Layer& first = instruments[name].front();
-      CyclicEcho(track, first.echoTime, first.echoFeedback, first.echoMix);
+    // Each instrument's track on a thread of its own.
+    std::vector<std::future<std::vector<float>>> tracks;
+    for (auto& [name, list] : notes) {
+      const std::vector<Layer>* inst = &instruments[name];
+      const std::vector<Note>* todo = &list;
+      tracks.push_back(std::async(std::launch::async, [inst, todo, L] {
+        std::vector<float> track(std::size_t(2 * L), 0.0f);
+        for (const Note& note : *todo)
+          for (const Layer& l : *inst)
+            RenderLayer(l, note.freq > 0 ? note.freq : l.base.value_or(440.0), note.held, note.gain, track,
+                        note.start, L);
+        const Layer& first = inst->front();
+        CyclicEcho(track, first.echoTime, first.echoFeedback, first.echoMix);
+        return track;
+      }));
+    }
+    for (auto& t : tracks) {
+      std::vector<float> track = t.get();
       for (std::size_t i = 0; i < out.size(); i++) out[i] += track[i];
     }
   } else {
