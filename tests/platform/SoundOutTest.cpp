@@ -107,4 +107,23 @@ TEST_F(NullOutput, ANewRuntimeIsHookedWhenTheOldOneHasGone) {
   }
 }
 
+// A window run whose device does not open plays on through the null device.
+TEST(SoundOut, FallsBackToTheNullDeviceWhenTheDeviceWillNotOpen) {
+  pf::SoundOut::Close();
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  EXPECT_FALSE(pf::SoundOut::Open(true, 4));
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_TRUE(pf::SoundOut::IsOpen());
+  EXPECT_FALSE(pf::SoundOut::IsDevice());
+  EXPECT_NE(pf::SoundOut::DeviceError(), "");
+  auto ch = pf::SoundOut::TheMixer()->play(std::make_shared<pf::Sound>(std::vector<float>(20, 0.1f)), 1, 1, 0);
+  bool ended = false;
+  ch->onComplete([&] { ended = true; });
+  pf::SoundOut::FrameDone(20);
+  pf::SoundOut::FrameDone(20);
+  EXPECT_TRUE(ended);
+  pf::SoundOut::Close();
+  EXPECT_FALSE(pf::SoundOut::TheMixer());
+}
+
 }  // namespace
