@@ -26,11 +26,16 @@ void ActiveSoundEffectItem::setChannelVolume(double v) {
   if (sc) sc->setVolume(v);
 }
 
-void ActiveSoundEffectItem::StartSFX(const std::string& soundName, std::shared_ptr<pf::SoundChannel> channel) {
+void ActiveSoundEffectItem::take(const std::string& soundName, std::shared_ptr<pf::SoundChannel> channel) {
   sc = std::move(channel);
   name = soundName;
   sc->onComplete([this] { Stop(); });
+  // The volume the channel was started with.
   volume = sc->volume();
+}
+
+void ActiveSoundEffectItem::StartSFX(const std::string& soundName, std::shared_ptr<pf::SoundChannel> channel) {
+  take(soundName, std::move(channel));
   isMusic = false;
   setChannelVolume(0);
   if (!Audio::muteSFX) setChannelVolume(volume * fadeLevel);
@@ -38,10 +43,7 @@ void ActiveSoundEffectItem::StartSFX(const std::string& soundName, std::shared_p
 }
 
 void ActiveSoundEffectItem::StartMusic(const std::string& soundName, std::shared_ptr<pf::SoundChannel> channel) {
-  sc = std::move(channel);
-  name = soundName;
-  sc->onComplete([this] { Stop(); });
-  volume = sc->volume();
+  take(soundName, std::move(channel));
   isMusic = true;
   fadeLevel = 0;
   StartFadeIn();
@@ -273,29 +275,23 @@ void Audio::StopAllSFX() {
     if (s.active && !s.isMusic) s.Stop();
 }
 
-void Audio::ToggleMuteSFX() {
-  if (!soundAllowed) {
-    muteSFX = true;
+// Flips one kind's mute flag and mutes or unmutes that kind; without
+// sound the flag is set instead.
+static void ToggleMute(bool& flag, bool music) {
+  if (!Audio::soundAllowed) {
+    flag = true;
     return;
   }
-  muteSFX = !muteSFX;
-  if (muteSFX)
-    MuteAll(false);
+  flag = !flag;
+  if (flag)
+    Audio::MuteAll(music);
   else
-    UnMuteAll(false);
+    Audio::UnMuteAll(music);
 }
 
-void Audio::ToggleMuteMusic() {
-  if (!soundAllowed) {
-    muteMusic = true;
-    return;
-  }
-  muteMusic = !muteMusic;
-  if (muteMusic)
-    MuteAll(true);
-  else
-    UnMuteAll(true);
-}
+void Audio::ToggleMuteSFX() { ToggleMute(muteSFX, false); }
+
+void Audio::ToggleMuteMusic() { ToggleMute(muteMusic, true); }
 
 void Audio::MuteAll(bool music) {
   for (auto& s : activeSounds)

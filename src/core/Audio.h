@@ -49,6 +49,8 @@ struct ActiveSoundEffectItem {
   void UpdateOncePerFrame();
 
  private:
+  // Keeps the channel, its name and its volume, and listens for its end.
+  void take(const std::string& name, std::shared_ptr<pf::SoundChannel> channel);
   bool kindMuted() const;
   void setChannelVolume(double v);
 };

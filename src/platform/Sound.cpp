@@ -140,10 +140,32 @@ void Mixer::gainsFor(double volume, double pan, float& l, float& r) {
   r = float(v * (p < 0 ? 1 + p : 1));
 }
 
-int Mixer::takeSlot() {
-  for (std::size_t i = 0; i < game_.size(); i++)
-    if (!game_[i].inUse) return int(i);
+int Mixer::claim() {
+  for (std::size_t i = 0; i < game_.size(); i++) {
+    Slot& s = game_[i];
+    if (s.inUse) continue;
+    s.inUse = true;
+    s.serial = nextSerial_++;
+    if (nextSerial_ == 0) nextSerial_ = 1;
+    s.sound.reset();
+    s.source = nullptr;
+    return int(i);
+  }
   return -1;
+}
+
+void Mixer::Restart(Voice& v, std::uint32_t serial) {
+  v.state = State::Starting;
+  v.serial = serial;
+  v.pcm = nullptr;
+  v.frames = 0;
+  v.pos = 0;
+  v.timesLeft = 1;
+  v.dynamic = false;
+  v.ringHead = 0;
+  v.ringFill = 0;
+  v.ending = false;
+  v.rampLeft = 0;
 }
 
 std::shared_ptr<SoundChannel> Mixer::attach(int voice, double volume, double pan) {
@@ -162,57 +184,34 @@ std::shared_ptr<SoundChannel> Mixer::attach(int voice, double volume, double pan
 std::shared_ptr<SoundChannel> Mixer::play(std::shared_ptr<const Sound> sound, std::int64_t times,
                                           double volume, double pan) {
   if (!sound) return nullptr;
-  int i = takeSlot();
+  int i = claim();
   if (i < 0) return nullptr;
   Slot& s = game_[std::size_t(i)];
-  s.inUse = true;
-  s.serial = nextSerial_++;
-  if (nextSerial_ == 0) nextSerial_ = 1;
   s.sound = std::move(sound);
-  s.source = nullptr;
   {
     std::lock_guard lk(mu_);
     Voice& v = voices_[std::size_t(i)];
-    v.state = State::Starting;
-    v.serial = s.serial;
+    Restart(v, s.serial);
     v.pcm = s.sound->data();
     v.frames = s.sound->frames();
-    v.pos = 0;
     v.timesLeft = times == kLoopForever ? kLoopForever : std::max<std::int64_t>(times, 1);
-    v.dynamic = false;
-    v.ringFill = 0;
-    v.ending = false;
-    v.rampLeft = 0;
   }
   return attach(i, volume, pan);
 }
 
 std::shared_ptr<SoundChannel> Mixer::playDynamic(SampleSource source, double volume, double pan) {
   if (!source) return nullptr;
-  int i = takeSlot();
+  int i = claim();
   if (i < 0) return nullptr;
   Slot& s = game_[std::size_t(i)];
-  s.inUse = true;
-  s.serial = nextSerial_++;
-  if (nextSerial_ == 0) nextSerial_ = 1;
-  s.sound = nullptr;
   s.source = std::move(source);
   std::vector<float> ring(2 * kRingFrames, 0.0f);
   {
     std::lock_guard lk(mu_);
     Voice& v = voices_[std::size_t(i)];
-    v.state = State::Starting;
-    v.serial = s.serial;
-    v.pcm = nullptr;
-    v.frames = 0;
-    v.pos = 0;
-    v.timesLeft = 1;
+    Restart(v, s.serial);
     v.dynamic = true;
     if (v.ring.size() != ring.size()) std::swap(v.ring, ring);
-    v.ringHead = 0;
-    v.ringFill = 0;
-    v.ending = false;
-    v.rampLeft = 0;
   }
   auto c = attach(i, volume, pan);
   feed(i, 1);

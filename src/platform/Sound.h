@@ -142,7 +142,9 @@ class Mixer : public std::enable_shared_from_this<Mixer> {
     SampleSource source;
   };
 
-  int takeSlot();
+  // Takes a free voice for a new sound (a new serial); -1 when none.
+  int claim();
+  static void Restart(Voice& v, std::uint32_t serial);
   std::shared_ptr<SoundChannel> attach(int voice, double volume, double pan);
   void applyGains(int voice, std::uint32_t serial, double volume, double pan);
   void stopVoice(int voice, std::uint32_t serial);
