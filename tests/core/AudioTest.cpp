@@ -29,6 +29,9 @@ class AudioTest : public ::testing::Test {
     pf::SoundLibrary::Put("t_loop", Level(44100, 1, 1));
     pf::SoundLibrary::Put("t_short", Level(2205, 1, 1));  // 50 ms
   }
+  static void TearDownTestSuite() {
+    for (const char* n : {"t_a", "t_b", "t_loop", "t_short"}) pf::SoundLibrary::Put(n, nullptr);
+  }
   void SetUp() override { Start(64); }
   void TearDown() override {
     for (auto& s : Audio::activeSounds) s.Stop();

@@ -27,6 +27,9 @@ class PitchControlTest : public ::testing::Test {
     pf::SoundLibrary::Put("t_ramp", Ramp(10000));
     pf::SoundLibrary::Put("t_tiny", Ramp(50));
   }
+  static void TearDownTestSuite() {
+    for (const char* n : {"t_ramp", "t_tiny", "t_level"}) pf::SoundLibrary::Put(n, nullptr);
+  }
   // Without an output the blocks are asked for by the test alone.
   void SetUp() override {
     Audio::InitOnce();

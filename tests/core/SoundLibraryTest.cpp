@@ -83,6 +83,15 @@ TEST(SoundLibrary, HoldsEveryNameTheGamePlays) {
   for (auto& [name, where] : wanted) EXPECT_TRUE(pf::SoundLibrary::Has(name)) << name << " (" << where << ")";
 }
 
+TEST(SoundLibrary, RendersEachSoundOnceWhilePrewarming) {
+  pf::SoundLibrary::Prewarm({"music_boss"});
+  auto first = pf::SoundLibrary::Get("music_boss");
+  ASSERT_TRUE(first);
+  for (auto& name : pf::SoundLibrary::Names()) EXPECT_EQ(pf::SoundLibrary::Get(name), pf::SoundLibrary::Get(name));
+  EXPECT_EQ(pf::SoundLibrary::Get("music_boss"), first);
+  EXPECT_FALSE(pf::SoundLibrary::Get("no_such_sound"));
+}
+
 struct Measured {
   std::shared_ptr<const pf::Sound> sound;
   pf::SoundLevels levels;
