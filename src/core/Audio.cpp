@@ -14,6 +14,7 @@ void Audio::PlayMusic(const std::string&, double) {}
 void Audio::OneShot(const std::string&, double, double) {}
 void Audio::StopAllMusic() {}
 void Audio::StopAllSFX() {}
+void Audio::SetSoundVolume(const std::string&, double) {}
 void Audio::ToggleMuteSFX() { g_muteSfx = !g_muteSfx; }
 void Audio::ToggleMuteMusic() { g_muteMusic = !g_muteMusic; }
 bool Audio::IsMuteSFX() { return g_muteSfx; }

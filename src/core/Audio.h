@@ -10,6 +10,8 @@ struct Audio {
   static void OneShot(const std::string& name, double pan = 0, double volume = 1);
   static void StopAllMusic();
   static void StopAllSFX();
+  // The volume of the first playing sound of that name; none: nothing.
+  static void SetSoundVolume(const std::string& name, double volume);
   static void ToggleMuteSFX();
   static void ToggleMuteMusic();
   static bool IsMuteSFX();
