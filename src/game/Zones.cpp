@@ -21,6 +21,14 @@ std::vector<std::string_view> Pieces(pugi::xml_attribute attr, std::string_view 
   return Utils::Split(holder, ',');
 }
 
+// Two comma-separated numbers, "1,1" when the attribute is missing.
+void ReadPair(pugi::xml_attribute attr, double& a, double& b) {
+  std::string text;
+  auto pieces = Pieces(attr, "1,1", text);
+  a = Piece(pieces, 0);
+  b = Piece(pieces, 1);
+}
+
 // The catch-all's end: 10^20 metres, as the 32-bit field holds it.
 const std::int32_t kEndless = ToInt32(1e20);
 
@@ -70,29 +78,23 @@ void Zones::InitFromXml(pugi::xml_node root) {
 
 void Zones::LoadBackgroundGroups(pugi::xml_node root) {
   backgroundGroups.clear();
-  std::string text;
   for (pugi::xml_node g : root.child("background_groups").children("bggroup")) {
     BackgroundGroup& group = backgroundGroups.emplace_back();
     group.name = XmlHelper::GetAttrString(g.attribute("name"));
     for (pugi::xml_node o : g.children("obj")) {
       BackgroundGroupItem& item = group.objects.emplace_back();
       item.name = XmlHelper::GetAttrString(o.attribute("name"));
-      auto scale = Pieces(o.attribute("scale"), "1,1", text);
-      item.scale0 = Piece(scale, 0);
-      item.scale1 = Piece(scale, 1);
+      ReadPair(o.attribute("scale"), item.scale0, item.scale1);
     }
   }
 }
 
 void Zones::LoadZ_Zones(pugi::xml_node root) {
   z_zones.clear();
-  std::string text;
   for (pugi::xml_node n : root.child("z_zones").children("zzone")) {
     Z_Zone& band = z_zones.emplace_back();
     band.name = XmlHelper::GetAttrString(n.attribute("name"));
-    auto range = Pieces(n.attribute("zrange"), "1,1", text);
-    band.z0 = Piece(range, 0);
-    band.z1 = Piece(range, 1);
+    ReadPair(n.attribute("zrange"), band.z0, band.z1);
   }
 }
 

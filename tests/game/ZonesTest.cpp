@@ -12,6 +12,7 @@
 #include "core/ExternalData.h"
 #include "game/GameVars.h"
 #include "game/Zones.h"
+#include "platform/Random.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -131,6 +132,7 @@ TEST_F(ZonesTest, CreaturesAreDrawnFromCumulativeSlotsOfTheirGroup) {
   EXPECT_EQ(Zones::list[1].GetRandomCreature(0), nullptr);  // no creatures
   // Random draws land only on the group's creatures, and about as often as
   // their slots say.
+  pf::Random::Seed(11);
   std::map<std::string, int> counts;
   for (int i = 0; i < 4000; i++) {
     const ZoneCreature* c = z.GetRandomCreature(0);
