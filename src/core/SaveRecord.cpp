@@ -94,6 +94,12 @@ bool SaveRecord::HasLists(std::initializer_list<std::string_view> keys) const {
   return true;
 }
 
+std::size_t SaveRecord::ListSize(std::string_view key) const {
+  if (!value_) return 0;
+  auto it = value_->find(key);
+  return it != value_->end() && it->is_array() ? it->size() : 0;
+}
+
 void SaveRecord::ReportList(std::string_view key, const Skips& skips, const char* kind,
                             std::size_t size, std::size_t count) const {
   if (skips.count)

@@ -36,6 +36,8 @@ class SaveRecord {
 
   // True when every key names a list; otherwise traces the first that does not.
   bool HasLists(std::initializer_list<std::string_view> keys) const;
+  // The length of the list key; 0, without a trace, when there is none.
+  std::size_t ListSize(std::string_view key) const;
 
   // Entry i of the list key for every i below count: set(i, value) for each
   // entry of type T; false when there is no such list.

@@ -1,26 +1,86 @@
 #include "game/CarData.h"
 
+#include <algorithm>
+
+#include "core/Utils.h"
+#include "game/GameVars.h"
 #include "platform/Trace.h"
 
+namespace {
+std::size_t Track(std::int32_t t) { return std::size_t(std::clamp(t, 0, 2)); }
+}  // namespace
+
+std::int32_t CarInfo::GetUpgradeLevel(std::int32_t track) const { return upgradeLevels[Track(track)]; }
+
+std::int32_t CarInfo::GetUpgradeCost(std::int32_t track) const {
+  std::int32_t level = GetUpgradeLevel(track);
+  return level >= 0 && std::size_t(level) < GameVars::upgradeCosts.size() ? GameVars::upgradeCosts[std::size_t(level)]
+                                                                           : 0;
+}
+
+const std::string& CarInfo::GetUpgradeName(std::int32_t track) const { return upgradeNames[Track(track)]; }
+
+void CarInfo::IncrementUpgradeLevel(std::int32_t track) {
+  std::int32_t& level = upgradeLevels[Track(track)];
+  level++;
+  if (level > 10) level = 0;
+}
+
 void CarData::InitOnce() {
+  accel = 1;
+  decel = 0.1;
+  maxSpeed = 16;
+  turnAccel = 5;
+  maxTurnVel = 30;
+  turboMaxVel = 3;
+  turboMultiplier = 1;
+  turboMaxRechargeTime = 10;
+  turboAutoRechargeVel = 0.001;
+  turboBrakeRechargeVel = 0.01;
   struct Row {
     const char* name;
-    std::int32_t cost;
     const char* surface;
   };
   static constexpr Row kCars[] = {
-      {"Dirt Boy", 0, "dirt"},
-      {"The Churner", 3000, "mud"},
-      {"Asphalt Attacker", 3000, "tarmac"},
-      {"Snowy Wonder", 3000, "snow"},
+      {"Dirt Boy", "dirt"},
+      {"The Churner", "mud"},
+      {"Asphalt Attacker", "tarmac"},
+      {"Snowy Wonder", "snow"},
   };
+  static_assert(std::size(kCars) == GameVars::carPrices.size());
   carInfo.clear();
   for (std::size_t i = 0; i < std::size(kCars); i++) {
-    CarInfo& c = carInfo.emplace_back(kCars[i].name, kCars[i].cost);
+    CarInfo& c = carInfo.emplace_back(kCars[i].name, GameVars::carPrices[i]);
     c.colorIndex = std::int32_t(i);
     c.surfaceSpeciality = kCars[i].surface;
   }
   carInfo[0].owned = true;
+}
+
+void CarData::InitAIForLevel() {
+  racerTopSpeedMin = 5;
+  racerTopSpeedMax = 5;
+  racerAccelMin = 0.5;
+  racerAccelMax = 10;
+}
+
+void CarData::InitForLevel() {
+  InitAIForLevel();
+  const CarInfo& car = GetPlayerInfo();
+  double t0 = car.GetUpgradeLevel(0), t1 = car.GetUpgradeLevel(1), t2 = car.GetUpgradeLevel(2);
+  coastDecel = 0.05;
+  accel = 50;
+  accelModifier = 0.01 + Utils::ScaleTo(0, 0.02, 0, 10, t1);
+  decel = 0.1 + Utils::ScaleTo(0, 0.1, 0, 10, t1);
+  maxSpeed = 6 + Utils::ScaleTo(0, 1, 0, 10, t0);
+  turnAccel = 5;
+  maxTurnVel = 30;
+  turboMaxVel = 2 + Utils::ScaleTo(0, 1, 0, 10, t2);
+}
+
+CarInfo& CarData::GetPlayerInfo() {
+  std::size_t i = std::size_t(std::clamp(GameVars::selectedCar, 0, std::int32_t(carInfo.size()) - 1));
+  return carInfo.at(i);
 }
 
 SaveValue CarData::ToSharedObject() {

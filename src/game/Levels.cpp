@@ -1,10 +1,35 @@
 #include "game/Levels.h"
 
+#include "core/ExternalData.h"
 #include "game/Game.h"
+
+void Levels::LoadAll() {
+  list.clear();
+  for (pugi::xml_node n : ExternalData::levelsXml.child("data").children("level")) {
+    Level& l = list.emplace_back();
+    l.id = XmlHelper::GetAttrString(n.attribute("id"), "1");
+    l.name = XmlHelper::GetAttrString(n.attribute("name"), "undefined");
+  }
+}
+
+Level* Levels::GetCurrent() {
+  if (currentIndex < 0 || std::size_t(currentIndex) >= list.size()) return nullptr;
+  return &list[std::size_t(currentIndex)];
+}
 
 void Levels::ClearAll() {
   for (Level& l : list) {
-    l = Level{};
+    const Level fresh;
+    l.bestScore = fresh.bestScore;
+    l.available = fresh.available;
+    l.complete = fresh.complete;
+    l.locked = fresh.locked;
+    l.newlyAvailable = fresh.newlyAvailable;
+    l.bestPlace = fresh.bestPlace;
+    l.bestTime = fresh.bestTime;
+    l.bestTimetrialTime0 = fresh.bestTimetrialTime0;
+    l.bestTimetrialTime1 = fresh.bestTimetrialTime1;
+    l.bestTimetrialTime2 = fresh.bestTimetrialTime2;
     if (Game::unlockEverything) {
       l.locked = false;
       l.available = true;

@@ -1,11 +1,17 @@
 #pragma once
 // The levels and the player's progress on each.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/SaveRecord.h"
 
 struct Level {
+  std::string id = "1";
+  std::string name = "undefined";
+  // Always 1 in this game.
+  std::int32_t laps = 1;
+
   // Progress, as ClearAll leaves it.
   std::int32_t bestScore = 0;
   bool available = false;
@@ -22,6 +28,11 @@ struct Level {
 struct Levels {
   static inline std::vector<Level> list;
   static inline std::int32_t currentIndex = 0;
+
+  // One level per "level" element of the levels document, in play order.
+  static void LoadAll();
+  // The level at currentIndex; null outside the list.
+  static Level* GetCurrent();
 
   // Clears every level's progress.
   static void ClearAll();

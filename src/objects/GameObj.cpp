@@ -5,6 +5,7 @@ void GameObj::Reset() {
   state = 0;
   updateFunction = nullptr;
   removalFunction = nullptr;
+  onHitFunction = nullptr;
   killed = false;
   is3DObject = false;
   colFlag_isPlayer = false;

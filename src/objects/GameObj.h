@@ -4,7 +4,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "objects/SimpleCollision.h"
 #include "platform/Geom.h"
 
 class DisplayObj;
@@ -15,6 +17,7 @@ class GameObj {
   double xpos = 0, ypos = 0, zpos = 0;
   double startx = 0, starty = 0, startz = 0;
   double xvel = 0, yvel = 0;
+  double xvel1 = 0, yvel1 = 0;
   double scale = 1;
   double dir = 0;
   double frame = 0;
@@ -31,9 +34,12 @@ class GameObj {
   std::int32_t type = 0;
   std::string name;
   bool colFlag_isPlayer = false;
+  // Its own hit boxes (empty: none).
+  std::vector<SimpleCollision> collisionData;
 
   std::function<void()> updateFunction;
   std::function<void()> removalFunction;
+  std::function<void(GameObj*)> onHitFunction;
 
   // Back to a fresh object, as taking it from the pool does.
   void Reset();

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "core/CommandLine.h"
+#include "core/ExternalData.h"
 #include "core/SaveData.h"
 #include "core/SaveRecord.h"
 #include "game/CarData.h"
 #include "game/GameVars.h"
 #include "game/Levels.h"
 #include "game/UpgradeItems.h"
+#include "game/Zones.h"
 #include "support/TestSupport.h"
 #include "ui/Achievements.h"
 #include "ui/HelpPopups.h"
@@ -31,6 +33,9 @@ class SaveDataTest : public ::testing::Test {
   void SetUp() override {
     options_.saveDir = dir_.file("save");
     CommandLine::current = &options_;
+    // The restored highest zone is held to the shipped zones.
+    ExternalData::Load(nullptr);
+    Zones::InitOnce();
     ResetAll();
   }
   void TearDown() override {
