@@ -1,6 +1,7 @@
 // trundlewick: the game in a window, or headless for tests and tools.
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "platform/Png.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "road/RoadPrint.h"
 #include "sponsor/Lic.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
     std::fputs(CommandLine::Usage().c_str(), stdout);
     return 0;
   }
+  if (!options.printRoad.empty()) return PrintRoad(options.printRoad, std::cout, std::cerr);
   CommandLine::current = &options;
   if (options.seed) pf::Random::Seed(*options.seed);
 

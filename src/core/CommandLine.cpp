@@ -28,7 +28,9 @@ std::string CommandLine::Usage() {
          "  --save-dir DIR       keep the saved progress in DIR\n"
          "                       (default: " +
          DefaultSaveDir() + ")\n"
-         "  --save-on-exit       save the progress when the run ends (for tests)\n";
+         "  --save-on-exit       save the progress when the run ends (for tests)\n"
+         "  --print-road FILE    build the first road element of FILE and print it, one\n"
+         "                       segment a line (z width changeX changeY surface edges)\n";
 }
 
 std::string CommandLine::DefaultSaveDir() {
@@ -90,6 +92,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       }
     } else if (a == "--save-on-exit") {
       saveOnExit = true;
+    } else if (a == "--print-road") {
+      if (!value(printRoad)) return false;
     } else {
       error = "unknown option '" + a + "'";
       return false;

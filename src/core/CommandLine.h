@@ -15,6 +15,7 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::string saveDir;
   bool saveOnExit = false;  // a testing aid
+  std::string printRoad;    // an XML file whose road is printed instead of a run
 
   // False with a message naming the bad option.
   bool Parse(const std::vector<std::string>& args, std::string& error);

@@ -3,6 +3,8 @@
 // the frame render.
 #include <cstdint>
 
+#include "game/ObjectParameters.h"
+
 class Main;
 namespace pf {
 class BitmapData;
@@ -30,6 +32,8 @@ struct Game {
   static inline Main* main = nullptr;
   static inline std::int32_t gameState = gameState_UI;
   static inline bool pause = false;
+  // Every object-parameter definition of the run.
+  static inline ObjectParameters objectParameters;
 
   static void InitOnce(Main* root);
   static void UpdateGameplay();
