@@ -17,9 +17,8 @@ void PhysEditor::UpdateEditor() {}
 void PhysEditor::InitEditorObjectParameters() {
   ObjectParameters& r = Game::objectParameters;
   const std::optional<std::string> none;
-  auto add = [&](const char* name, const char* type, std::optional<std::string> def, std::optional<std::string> values) {
-    r.AddParam(name, type, std::move(def), values);
-  };
+  auto add = [&](const char* name, const char* type, std::optional<std::string> def,
+                 std::optional<std::string> values) { r.AddParam(name, type, std::move(def), values); };
   add("weather_type", "list", "none", "none,rain,snow,tunnel");
   add("weather_strength", "number", "1", none);
   add("hill_absheight", "number", "0", none);
@@ -55,6 +54,4 @@ pf::Point PhysEditor::GetMapPos(double x, double y) {
   return GetMapPosPoint({double(ToInt32(x)), double(ToInt32(y))});
 }
 
-pf::Point PhysEditor::GetMapPosPoint(pf::Point p) {
-  return {(p.x - scrollX) * zoom, (p.y - scrollY) * zoom};
-}
+pf::Point PhysEditor::GetMapPosPoint(pf::Point p) { return {(p.x - scrollX) * zoom, (p.y - scrollY) * zoom}; }

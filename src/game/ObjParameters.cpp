@@ -42,7 +42,9 @@ void ObjParameters::SetParam(std::string_view name, const std::string& text) {
     if (p.name == name) p.value = text;
 }
 
-void ObjParameters::SetValueNumber(std::string_view name, double number) { SetParam(name, Num::ToText(number)); }
+void ObjParameters::SetValueNumber(std::string_view name, double number) {
+  SetParam(name, Num::ToText(number));
+}
 
 const ObjParameter* ObjParameters::Find(std::string_view name) const {
   for (const ObjParameter& p : list)

@@ -3,11 +3,10 @@
 // set-up method its game object runs. Read once from the polymat elements of
 // the objects data.
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 struct PolyMaterial {
   std::string name;
@@ -16,7 +15,7 @@ struct PolyMaterial {
   std::string initFunctionName;  // run on the line's game object when set
   std::string materialName;      // physics material
   bool fixed = false;
-  std::string initType;          // "poly", "surface" or "nophysics"
+  std::string initType;  // "poly", "surface" or "nophysics"
 };
 
 struct PolyMaterials {

@@ -11,8 +11,9 @@
 
 // ---------------------------------------------------------------- RoadSeg
 
-RoadObj& RoadSeg::AddObj(double x, double y, double z, std::int32_t type_, DisplayObj* graphic, std::int32_t frame,
-                         double scale, bool xflip, bool extendDown, const BillboardDef* billboard) {
+RoadObj& RoadSeg::AddObj(double x, double y, double z, std::int32_t type_, DisplayObj* graphic,
+                         std::int32_t frame, double scale, bool xflip, bool extendDown,
+                         const BillboardDef* billboard) {
   RoadObj& o = objs.emplace_back();
   o.xpos = x;
   o.ypos = y;
@@ -35,7 +36,8 @@ void RoadSeg::Reset() {
 // ---------------------------------------------------------------- RoadSegHeightRange
 
 std::string RoadSegHeightRange::toString() const {
-  return "z: " + std::to_string(z0) + " " + std::to_string(z1) + "   h: " + Num::ToText(h0) + " " + Num::ToText(h1);
+  return "z: " + std::to_string(z0) + " " + std::to_string(z1) + "   h: " + Num::ToText(h0) + " " +
+         Num::ToText(h1);
 }
 
 std::int32_t RoadSegHeightRange::GetCentreZ() const { return ToInt32((double(z0) + double(z1)) / 2); }
@@ -156,8 +158,8 @@ std::string Road::SegmentsText() const {
   out << "# z width changeX changeY surface edgeL edgeR\n";
   for (std::size_t i = 0; i < roadSegs.size(); i++) {
     const RoadSeg& s = roadSegs[i];
-    out << i << ' ' << Num::ToText(s.width) << ' ' << Num::ToText(s.changeX) << ' ' << Num::ToText(s.changeY) << ' '
-        << s.surfaceIndex << ' ' << s.edgeIndexL << ' ' << s.edgeIndexR << '\n';
+    out << i << ' ' << Num::ToText(s.width) << ' ' << Num::ToText(s.changeX) << ' ' << Num::ToText(s.changeY)
+        << ' ' << s.surfaceIndex << ' ' << s.edgeIndexL << ' ' << s.edgeIndexR << '\n';
   }
   return out.str();
 }

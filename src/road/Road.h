@@ -55,7 +55,8 @@ struct Road_InfoZone_Weather : Road_InfoZoneBase {
 struct RoadSegHeightRange {
   std::int32_t z0, z1;
   double h0, h1;
-  RoadSegHeightRange(std::int32_t z0_, std::int32_t z1_, double h0_, double h1_) : z0(z0_), z1(z1_), h0(h0_), h1(h1_) {}
+  RoadSegHeightRange(std::int32_t z0_, std::int32_t z1_, double h0_, double h1_)
+      : z0(z0_), z1(z1_), h0(h0_), h1(h1_) {}
   std::string toString() const;
   RoadSegHeightRange Clone() const { return *this; }
   std::int32_t GetCentreZ() const;

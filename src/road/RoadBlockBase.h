@@ -3,9 +3,8 @@
 // parameters of its kind. The kind decides what the block writes into the
 // road's segments when the road is built.
 #include <cstdint>
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 #include "game/ObjParameters.h"
 #include "platform/Geom.h"

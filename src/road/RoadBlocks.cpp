@@ -30,6 +30,17 @@ double Length(const RoadBlockBase& b) { return double(b.z1) - double(b.z0); }
 
 double RandSign(double v) { return Utils::RandBetweenInt(0, 100) < 50 ? -v : v; }
 
+// The number moved by a random amount of at most `by` either way.
+void Nudge(ObjParameters& p, const char* name, double by) {
+  p.SetValueNumber(name, p.GetValueNumber(name) + Utils::RandBetweenFloat(-by, by));
+}
+
+// Which sides a side text names: "left", "right", anything else both.
+struct Sides {
+  bool left, right;
+  explicit Sides(const std::string& side) : left(side != "right"), right(side != "left") {}
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- bend
@@ -45,10 +56,7 @@ void RoadBlock_Bend::SetRandomSettings() {
   objParameters.SetValueNumber("bend_curve", RandSign(Utils::RandBetweenFloat(1, 2.5)));
 }
 
-void RoadBlock_Bend::SetRandomOffset() {
-  objParameters.SetValueNumber("bend_curve",
-                               objParameters.GetValueNumber("bend_curve") + Utils::RandBetweenFloat(-0.5, 0.5));
-}
+void RoadBlock_Bend::SetRandomOffset() { Nudge(objParameters, "bend_curve", 0.5); }
 
 // ---------------------------------------------------------------- absheight
 
@@ -135,10 +143,7 @@ void RoadBlock_Absheight::SetRandomSettings() {
   objParameters.SetValueNumber("hill_absblend", 0.5);
 }
 
-void RoadBlock_Absheight::SetRandomOffset() {
-  objParameters.SetValueNumber("hill_absheight", objParameters.GetValueNumber("hill_absheight") +
-                                                     Utils::RandBetweenFloat(-0.1, 0.1));
-}
+void RoadBlock_Absheight::SetRandomOffset() { Nudge(objParameters, "hill_absheight", 0.1); }
 
 // ---------------------------------------------------------------- abshill
 
@@ -157,10 +162,7 @@ void RoadBlock_Abshill::SetRandomSettings() {
   objParameters.SetValueNumber("hill_angle", RandSign(Utils::RandBetweenFloat(0, 45)));
 }
 
-void RoadBlock_Abshill::SetRandomOffset() {
-  objParameters.SetValueNumber("hill_angle",
-                               objParameters.GetValueNumber("hill_angle") + Utils::RandBetweenFloat(-0.5, 0.5));
-}
+void RoadBlock_Abshill::SetRandomOffset() { Nudge(objParameters, "hill_angle", 0.5); }
 
 // ---------------------------------------------------------------- width
 
@@ -207,14 +209,13 @@ void RoadBlock_Edge::CreateRoadSegment(Road& road) {
   std::string name = objParameters.GetValueString("edge_type");
   if (!RoadData::GetEdgeDefByName(name)) return;
   std::int32_t index = RoadData::GetEdgeDefIndexByName(name);
-  std::string side = objParameters.GetValueString("edge_side");
-  bool left = side != "right", right = side != "left";
+  Sides sides(objParameters.GetValueString("edge_side"));
   ForRange(*this, road, [&](RoadSeg& s, double) {
-    if (left) {
+    if (sides.left) {
       s.edgeIndexL = index;
       s.colL = 0xFFFFFFFF;
     }
-    if (right) {
+    if (sides.right) {
       s.edgeIndexR = index;
       s.colR = 0xFFFFFFFF;
     }
@@ -230,14 +231,13 @@ void RoadBlock_Wall::CreateRoadSegment(Road& road) {
   if (!RoadData::GetEdgeDefByName(name)) return;
   std::int32_t index = RoadData::GetEdgeDefIndexByName(name);
   double height = objParameters.GetValueNumber("wall_height");
-  std::string side = objParameters.GetValueString("wall_side");
-  bool left = side != "right", right = side != "left";
+  Sides sides(objParameters.GetValueString("wall_side"));
   ForRange(*this, road, [&](RoadSeg& s, double) {
-    if (left) {
+    if (sides.left) {
       s.wallIndexL = index;
       s.wallHeightL = height;
     }
-    if (right) {
+    if (sides.right) {
       s.wallIndexR = index;
       s.wallHeightR = height;
     }
@@ -261,8 +261,8 @@ void RoadBlock_Weather::CreateRoadSegment(Road& road) {
 
 RoadBlock_Billboard::RoadBlock_Billboard() {
   Init(*this, "billboard",
-       {"bb_side", "bb_grouporder", "bb_freq", "bb_zoffset", "bb_scale", "bb_scalerand", "bb_zrand", "bb_x0", "bb_x1",
-        "bb_y0", "bb_y1", "bb_type"});
+       {"bb_side", "bb_grouporder", "bb_freq", "bb_zoffset", "bb_scale", "bb_scalerand", "bb_zrand", "bb_x0",
+        "bb_x1", "bb_y0", "bb_y1", "bb_type"});
 }
 
 void RoadBlock_Billboard::CreateRoadSegment(Road& road) {
@@ -339,13 +339,17 @@ void RoadBlock_Billboard::CreateRoadSegment(Road& road) {
   }
 }
 
-void RoadBlock_Billboard::SetRandomSettings() { objParameters.SetValueInt("bb_freq", Utils::RandBetweenInt(100, 300)); }
+void RoadBlock_Billboard::SetRandomSettings() {
+  objParameters.SetValueInt("bb_freq", Utils::RandBetweenInt(100, 300));
+}
 
 void RoadBlock_Billboard::SetRandomOffset() {
-  objParameters.SetValueInt("bb_freq", ToInt32(double(objParameters.GetValueInt("bb_freq")) +
-                                               Utils::RandBetweenInt(-10, 10)));
+  objParameters.SetValueInt(
+      "bb_freq", ToInt32(double(objParameters.GetValueInt("bb_freq")) + Utils::RandBetweenInt(-10, 10)));
 }
 
 // ---------------------------------------------------------------- aizone
 
-RoadBlock_Aizone::RoadBlock_Aizone() { Init(*this, "aizone", {"ai_max", "ai_group", "ai_density", "ai_xpos"}); }
+RoadBlock_Aizone::RoadBlock_Aizone() {
+  Init(*this, "aizone", {"ai_max", "ai_group", "ai_density", "ai_xpos"});
+}

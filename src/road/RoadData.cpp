@@ -52,12 +52,18 @@ void RoadData::Clear() {
   roadSurfaces_NameDictionary.clear();
 }
 
-void RoadData::AddBillboard(BillboardDef def) { Append(billboardDefs, billboardDefs_NameDictionary, std::move(def)); }
+void RoadData::AddBillboard(BillboardDef def) {
+  Append(billboardDefs, billboardDefs_NameDictionary, std::move(def));
+}
 void RoadData::AddBillboardGroup(BillboardGroup group) {
   Append(billboardGroups, billboardGroups_NameDictionary, std::move(group));
 }
-void RoadData::AddEdgeDef(RoadEdgeDef def) { Append(roadEdgeBlocks, roadEdgeBlocks_NameDictionary, std::move(def)); }
-void RoadData::AddRoadSurface(RoadSurfaceDef def) { Append(roadSurfaces, roadSurfaces_NameDictionary, std::move(def)); }
+void RoadData::AddEdgeDef(RoadEdgeDef def) {
+  Append(roadEdgeBlocks, roadEdgeBlocks_NameDictionary, std::move(def));
+}
+void RoadData::AddRoadSurface(RoadSurfaceDef def) {
+  Append(roadSurfaces, roadSurfaces_NameDictionary, std::move(def));
+}
 
 const BillboardDef* RoadData::GetBillboardByName(std::string_view name) {
   return ByName(billboardDefs, billboardDefs_NameDictionary, name);
@@ -72,13 +78,23 @@ const RoadSurfaceDef* RoadData::GetRoadSurfaceByName(std::string_view name) {
   return ByName(roadSurfaces, roadSurfaces_NameDictionary, name);
 }
 
-std::int32_t RoadData::GetBillboardIndexByName(std::string_view name) { return IndexByName(billboardDefs, name); }
-std::int32_t RoadData::GetEdgeDefIndexByName(std::string_view name) { return IndexByName(roadEdgeBlocks, name); }
-std::int32_t RoadData::GetRoadSurfaceIndexByName(std::string_view name) { return IndexByName(roadSurfaces, name); }
+std::int32_t RoadData::GetBillboardIndexByName(std::string_view name) {
+  return IndexByName(billboardDefs, name);
+}
+std::int32_t RoadData::GetEdgeDefIndexByName(std::string_view name) {
+  return IndexByName(roadEdgeBlocks, name);
+}
+std::int32_t RoadData::GetRoadSurfaceIndexByName(std::string_view name) {
+  return IndexByName(roadSurfaces, name);
+}
 
-const BillboardDef* RoadData::GetBillboardByIndex(std::int32_t index) { return ByIndex(billboardDefs, index); }
+const BillboardDef* RoadData::GetBillboardByIndex(std::int32_t index) {
+  return ByIndex(billboardDefs, index);
+}
 const RoadEdgeDef* RoadData::GetEdgeDefByIndex(std::int32_t index) { return ByIndex(roadEdgeBlocks, index); }
-const RoadSurfaceDef* RoadData::GetRoadSurfaceDefByIndex(std::int32_t index) { return ByIndex(roadSurfaces, index); }
+const RoadSurfaceDef* RoadData::GetRoadSurfaceDefByIndex(std::int32_t index) {
+  return ByIndex(roadSurfaces, index);
+}
 
 std::string RoadData::GetBillboardGroupListString() { return NameList(billboardGroups); }
 std::string RoadData::GetEdgeSegmentListString() { return NameList(roadEdgeBlocks); }

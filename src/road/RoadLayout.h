@@ -3,10 +3,9 @@
 // objects of the editor's object columns.
 #include <cstdint>
 #include <memory>
+#include <pugixml.hpp>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "game/EdObj.h"
 #include "road/RoadBlockBase.h"

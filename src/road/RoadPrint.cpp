@@ -1,7 +1,6 @@
 #include "road/RoadPrint.h"
 
 #include <cstring>
-
 #include <pugixml.hpp>
 
 #include "core/ExternalData.h"

@@ -16,7 +16,9 @@ using testing_support::TraceCapture;
 using RoadBlocksTest = RoadFixture;
 
 // A plain block that builds nothing and fixes the lap length.
-std::string Lap(int length) { return R"(<block btype="base" z="0" dist=")" + std::to_string(length) + R"(" />)"; }
+std::string Lap(int length) {
+  return R"(<block btype="base" z="0" dist=")" + std::to_string(length) + R"(" />)";
+}
 
 TEST_F(RoadBlocksTest, RealFieldsPerKind) {
   struct Case {
@@ -39,9 +41,15 @@ TEST_F(RoadBlocksTest, RealFieldsPerKind) {
        &RoadSeg::width,
        {{0, 700}, {99, 700}, {100, 300}, {899, 300}, {950, 500}, {999, 696}, {1000, 700}}},
       {"width block with no change distance",
-       Lap(1000) + R"(<block btype="width" z="500" dist="100" params="width_width=900,width_changeDist=0" />)",
+       Lap(1000) +
+           R"(<block btype="width" z="500" dist="100" params="width_width=900,width_changeDist=0" />)",
        &RoadSeg::width,
        {{499, 300}, {500, 900}, {599, 900}, {600, 300}}},
+      {"a negative change distance ramps nothing",
+       Lap(1000) +
+           R"(<block btype="width" z="500" dist="100" params="width_width=900,width_changeDist=-5000" />)",
+       &RoadSeg::width,
+       {{499, 300}, {500, 900}, {600, 300}, {1499, 300}}},
       {"two abshill blocks climb and fall back",
        R"(<block btype="abshill" z="0" dist="100" params="hill_angle=10" />
           <block btype="abshill" z="100" dist="100" params="hill_angle=0" />)",
@@ -73,7 +81,8 @@ TEST_F(RoadBlocksTest, RealFieldsPerKind) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Build(c.blocks);
-    for (auto [seg, value] : c.want) EXPECT_NEAR(road.roadSegs.at(seg).*c.field, value, 1e-9) << "segment " << seg;
+    for (auto [seg, value] : c.want)
+      EXPECT_NEAR(road.roadSegs.at(seg).*c.field, value, 1e-9) << "segment " << seg;
   }
 }
 
@@ -90,7 +99,8 @@ TEST_F(RoadBlocksTest, AbsheightWindowsPerLap) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("blend ") + c.blend + ", laps " + std::to_string(c.laps));
-    Build(std::string(R"(<block btype="absheight" z="0" dist="1000" params="hill_absblend=)") + c.blend + "\" />",
+    Build(std::string(R"(<block btype="absheight" z="0" dist="1000" params="hill_absblend=)") + c.blend +
+              "\" />",
           c.laps);
     ASSERT_EQ(road.absHeightHelpers.size(), c.windows.size());
     for (std::size_t i = 0; i < c.windows.size(); i++) {
@@ -160,7 +170,8 @@ TEST_F(RoadBlocksTest, IndexFieldsPerKind) {
         {200, 0, 1, 1, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 0, 0},
         {300, 0, 0, 0, 0, 0, 0, 0, 0, 0}}},
       {"walls by side; the default wall names no edge",
-       Lap(300) + R"(<block btype="wall" z="0" dist="100" params="wall_side=right,wall_type=edge_grass1,wall_height=30" />
+       Lap(300) +
+           R"(<block btype="wall" z="0" dist="100" params="wall_side=right,wall_type=edge_grass1,wall_height=30" />
                      <block btype="wall" z="100" dist="100" params="wall_type=edge_grass1,wall_height=5" />
                      <block btype="wall" z="200" dist="100" />)",
        {{0, 0, 0, 0, 0, 0, 0, 1, 0, 30}, {100, 0, 0, 0, 0, 0, 1, 1, 5, 5}, {200, 0, 0, 0, 0, 0, 0, 0, 0, 0}}},
@@ -184,7 +195,8 @@ TEST_F(RoadBlocksTest, IndexFieldsPerKind) {
 }
 
 TEST_F(RoadBlocksTest, WeatherMakesAZonePerBuiltLap) {
-  Build(Lap(1000) + R"(<block btype="weather" z="100" dist="200" params="weather_type=snow,weather_strength=0.5" />
+  Build(Lap(1000) +
+        R"(<block btype="weather" z="100" dist="200" params="weather_type=snow,weather_strength=0.5" />
                        <block btype="weather" z="500" dist="100" />)");
   ASSERT_EQ(road.infoZones.size(), 4u);
   const Road_InfoZone_Weather* z = road.GetWeatherZone(300);  // its end counts
@@ -239,7 +251,8 @@ TEST_F(BillboardTest, FrequencyDecidesHowManyArePlaced) {
 }
 
 TEST_F(BillboardTest, EvenlySpacedAtTheGivenScaleAndOffset) {
-  Build(Block(0, 1000, "bb_type=sign,bb_side=right,bb_freq=100,bb_scale=2,bb_x0=10,bb_x1=10,bb_y0=-5,bb_y1=-5"));
+  Build(Block(0, 1000,
+              "bb_type=sign,bb_side=right,bb_freq=100,bb_scale=2,bb_x0=10,bb_x1=10,bb_y0=-5,bb_y1=-5"));
   auto placed = Placed();
   ASSERT_EQ(placed.size(), 20u);
   for (std::size_t i = 0; i < placed.size(); i++) {
@@ -261,14 +274,13 @@ TEST_F(BillboardTest, SidesAndFlipping) {
     const char* type;
     std::vector<std::pair<double, bool>> perPosition;  // xpos, flipped
   } cases[] = {
-      {"centre", "bush", {{10, false}}},
-      {"left", "bush", {{-310, true}}},
-      {"left", "rock", {{-310, false}}},
-      {"both", "bush", {{310, false}, {-310, true}}},
+      {"centre", "bush", {{10, false}}}, {"left", "bush", {{-310, true}}},
+      {"left", "rock", {{-310, false}}}, {"both", "bush", {{310, false}, {-310, true}}},
       {"sideways", "bush", {}},
   };
   for (const auto& c : cases) {
-    Build(Block(0, 1000, std::string("bb_freq=500,bb_x0=10,bb_x1=10,bb_side=") + c.side + ",bb_type=" + c.type));
+    Build(Block(0, 1000,
+                std::string("bb_freq=500,bb_x0=10,bb_x1=10,bb_side=") + c.side + ",bb_type=" + c.type));
     const auto& objs = road.roadSegs[500].objs;
     ASSERT_EQ(objs.size(), c.perPosition.size()) << c.side;
     for (std::size_t i = 0; i < objs.size(); i++) {
@@ -322,7 +334,8 @@ TEST_F(BillboardTest, AMissingBillboardEndsTheBlockForTheLap) {
   TraceCapture trace;
   Build(Block(0, 1000, "bb_type=ghosts,bb_side=right,bb_freq=100"));
   EXPECT_TRUE(Placed().empty());
-  EXPECT_EQ(trace.lines(), (std::vector<std::string>{"cant find billboard ghost", "cant find billboard ghost"}));
+  EXPECT_EQ(trace.lines(),
+            (std::vector<std::string>{"cant find billboard ghost", "cant find billboard ghost"}));
 }
 
 // ---------------------------------------------------------------- editor settings

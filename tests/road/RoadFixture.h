@@ -3,9 +3,8 @@
 // empty objects data, empty road-data catalogues and a seeded random source.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 #include "core/ExternalData.h"
 #include "editor/PhysEditor.h"

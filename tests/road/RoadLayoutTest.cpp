@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "road/RoadBlocks.h"
 #include "road/RoadFixture.h"
@@ -17,8 +16,8 @@ using testing_support::TraceCapture;
 using RoadLayoutTest = RoadFixture;
 
 TEST_F(RoadLayoutTest, FactoryKnowsTheTenKindsAndTheBase) {
-  for (const char* kind :
-       {"bend", "absheight", "abshill", "billboard", "surface", "aizone", "edge", "width", "weather", "wall", "base"}) {
+  for (const char* kind : {"bend", "absheight", "abshill", "billboard", "surface", "aizone", "edge", "width",
+                           "weather", "wall", "base"}) {
     auto block = layout.CreateRoadBlockFromTypeName(kind);
     ASSERT_NE(block, nullptr) << kind;
     EXPECT_EQ(block->type, kind);
@@ -27,15 +26,18 @@ TEST_F(RoadLayoutTest, FactoryKnowsTheTenKindsAndTheBase) {
   EXPECT_EQ(layout.CreateRoadBlockFromTypeName("billboard")->objParameters.ToString(),
             "bb_side=none,bb_grouporder=random,bb_freq=0,bb_zoffset=0,bb_scale=1,bb_scalerand=0,bb_zrand=0,"
             "bb_x0=0,bb_x1=0,bb_y0=0,bb_y1=0,bb_type=");
-  EXPECT_EQ(layout.CreateRoadBlockFromTypeName("wall")->objParameters.ToString(), "wall_side=,wall_type=,wall_height=");
+  EXPECT_EQ(layout.CreateRoadBlockFromTypeName("wall")->objParameters.ToString(),
+            "wall_side=,wall_type=,wall_height=");
   TraceCapture trace;
   EXPECT_EQ(layout.CreateRoadBlockFromTypeName("Bend"), nullptr);
-  EXPECT_EQ(trace.lines(), (std::vector<std::string>{"Error: CreateRoadBlockFromTypeName, undefined type: Bend"}));
+  EXPECT_EQ(trace.lines(),
+            (std::vector<std::string>{"Error: CreateRoadBlockFromTypeName, undefined type: Bend"}));
 }
 
 TEST_F(RoadLayoutTest, AnUnknownKindIsSkippedWithTwoTraceLines) {
   TraceCapture trace;
-  Read(R"(<block btype="width" z="0" /><block btype="ramp" z="5" /><block z="7" /><block btype="bend" z="9" />)");
+  Read(
+      R"(<block btype="width" z="0" /><block btype="ramp" z="5" /><block z="7" /><block btype="bend" z="9" />)");
   EXPECT_EQ(trace.lines(), (std::vector<std::string>{
                                "Error: CreateRoadBlockFromTypeName, undefined type: ramp",
                                "roadlayout from XML: missing block type ramp",
@@ -116,11 +118,13 @@ TEST_F(RoadLayoutTest, QuotesAndAmpersandsInParametersKeepTheDocumentValid) {
   // A control character XML cannot hold is left out rather than breaking the document.
   block.objParameters.SetValueString("weather_type", std::string("a\x01z"));
   ASSERT_TRUE(doc.load_string(block.GetXMLString().c_str()));
-  EXPECT_EQ(std::string(doc.child("block").attribute("params").value()), "weather_type=az,weather_strength=1");
+  EXPECT_EQ(std::string(doc.child("block").attribute("params").value()),
+            "weather_type=az,weather_strength=1");
 }
 
 TEST_F(RoadLayoutTest, RoadObjectsAreReplacedAndBlocksAppended) {
-  Read(R"(<block btype="bend" /><obj columnid="2" id="uid_1" type="tree" x="-500.5" z="1200" rot="45" scale="1.5"
+  Read(
+      R"(<block btype="bend" /><obj columnid="2" id="uid_1" type="tree" x="-500.5" z="1200" rot="45" scale="1.5"
              params="height=3,leafy" /><obj type="rock" x="left" />)");
   ASSERT_EQ(layout.GetObjects().size(), 2u);
   const EdObj& tree = *layout.GetObjects()[0];
@@ -178,7 +182,8 @@ TEST_F(RoadLayoutTest, CopyingBlocks) {
 
   auto copy = layout.CreateRoadBlockFromTypeName("bend");
   copy->CopyFrom(from);
-  EXPECT_EQ(copy->GetXMLString(), R"(<block btype="bend" id="4" z="10" dist="10" active="false" params="bend_curve=3" />)");
+  EXPECT_EQ(copy->GetXMLString(),
+            R"(<block btype="bend" id="4" z="10" dist="10" active="false" params="bend_curve=3" />)");
   copy->Reset();
   EXPECT_EQ(copy->objParameters.GetValueString("bend_curve"), "0");
 }

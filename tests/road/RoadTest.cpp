@@ -26,7 +26,9 @@ TEST_F(RoadTest, BuildsOneLapMoreThanAskedFor) {
     int total;
   } cases[] = {{1, 2000, 1000}, {2, 3000, 2000}, {0, 1000, 0}};
   for (const auto& c : cases) {
-    Build(R"(<block btype="bend" z="0" dist="400" /><block btype="bend" z="400" dist="600" active="false" />)", c.laps);
+    Build(
+        R"(<block btype="bend" z="0" dist="400" /><block btype="bend" z="400" dist="600" active="false" />)",
+        c.laps);
     EXPECT_EQ(road.roadSegs.size(), c.segments) << c.laps;
     EXPECT_EQ(road.GetLapLength(), 1000);
     EXPECT_EQ(road.GetTotalLength(), c.total);
@@ -50,8 +52,16 @@ TEST_F(RoadTest, GettersClampTheDistanceOntoTheSegments) {
   struct Case {
     double z;
     double width;
-  } cases[] = {{-5, 10},  {-0.5, 10}, {0, 10}, {2.9, 12}, {6.99, 12}, {7, 13}, {7.5, 13},
-               {1e12, 13}, {std::numeric_limits<double>::infinity(), 13}, {-1e12, 10},
+  } cases[] = {{-5, 10},
+               {-0.5, 10},
+               {0, 10},
+               {2.9, 12},
+               {6.99, 12},
+               {7, 13},
+               {7.5, 13},
+               {1e12, 13},
+               {std::numeric_limits<double>::infinity(), 13},
+               {-1e12, 10},
                {std::numeric_limits<double>::quiet_NaN(), 10}};
   for (const auto& c : cases) EXPECT_EQ(road.GetRoadWidth(c.z), c.width) << c.z;
 }
@@ -81,12 +91,14 @@ TEST_F(RoadTest, BlocksWithoutAPlaceOnTheRoadAreSkipped) {
            <block btype="abshill" z="10" dist="0" params="hill_angle=5" />
            <block btype="absheight" z="20" dist="-4" params="hill_absheight=3" />
            <block btype="billboard" z="30" dist="0" />
+           <block btype="bend" z="2147483000" dist="1000" />
            <block btype="width" z="0" dist="100" params="width_width=600" />)");
   EXPECT_EQ(trace.lines(), (std::vector<std::string>{
                                "road: skipped block bend_-1 from -5 to 5",
                                "road: skipped block abshill_-1 from 10 to 10",
                                "road: skipped block absheight_-1 from 20 to 16",
                                "road: skipped block billboard_-1 from 30 to 30",
+                               "road: skipped block bend_-1 from 2147483000 to -2147483296",
                            }));
   ASSERT_EQ(road.roadSegs.size(), 200u);
   EXPECT_EQ(road.roadSegs[0].changeX, 0);
@@ -105,7 +117,8 @@ TEST_F(RoadTest, ARoadTooLongForMemoryIsNotBuilt) {
 }
 
 TEST_F(RoadTest, StraightRunsEndAtBendsAndAtTheEndOfTheRoad) {
-  Build(R"(<block btype="base" z="0" dist="100" /><block btype="bend" z="50" dist="10" params="bend_curve=1" />)");
+  Build(
+      R"(<block btype="base" z="0" dist="100" /><block btype="bend" z="50" dist="10" params="bend_curve=1" />)");
   EXPECT_TRUE(road.IsRoadStraight(0, 50));
   EXPECT_FALSE(road.IsRoadStraight(0, 51));
   EXPECT_TRUE(road.IsRoadStraight(-20, 10));
@@ -142,17 +155,20 @@ TEST_F(RoadTest, SegmentsTextListsEverySegment) {
 
 TEST_F(RoadTest, PrintRoadReadsTheFirstRoadOfAFile) {
   TempDir dir;
-  WriteFile(dir.file("level.xml"),
-            R"(<data><level name="one"><road><block btype="width" z="0" dist="1" params="width_width=640" /></road></level>
+  WriteFile(
+      dir.file("level.xml"),
+      R"(<data><level name="one"><road><block btype="width" z="0" dist="1" params="width_width=640" /></road></level>
                      <level name="two"><road><block btype="bend" z="0" dist="9" /></road></level></data>)");
-  WriteFile(dir.file("bare.xml"), R"(<road><block btype="bend" z="0" dist="1" params="bend_curve=3" /></road>)");
+  WriteFile(dir.file("bare.xml"),
+            R"(<road><block btype="bend" z="0" dist="1" params="bend_curve=3" /></road>)");
   WriteFile(dir.file("none.xml"), "<data />");
   WriteFile(dir.file("broken.xml"), "<data><road>");
 
   std::ostringstream out, err;
   EXPECT_EQ(PrintRoad(dir.file("level.xml"), out, err), 0);
-  EXPECT_EQ(out.str(), "# lap 1, laps 1, segments 2\n# z width changeX changeY surface edgeL edgeR\n"
-                       "0 640 0 0 0 0 0\n1 640 0 0 0 0 0\n");
+  EXPECT_EQ(out.str(),
+            "# lap 1, laps 1, segments 2\n# z width changeX changeY surface edgeL edgeR\n"
+            "0 640 0 0 0 0 0\n1 640 0 0 0 0 0\n");
   out.str("");
   EXPECT_EQ(PrintRoad(dir.file("bare.xml"), out, err), 0);
   EXPECT_NE(out.str().find("\n0 300 0.0999999 0 0 0 0\n"), std::string::npos) << out.str();
