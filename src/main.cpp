@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/SoundLibrary.h"
+#include "road/RoadPrint.h"
 #include "sponsor/Lic.h"
 
 namespace {
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options.soundDumpDir.empty()) return DumpSounds(options.soundDumpDir);
+  if (!options.printRoad.empty()) return PrintRoad(options.printRoad, std::cout, std::cerr);
   CommandLine::current = &options;
   if (options.seed) pf::Random::Seed(*options.seed);
 

@@ -29,7 +29,9 @@ std::string CommandLine::Usage() {
          "                       (default: " +
          DefaultSaveDir() + ")\n"
          "  --dump-sounds DIR    write every sound to DIR as WAV, list their levels, exit\n"
-         "  --save-on-exit       save the progress when the run ends (for tests)\n";
+         "  --save-on-exit       save the progress when the run ends (for tests)\n"
+         "  --print-road FILE    build the first road element of FILE and print it, one\n"
+         "                       segment a line (z width changeX changeY surface edges)\n";
 }
 
 std::string CommandLine::DefaultSaveDir() {
@@ -97,6 +99,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       }
     } else if (a == "--save-on-exit") {
       saveOnExit = true;
+    } else if (a == "--print-road") {
+      if (!value(printRoad)) return false;
     } else {
       error = "unknown option '" + a + "'";
       return false;

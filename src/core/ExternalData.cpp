@@ -130,3 +130,24 @@ bool XmlHelper::GetAttrBoolean(std::string_view text, bool) {
 bool XmlHelper::GetAttrBoolean(pugi::xml_attribute attr, bool def) {
   return attr ? GetAttrBoolean(attr.value(), def) : def;
 }
+
+std::string XmlHelper::EscapeAttribute(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      default:
+        // Other control characters have no form in XML 1.0: left out.
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+  }
+  return out;
+}

@@ -71,4 +71,9 @@ struct XmlHelper {
   // True for "true" in any capitals; any other text is false.
   static bool GetAttrBoolean(pugi::xml_attribute attr, bool def = false);
   static bool GetAttrBoolean(std::string_view text, bool def = false);
+
+  // The text made safe inside a double-quoted attribute value: & < > " '
+  // tab and line breaks become references; other control characters, which
+  // XML cannot hold, are left out.
+  static std::string EscapeAttribute(std::string_view text);
 };

@@ -37,7 +37,6 @@
 
 std::unique_ptr<HudController> Game::hudController;
 std::unique_ptr<PhysObjs> Game::objectDefs;
-std::unique_ptr<ObjectParameters> Game::objectParameters;
 std::unique_ptr<Road> Game::road;
 
 namespace {
@@ -92,8 +91,8 @@ void Game::InitOnceA() {
       {"Rain.InitOnce", [] { Rain::InitOnce(); }},
       {"ObjectParameters.LoadObjectParams",
        [] {
-         objectParameters = std::make_unique<ObjectParameters>();
-         objectParameters->LoadObjectParams();
+         objectParameters = ObjectParameters{};
+         objectParameters.LoadObjectParams();
        }},
       {"PhysEditor.InitEditorObjectParameters", [] { PhysEditor::InitEditorObjectParameters(); }},
       {"Game.LoadPhysMaterials", [] { LoadPhysMaterials(); }},

@@ -11,11 +11,12 @@
 #include "game/Camera.h"
 #include "platform/Geom.h"
 
+#include "game/ObjectParameters.h"
+
 class Main;
 class GameObj;
 class HudController;
 class Road;
-struct ObjectParameters;
 struct PhysObjs;
 namespace pf {
 class BitmapData;
@@ -67,12 +68,13 @@ struct Game {
   static inline std::int32_t levelTimer = 0;
   static inline bool pause = false;
   static inline bool levelSuccessFlag = false;
+  // Every object-parameter definition of the run.
+  static inline ObjectParameters objectParameters;
 
   // (Defined in Game.cpp, where their types are complete.)
   static std::unique_ptr<HudController> hudController;
   static inline Camera camera, cameraA, cameraB;
   static std::unique_ptr<PhysObjs> objectDefs;
-  static std::unique_ptr<ObjectParameters> objectParameters;
   static inline std::vector<PhysObj_Material> physMaterials;
   static std::unique_ptr<Road> road;
 

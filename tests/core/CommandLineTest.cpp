@@ -12,7 +12,7 @@ TEST(CommandLine, ReadsEveryOption) {
   CommandLine o;
   std::string error;
   ASSERT_TRUE(o.Parse({"--headless", "--frames", "300", "--input", "in.txt", "--screenshot", "10:a.png",
-                       "--screenshot", "20:dir/b:c.png", "--seed", "7", "--save-dir", "/tmp/s"},
+                       "--screenshot", "20:dir/b:c.png", "--seed", "7", "--save-dir", "/tmp/s", "--print-road", "r.xml"},
                       error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -23,6 +23,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.screenshots[1].second, "dir/b:c.png");
   EXPECT_EQ(o.seed, 7u);
   EXPECT_EQ(o.saveDir, "/tmp/s");
+  EXPECT_EQ(o.printRoad, "r.xml");
 }
 
 TEST(CommandLine, RejectsBadOptionsClearly) {
@@ -41,6 +42,7 @@ TEST(CommandLine, RejectsBadOptionsClearly) {
       {{"--save-dir", ""}, "--save-dir needs a directory"},
       {{"--dump-sounds", ""}, "--dump-sounds needs a directory"},
       {{"--headless"}, "--headless needs --frames N"},
+      {{"--print-road"}, "--print-road needs a value"},
   };
   for (const auto& c : cases) {
     CommandLine o;

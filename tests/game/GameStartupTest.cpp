@@ -94,7 +94,7 @@ TEST_F(GameStartupTest, RunsEveryStepInOrderAndLandsOnThePreparingScreen) {
   EXPECT_EQ(Game::numLevels, 8);
   ASSERT_NE(Game::hudController, nullptr);
   ASSERT_NE(Game::objectDefs, nullptr);
-  ASSERT_NE(Game::objectParameters, nullptr);
+  EXPECT_NE(Game::objectParameters.GetObjectParamByName("bend_curve"), nullptr) << "the road-block schema";
   ASSERT_NE(Game::road, nullptr);
   ASSERT_NE(Game::copyScreenBD, nullptr);
   EXPECT_EQ(Game::copyScreenBD->width(), 640);

@@ -1,0 +1,89 @@
+#pragma once
+// The road block kinds. Each constructor names the kind and adds the kind's
+// parameters, in order, at the registry's defaults.
+#include "road/RoadBlockBase.h"
+
+class RoadBlock_Bend : public RoadBlockBase {
+ public:
+  RoadBlock_Bend();
+  void CreateRoadSegment(Road& road) override;
+  void SetRandomSettings() override;
+  void SetRandomOffset() override;
+  // Its glyph needs the bitmap font and the editor overlay.
+  void RenderBlockExtra(const pf::Rectangle&, pf::BitmapData&) override {}
+};
+
+// An absolute height ramped to over the block, then smoothed around every
+// block end once the road is built.
+class RoadBlock_Absheight : public RoadBlockBase {
+ public:
+  RoadBlock_Absheight();
+  void CreateRoadSegment(Road& road) override;
+  void FullColumnPostCreate(Road& road) override;
+  void SetRandomSettings() override;
+  void SetRandomOffset() override;
+};
+
+class RoadBlock_Abshill : public RoadBlockBase {
+ public:
+  RoadBlock_Abshill();
+  void CreateRoadSegment(Road& road) override;
+  void SetRandomSettings() override;
+  void SetRandomOffset() override;
+  // Its glyph needs the editor overlay.
+  void RenderBlockExtra(const pf::Rectangle&, pf::BitmapData&) override {}
+};
+
+class RoadBlock_Width : public RoadBlockBase {
+ public:
+  RoadBlock_Width();
+  void CreateRoadSegment(Road& road) override;
+  void SetRandomSettings() override;
+  void SetRandomOffset() override;
+};
+
+class RoadBlock_Surface : public RoadBlockBase {
+ public:
+  RoadBlock_Surface();
+  void CreateRoadSegment(Road& road) override;
+  // Its glyph needs the editor overlay and the surface's frame bitmap.
+  void RenderBlockExtra(const pf::Rectangle&, pf::BitmapData&) override {}
+};
+
+class RoadBlock_Edge : public RoadBlockBase {
+ public:
+  RoadBlock_Edge();
+  void CreateRoadSegment(Road& road) override;
+  // Its glyph needs the editor overlay and the edge's editor bitmap.
+  void RenderBlockExtra(const pf::Rectangle&, pf::BitmapData&) override {}
+};
+
+class RoadBlock_Wall : public RoadBlockBase {
+ public:
+  RoadBlock_Wall();
+  void CreateRoadSegment(Road& road) override;
+  // Its glyph needs the editor overlay and the edge's editor bitmap.
+  void RenderBlockExtra(const pf::Rectangle&, pf::BitmapData&) override {}
+};
+
+class RoadBlock_Weather : public RoadBlockBase {
+ public:
+  RoadBlock_Weather();
+  void CreateRoadSegment(Road& road) override;
+};
+
+class RoadBlock_Billboard : public RoadBlockBase {
+ public:
+  RoadBlock_Billboard();
+  void CreateRoadSegment(Road& road) override;
+  void SetRandomSettings() override;
+  void SetRandomOffset() override;
+  // Its glyph needs the editor overlay and the billboard's graphic.
+  void RenderBlockExtra(const pf::Rectangle&, pf::BitmapData&) override {}
+};
+
+// Data for the editor only.
+class RoadBlock_Aizone : public RoadBlockBase {
+ public:
+  RoadBlock_Aizone();
+};
