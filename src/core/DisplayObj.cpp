@@ -152,7 +152,7 @@ void DisplayObj::RenderAtRotScaled_Vector(std::int32_t f, pf::BitmapData& target
                                           double scale, double rot, const pf::ColorTransform* ct, bool smooth,
                                           bool xflip) {
   if (!origMC) return;
-  origMC->gotoAndStop(f + 1);
+  origMC->seekFrame(f + 1);
   BuildMatrix(x, y, scale, rot, xflip);
   target.draw(*origMC, &mat, ct, pf::BlendMode::Normal, nullptr, smooth);
 }
@@ -161,7 +161,7 @@ void DisplayObj::RenderAtRotScaled_VectorSprite(std::int32_t f, pf::BitmapData& 
                                                 double scale, double rot, const pf::ColorTransform*, bool smooth,
                                                 bool xflip) {
   if (!origMC) return;
-  origMC->gotoAndStop(f + 1);
+  origMC->seekFrame(f + 1);
   BuildMatrix(x, y, scale, rot, xflip);
   auto bmp = GetBitmapData(frame);
   if (!bmp) return;
@@ -179,7 +179,9 @@ void DisplayObj::CreateBitmapsFromClip(pf::MovieClip& clip, std::int32_t flags,
                                        const FrameCallback& frameCallback, double scale, const std::string&) {
   frames.clear();
   frames.reserve(std::size_t(clip.totalFrames()));
-  clip.gotoAndStop(1);
+  // Every frame is captured as drawn: frame actions do not run here.
+  clip.stop();
+  clip.seekFrame(1);
   for (std::int32_t i = 0; i < clip.totalFrames(); i++) {
     if (frameCallback) frameCallback(clip);
     std::string label = clip.currentFrameLabel();
@@ -210,7 +212,7 @@ void DisplayObj::CreateBitmapsFromClip(pf::MovieClip& clip, std::int32_t flags,
     fr.point = pf::Point{0, 0};
     fr.parentDobj = this;
     frames.push_back(std::move(fr));
-    clip.nextFrame();
+    clip.seekFrame(i + 2);
   }
 }
 
@@ -250,7 +252,8 @@ void DisplayObj::CreateFont(const pf::TextFormat& style) {
 
 void DisplayObj::CreateBlankBitmapsFromClip(pf::MovieClip& clip, std::int32_t, const FrameCallback& frameCallback) {
   frames.clear();
-  clip.gotoAndStop(1);
+  clip.stop();
+  clip.seekFrame(1);
   for (std::int32_t i = 0; i < clip.totalFrames(); i++) {
     if (frameCallback) frameCallback(clip);
     std::string label = clip.currentFrameLabel();
@@ -262,14 +265,14 @@ void DisplayObj::CreateBlankBitmapsFromClip(pf::MovieClip& clip, std::int32_t, c
     fr.sourceRect = pf::Rectangle{0, 0, 1, 1};
     fr.point = pf::Point{0, 0};
     frames.push_back(std::move(fr));
-    clip.nextFrame();
+    clip.seekFrame(i + 2);
   }
 }
 
 void DisplayObj::CreateSingleBitmapdataFrame(std::int32_t f, const FrameCallback& frameCallback) {
   DisplayObjFrame* fr = at(f);
   if (!origMC || !fr) return;
-  origMC->gotoAndStop(f + 1);
+  origMC->seekFrame(f + 1);
   if (frameCallback) frameCallback(*origMC);
   pf::Rectangle b = origMC->localBounds(false);
   double x = std::floor(b.x), y = std::floor(b.y);

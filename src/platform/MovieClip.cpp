@@ -89,6 +89,8 @@ void MovieClip::prevFrame() {
     playing_ = false;
 }
 
+void MovieClip::seekFrame(int frame) { showFrame(std::clamp(frame, 1, totalFrames())); }
+
 void MovieClip::goTo(int frame, bool play) {
   frame = std::clamp(frame, 1, totalFrames());
   playing_ = play;

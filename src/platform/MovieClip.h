@@ -54,6 +54,9 @@ class MovieClip : public Sprite {
   // One frame on (back), stopped; nothing at the last (first) frame.
   void nextFrame();
   void prevFrame();
+  // Shows a frame as drawn, without running its action or changing whether
+  // the clip plays: for capturing a clip's frames one by one.
+  void seekFrame(int frame);
 
   // The stage's frame: every playing clip on it moves on one frame, then
   // (after the enter-frame broadcast) the actions of the frames reached run.

@@ -109,6 +109,23 @@ TEST(DisplayObj, EmptyFramesLabelsAndQueries) {
   }
 }
 
+TEST(DisplayObj, FramesAreCapturedAsDrawnWhateverTheirActions) {
+  // Actions that would jump about when played leave the capture alone.
+  auto clip = Clip("dobj_actions", Box(-5, -5, 10, 10, 1, " tw:action='gotoAndPlay(3)'") + Box(-6, -6, 12, 12, 2) +
+                                       Box(-7, -7, 14, 14, 3, " tw:action='gotoAndStop(1)'"));
+  DisplayObj d(clip, 1, 2);
+  ASSERT_EQ(d.GetNumFrames(), 3);
+  EXPECT_EQ(d.GetWidth(0), 10);
+  EXPECT_EQ(d.GetWidth(1), 12);
+  EXPECT_EQ(d.GetWidth(2), 14);
+  // The vector fallback draws the frame asked for too.
+  pf::BitmapData t(40, 40, true, 0);
+  d.RenderAtRotScaled_Vector(1, t, 20, 20);
+  EXPECT_NE(t.getPixel32(14, 20), 0u);
+  EXPECT_EQ(t.getPixel32(13, 20), 0u);
+  EXPECT_EQ(clip->currentFrame(), 2);
+}
+
 TEST(DisplayObj, OneFrameGivesFrameZeroAtRandom) {
   auto clip = Clip("dobj_one", Box(-5, -5, 10, 10));
   DisplayObj d(clip, 1, 0);
