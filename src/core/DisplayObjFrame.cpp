@@ -17,9 +17,11 @@ void DisplayObjFrame::RenderAtXFlip(pf::BitmapData& target, double x, double y) 
 
 void DisplayObjFrame::TurnAndScale(double scale, double rot) {
   mat.identity();
-  mat.translate(xoffset, yoffset);
-  mat.rotate(rot);
-  mat.translate(-xoffset, -yoffset);
+  if (rot != 0) {
+    mat.translate(xoffset, yoffset);
+    mat.rotate(rot);
+    mat.translate(-xoffset, -yoffset);
+  }
   mat.scale(scale, scale);
 }
 

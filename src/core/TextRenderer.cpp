@@ -9,9 +9,10 @@
 
 namespace {
 // The text as 16-bit code units; the font has glyphs up to 254, so 255 and
-// every code beyond draw as a space.
-std::vector<std::uint32_t> Codes(std::string_view text, bool drawing) {
-  std::vector<std::uint32_t> out;
+// every code beyond draw as a space. The list is reused from call to call.
+const std::vector<std::uint32_t>& Codes(std::string_view text, bool drawing) {
+  static std::vector<std::uint32_t> out;
+  out.clear();
   for (char32_t c : pf::utf8::Decode(text)) {
     std::uint32_t units[2] = {std::uint32_t(c), 0};
     int n = 1;

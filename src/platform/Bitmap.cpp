@@ -17,7 +17,11 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
 }
 
 BitmapData::BitmapData(const BitmapData& other)
-    : width_(other.width_), height_(other.height_), transparent_(other.transparent_), pixels_(other.pixels_) {}
+    : width_(other.width_),
+      height_(other.height_),
+      transparent_(other.transparent_),
+      pixels_(other.pixels_),
+      wantRuns_(other.wantRuns_) {}
 
 BitmapData& BitmapData::operator=(const BitmapData& other) {
   if (this == &other) return *this;
@@ -27,6 +31,7 @@ BitmapData& BitmapData::operator=(const BitmapData& other) {
   height_ = other.height_;
   transparent_ = other.transparent_;
   pixels_ = other.pixels_;
+  wantRuns_ = other.wantRuns_;
   return *this;
 }
 
@@ -88,7 +93,8 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 
 void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* ct,
                       BlendMode blend, const Rectangle* clipRect, bool smoothing) {
-  raster::PixelRect clip = raster::CoveredPixels(clipRect ? clipRect->intersection(rect()) : rect());
+  raster::PixelRect clip =
+      clipRect ? raster::CoveredPixels(clipRect->intersection(rect())) : raster::PixelRect{0, 0, width_, height_};
   raster::Draw(*this, source, matrix ? *matrix : Matrix{}, ct, blend, clip, smoothing);
 }
 
@@ -154,13 +160,20 @@ void BitmapData::applyFilter(const BitmapData& source, const Rectangle& sourceRe
 void BitmapData::dispose() {
   releaseSurface();
   runs_.reset();
+  wantRuns_ = false;
   pixels_.clear();
   pixels_.shrink_to_fit();
   width_ = height_ = 0;
 }
 
 void BitmapData::prepareForCopy() {
-  if (!runs_) runs_ = raster::EncodeRuns(*this);
+  wantRuns_ = true;
+  runs();
+}
+
+const raster::RunTable* BitmapData::runs() const {
+  if (!runs_ && wantRuns_) runs_ = raster::EncodeRuns(*this);
+  return runs_.get();
 }
 
 cairo_surface_t* BitmapData::cairoSurface() {

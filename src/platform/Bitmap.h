@@ -83,10 +83,12 @@ class BitmapData {
   // Frees the pixels; the bitmap is 0 x 0 afterwards.
   void dispose();
 
-  // Declares that the pixels will stay as they are: merged copies from this
-  // bitmap then skip its transparent pixels and move opaque runs whole.
+  // Declares that the pixels will mostly stay as they are: merged copies
+  // from this bitmap then skip its transparent pixels and move opaque runs
+  // whole. Taking the pixels for writing drops the encoding; the next copy
+  // makes it again.
   void prepareForCopy();
-  const raster::RunTable* runs() const { return runs_.get(); }
+  const raster::RunTable* runs() const;
 
   // A Cairo image surface over the pixels (made on first use).
   cairo_surface_t* cairoSurface();
@@ -101,7 +103,8 @@ class BitmapData {
   int height_;
   bool transparent_;
   std::vector<std::uint32_t> pixels_;
-  std::shared_ptr<raster::RunTable> runs_;
+  mutable std::shared_ptr<raster::RunTable> runs_;
+  bool wantRuns_ = false;
   cairo_surface_t* surface_ = nullptr;
 };
 

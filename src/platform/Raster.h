@@ -50,6 +50,17 @@ struct RunTable {
   // x in bits 0..14, length in bits 15..29, bit 30 set for opaque.
   std::vector<std::uint32_t> rowStart;
   std::vector<std::uint32_t> spans;
+  // The same rows as stretches of visible pixels: up to 4 partly
+  // transparent ones, then opaque ones, then up to 4 partly transparent.
+  struct Stretch {
+    std::uint16_t x, opaque;
+    std::uint8_t before, after;
+  };
+  std::vector<std::uint32_t> stretchStart;
+  std::vector<Stretch> stretches;
+  // Rows of many short stretches (soft edges, shadows) are composited over
+  // their visible extent instead: x0, x1 per row, x1 = 0 for a sparse row.
+  std::vector<std::uint16_t> dense;
 };
 // Null when the bitmap is too wide to encode.
 std::unique_ptr<RunTable> EncodeRuns(const BitmapData& bmp);

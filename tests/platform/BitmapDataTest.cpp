@@ -169,6 +169,87 @@ TEST(BitmapData, DrawSamplesNearestOrBilinear) {
   EXPECT_EQ(a.getPixel32(5, 2), 0u);
 }
 
+// The plain arithmetic of a smoothed draw: each pixel centre that maps back
+// into the bitmap (or within half a texel of it) blends its four nearest
+// texels (transparent outside); the colour transform acts on the
+// unpremultiplied result.
+BitmapData ReferenceDraw(const BitmapData& dst, const BitmapData& src, const pf::Matrix& m,
+                         const pf::ColorTransform& ct) {
+  BitmapData out = dst;
+  pf::Matrix inv = m;
+  inv.invert();
+  auto texel = [&](int x, int y, int c) -> double {
+    if (x < 0 || y < 0 || x >= src.width() || y >= src.height()) return 0;
+    return (src.row(y)[x] >> (8 * c)) & 0xFF;
+  };
+  for (int y = 0; y < dst.height(); y++)
+    for (int x = 0; x < dst.width(); x++) {
+      pf::Point p = inv.transformPoint({x + 0.5, y + 0.5});
+      if (!(p.x > -0.5 && p.y > -0.5 && p.x < src.width() + 0.5 && p.y < src.height() + 0.5)) continue;
+      double u = p.x - 0.5, v = p.y - 0.5;
+      int iu = int(std::floor(u)), iv = int(std::floor(v));
+      double fx = u - iu, fy = v - iv;
+      double c[4];
+      for (int k = 0; k < 4; k++)
+        c[k] = (1 - fy) * ((1 - fx) * texel(iu, iv, k) + fx * texel(iu + 1, iv, k)) +
+               fy * ((1 - fx) * texel(iu, iv + 1, k) + fx * texel(iu + 1, iv + 1, k));
+      std::uint32_t pm = (std::uint32_t(c[3] + 0.5) << 24) | (std::uint32_t(c[2] + 0.5) << 16) |
+                         (std::uint32_t(c[1] + 0.5) << 8) | std::uint32_t(c[0] + 0.5);
+      std::uint32_t s = pf::pixel::Premultiply(ct.apply(pf::pixel::Unpremultiply(pm)));
+      out.data()[std::size_t(y) * out.width() + x] = pf::pixel::Over(s, out.row(y)[x]);
+    }
+  return out;
+}
+
+TEST(BitmapData, SmoothedDrawsMatchThePlainArithmetic) {
+  BitmapData src = Speckled(40, 30, 3);
+  struct Case {
+    double scale, angle, x, y;
+    pf::ColorTransform ct;
+  } cases[] = {
+      {1.3, 0.7, 40, 10, {}},
+      {0.6, -2.2, 30, 45, {}},
+      {2.1, 3.0, 70, 60, {}},
+      {1.0, 0.4, 35, 15, {0.5, 0.8, 1, 0.7, 0, 0, 0, 0}},     // multipliers only
+      {1.2, -0.9, 30, 40, {0.6, 0.3, 1, 0.9, 40, 0, -60, 0}},  // offsets too
+  };
+  for (auto& c : cases) {
+    pf::Matrix m;
+    m.rotate(c.angle);
+    m.scale(c.scale, c.scale);
+    m.translate(c.x, c.y);
+    BitmapData dst = Speckled(100, 90, 11);
+    BitmapData expect = ReferenceDraw(dst, src, m, c.ct);
+    dst.draw(src, &m, &c.ct, BlendMode::Normal, nullptr, true);
+    int worst = 0;
+    for (int y = 0; y < dst.height(); y++)
+      for (int x = 0; x < dst.width(); x++) worst = std::max(worst, ChannelDiff(dst.row(y)[x], expect.row(y)[x]));
+    EXPECT_LE(worst, 6) << "scale " << c.scale << " angle " << c.angle;
+  }
+}
+
+TEST(BitmapData, ShiftedColourTransformsMatchThePlainArithmetic) {
+  BitmapData src = Speckled(40, 30, 5);
+  src.prepareForCopy();
+  pf::ColorTransform cts[] = {{0.5, 0.8, 1, 0.7, 0, 0, 0, 0}, {0.6, 0.3, 1, 0.9, 40, 0, -60, 0}, {2, 1, 1, 1, 0, 0, 0, 0},
+                              {1, 1, 1, 1, 0, 0, 0, 30}};
+  for (auto& ct : cts) {
+    BitmapData dst = Speckled(60, 50, 2), expect = dst;
+    pf::Matrix m;
+    m.translate(7, 9);
+    dst.draw(src, &m, &ct);
+    for (int y = 0; y < 30; y++)
+      for (int x = 0; x < 40; x++) {
+        std::uint32_t s = pf::pixel::Premultiply(ct.apply(pf::pixel::Unpremultiply(src.row(y)[x])));
+        expect.data()[std::size_t(y + 9) * 60 + x + 7] = pf::pixel::Over(s, expect.row(y + 9)[x + 7]);
+      }
+    int worst = 0;
+    for (int y = 0; y < 50; y++)
+      for (int x = 0; x < 60; x++) worst = std::max(worst, ChannelDiff(dst.row(y)[x], expect.row(y)[x]));
+    EXPECT_LE(worst, 3) << ct.redMultiplier << " " << ct.redOffset;
+  }
+}
+
 TEST(BitmapData, DrawMirroredAndTurned) {
   BitmapData src(3, 2, true, 0);
   for (int x = 0; x < 3; x++) src.setPixel32(x, 0, 0xFF000000u | std::uint32_t(x + 1));
