@@ -175,17 +175,27 @@ void DisplayObj::RenderAtRotScaled_VectorSprite(std::int32_t f, pf::BitmapData& 
 
 // ---------------------------------------------------------------- creators
 
-void DisplayObj::CreateBitmapsFromClip(pf::MovieClip& clip, std::int32_t flags,
-                                       const FrameCallback& frameCallback, double scale, const std::string&) {
-  frames.clear();
-  frames.reserve(std::size_t(clip.totalFrames()));
-  // Every frame is captured as drawn: frame actions do not run here.
+// Puts the clip on each of its frames in turn, as drawn (frame actions do
+// not run), calls the frame callback, records the frame's own label, and
+// hands the frame's index to each; the clip is left on its last frame.
+void DisplayObj::WalkFrames(pf::MovieClip& clip, const FrameCallback& frameCallback,
+                            const std::function<void(std::int32_t)>& each) {
   clip.stop();
   clip.seekFrame(1);
   for (std::int32_t i = 0; i < clip.totalFrames(); i++) {
     if (frameCallback) frameCallback(clip);
     std::string label = clip.currentFrameLabel();
     if (!label.empty()) labels.push_back({label, i});
+    each(i);
+    clip.seekFrame(i + 2);
+  }
+}
+
+void DisplayObj::CreateBitmapsFromClip(pf::MovieClip& clip, std::int32_t flags,
+                                       const FrameCallback& frameCallback, double scale, const std::string&) {
+  frames.clear();
+  frames.reserve(std::size_t(clip.totalFrames()));
+  WalkFrames(clip, frameCallback, [&](std::int32_t) {
     pf::Rectangle b = clip.localBounds(true);
     pf::Rectangle r{b.x * scale, b.y * scale, b.width * scale, b.height * scale};
     if (flags != 2) r = {r.x - 2, r.y - 2, r.width + 4, r.height + 4};
@@ -212,8 +222,7 @@ void DisplayObj::CreateBitmapsFromClip(pf::MovieClip& clip, std::int32_t flags,
     fr.point = pf::Point{0, 0};
     fr.parentDobj = this;
     frames.push_back(std::move(fr));
-    clip.seekFrame(i + 2);
-  }
+  });
 }
 
 void DisplayObj::CreateFont(const pf::TextFormat& style) {
@@ -252,12 +261,7 @@ void DisplayObj::CreateFont(const pf::TextFormat& style) {
 
 void DisplayObj::CreateBlankBitmapsFromClip(pf::MovieClip& clip, std::int32_t, const FrameCallback& frameCallback) {
   frames.clear();
-  clip.stop();
-  clip.seekFrame(1);
-  for (std::int32_t i = 0; i < clip.totalFrames(); i++) {
-    if (frameCallback) frameCallback(clip);
-    std::string label = clip.currentFrameLabel();
-    if (!label.empty()) labels.push_back({label, i});
+  WalkFrames(clip, frameCallback, [&](std::int32_t) {
     pf::Rectangle b = clip.localBounds(false);
     DisplayObjFrame fr;
     fr.xoffset = std::floor(b.x);
@@ -265,8 +269,7 @@ void DisplayObj::CreateBlankBitmapsFromClip(pf::MovieClip& clip, std::int32_t, c
     fr.sourceRect = pf::Rectangle{0, 0, 1, 1};
     fr.point = pf::Point{0, 0};
     frames.push_back(std::move(fr));
-    clip.seekFrame(i + 2);
-  }
+  });
 }
 
 void DisplayObj::CreateSingleBitmapdataFrame(std::int32_t f, const FrameCallback& frameCallback) {

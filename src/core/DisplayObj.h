@@ -101,4 +101,6 @@ class DisplayObj {
   const DisplayObjFrame* at(std::int32_t f) const;
   DisplayObjFrame* at(std::int32_t f);
   void BuildMatrix(double x, double y, double scale, double rot, bool xflip);
+  void WalkFrames(pf::MovieClip& clip, const FrameCallback& frameCallback,
+                  const std::function<void(std::int32_t)>& each);
 };

@@ -63,28 +63,27 @@ void DisplayObjFrame::RenderAtRotScaledWithOffset(pf::BitmapData& target, double
   DrawMat(target, ct, pf::BlendMode::Normal, smooth);
 }
 
-void DisplayObjFrame::RenderAtRotScaledAdditive(pf::BitmapData& target, double x, double y, double scale,
-                                                double rot, const pf::ColorTransform*, bool smooth) {
+void DisplayObjFrame::RenderBlended(pf::BitmapData& target, double x, double y, double scale, double rot,
+                                    bool smooth, pf::BlendMode blend) {
   if (!bitmapData) return;
   TurnAndScale(scale, rot);
   mat.translate(x + xoffset * scale, y + yoffset * scale);
-  DrawMat(target, nullptr, pf::BlendMode::Add, smooth);
+  DrawMat(target, nullptr, blend, smooth);
+}
+
+void DisplayObjFrame::RenderAtRotScaledAdditive(pf::BitmapData& target, double x, double y, double scale,
+                                                double rot, const pf::ColorTransform*, bool smooth) {
+  RenderBlended(target, x, y, scale, rot, smooth, pf::BlendMode::Add);
 }
 
 void DisplayObjFrame::RenderAtRotScaledLayer(pf::BitmapData& target, double x, double y, double scale, double rot,
                                              const pf::ColorTransform*, bool smooth) {
-  if (!bitmapData) return;
-  TurnAndScale(scale, rot);
-  mat.translate(x + xoffset * scale, y + yoffset * scale);
-  DrawMat(target, nullptr, pf::BlendMode::Layer, smooth);
+  RenderBlended(target, x, y, scale, rot, smooth, pf::BlendMode::Layer);
 }
 
 void DisplayObjFrame::RenderAtRotScaledOverlay(pf::BitmapData& target, double x, double y, double scale,
                                                double rot, const pf::ColorTransform*, bool smooth) {
-  if (!bitmapData) return;
-  TurnAndScale(scale, rot);
-  mat.translate(x + xoffset * scale, y + yoffset * scale);
-  DrawMat(target, nullptr, pf::BlendMode::Overlay, smooth);
+  RenderBlended(target, x, y, scale, rot, smooth, pf::BlendMode::Overlay);
 }
 
 void DisplayObjFrame::RenderAtRotScaled_SourceRect(pf::BitmapData& target, double x, double y, double scale,

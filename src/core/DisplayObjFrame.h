@@ -78,4 +78,7 @@ class DisplayObjFrame {
   void TurnAndScale(double scale, double rot);
   void DrawMat(pf::BitmapData& target, const pf::ColorTransform* ct, pf::BlendMode blend, bool smooth,
                const pf::Rectangle* clip = nullptr);
+  // The rotated draw with a blend and no colour transform.
+  void RenderBlended(pf::BitmapData& target, double x, double y, double scale, double rot, bool smooth,
+                     pf::BlendMode blend);
 };

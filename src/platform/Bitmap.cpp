@@ -112,18 +112,12 @@ void BitmapData::draw(DisplayObject& source, const Matrix* matrix, const ColorTr
     return;
   }
   // Other blends: the content is drawn on its own first, then blended in.
-  raster::PixelRect box =
-      raster::EnclosingPixels(m.transformRect(source.localBounds(true))).intersect(raster::EnclosingPixels(clip));
-  if (box.empty()) return;
-  BitmapData layer(box.width(), box.height(), true, 0);
-  Matrix shifted = m;
-  shifted.translate(-box.x0, -box.y0);
-  RenderContext rc{layer, layer.rect(), smoothing};
-  rc.cacheArt = false;
-  source.render(rc, shifted, c);
-  Matrix back;
-  back.translate(box.x0, box.y0);
-  raster::Draw(*this, layer, back, nullptr, blend, raster::CoveredPixels(clip), false);
+  raster::ThroughLayer(*this, m.transformRect(source.localBounds(true)), clip, nullptr, blend,
+                       [&](BitmapData& layer, const Matrix& shift) {
+                         RenderContext rc{layer, layer.rect(), smoothing};
+                         rc.cacheArt = false;
+                         source.render(rc, m.then(shift), c);
+                       });
 }
 
 bool BitmapData::hitTest(Point firstPoint, std::uint32_t firstAlphaThreshold, const BitmapData& second,

@@ -176,26 +176,17 @@ void DisplayObject::renderLayered(RenderContext& rc, const Matrix& world, const 
   }
   box = {box.x - reach.left, box.y - reach.top, box.width + reach.left + reach.right,
          box.height + reach.top + reach.bottom};
-  raster::PixelRect area = raster::EnclosingPixels(box).intersect(raster::EnclosingPixels(rc.clip));
-  if (area.empty()) return;
-  BitmapData layer(area.width(), area.height(), true, 0);
-  Matrix shifted = world;
-  shifted.translate(-area.x0, -area.y0);
   // A group's alpha is applied once to the finished picture.
-  ColorTransform inner = ct;
-  double groupAlpha = 1;
+  ColorTransform inner = ct, outer;
   if (blendMode == BlendMode::Layer && ct.alphaOffset == 0) {
-    groupAlpha = ct.alphaMultiplier;
+    outer.alphaMultiplier = ct.alphaMultiplier;
     inner.alphaMultiplier = 1;
   }
-  RenderContext sub{layer, layer.rect(), rc.smoothing, BlendMode::Normal, rc.cacheArt};
-  render(sub, shifted, inner);
-  for (auto& f : filters) ApplyFilter(layer, f);
-  Matrix back;
-  back.translate(area.x0, area.y0);
-  ColorTransform outer;
-  outer.alphaMultiplier = groupAlpha;
-  raster::Draw(rc.target, layer, back, &outer, blendMode, raster::CoveredPixels(rc.clip), false);
+  raster::ThroughLayer(rc.target, box, rc.clip, &outer, blendMode, [&](BitmapData& layer, const Matrix& shift) {
+    RenderContext sub{layer, layer.rect(), rc.smoothing, BlendMode::Normal, rc.cacheArt};
+    render(sub, world.then(shift), inner);
+    for (auto& f : filters) ApplyFilter(layer, f);
+  });
 }
 
 void DisplayObject::render(RenderContext&, const Matrix&, const ColorTransform&) {}

@@ -11,12 +11,6 @@ namespace pf {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-void SetMatrix(cairo_t* cr, const Matrix& m) {
-  cairo_matrix_t cm;
-  cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
-  cairo_set_matrix(cr, &cm);
-}
-
 void SetRgba(cairo_t* cr, std::uint32_t rgb, double alpha) {
   cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
                         std::clamp(alpha, 0.0, 1.0));
@@ -328,31 +322,21 @@ bool Graphics::hitTest(double x, double y) const {
 
 void Graphics::render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) const {
   if (cmds_.empty()) return;
-  raster::PixelRect clip = raster::EnclosingPixels(rc.clip);
   if (ct.isIdentity() && rc.blend == BlendMode::Normal) {
-    cairo_t* cr = raster::CreateCairo(rc.target);
+    cairo_t* cr = raster::CreateCairo(rc.target, raster::EnclosingPixels(rc.clip), world);
     if (!cr) return;
-    cairo_rectangle(cr, clip.x0, clip.y0, clip.width(), clip.height());
-    cairo_clip(cr);
-    SetMatrix(cr, world);
     replay(cr);
     cairo_destroy(cr);
     return;
   }
   // Colour and blend apply to the finished picture.
-  raster::PixelRect area =
-      raster::EnclosingPixels(world.transformRect(bounds(true)).inflated(1, 1)).intersect(clip);
-  if (area.empty()) return;
-  BitmapData layer(area.width(), area.height(), true, 0);
-  cairo_t* cr = raster::CreateCairo(layer);
-  Matrix shifted = world;
-  shifted.translate(-area.x0, -area.y0);
-  SetMatrix(cr, shifted);
-  replay(cr);
-  cairo_destroy(cr);
-  Matrix back;
-  back.translate(area.x0, area.y0);
-  raster::Draw(rc.target, layer, back, &ct, rc.blend, raster::CoveredPixels(rc.clip), false);
+  raster::ThroughLayer(rc.target, world.transformRect(bounds(true)).inflated(1, 1), rc.clip, &ct, rc.blend,
+                       [&](BitmapData& layer, const Matrix& shift) {
+                         cairo_t* cr = raster::CreateCairo(layer, {0, 0, layer.width(), layer.height()},
+                                                           world.then(shift));
+                         replay(cr);
+                         cairo_destroy(cr);
+                       });
 }
 
 }  // namespace pf

@@ -245,31 +245,20 @@ class Art : public DisplayObject {
       }
     }
     // Straight into the target, or through a layer for colour and blend.
-    raster::PixelRect clip = raster::EnclosingPixels(rc.clip);
     if (ct.isIdentity() && rc.blend == BlendMode::Normal) {
-      paint(rc.target, world, clip);
+      paint(rc.target, world, raster::EnclosingPixels(rc.clip));
       return;
     }
-    raster::PixelRect area = raster::EnclosingPixels(world.transformRect(c.ink).inflated(1, 1)).intersect(clip);
-    if (area.empty()) return;
-    BitmapData layer(area.width(), area.height(), true, 0);
-    Matrix shifted = world;
-    shifted.translate(-area.x0, -area.y0);
-    paint(layer, shifted, {0, 0, area.width(), area.height()});
-    Matrix back;
-    back.translate(area.x0, area.y0);
-    raster::Draw(rc.target, layer, back, &ct, rc.blend, raster::CoveredPixels(rc.clip), false);
+    raster::ThroughLayer(rc.target, world.transformRect(c.ink).inflated(1, 1), rc.clip, &ct, rc.blend,
+                         [&](BitmapData& layer, const Matrix& shift) {
+                           paint(layer, world.then(shift), {0, 0, layer.width(), layer.height()});
+                         });
   }
 
  private:
   void paint(BitmapData& target, const Matrix& m, const raster::PixelRect& clip) const {
-    cairo_t* cr = raster::CreateCairo(target);
+    cairo_t* cr = raster::CreateCairo(target, clip, m);
     if (!cr) return;
-    cairo_rectangle(cr, clip.x0, clip.y0, clip.width(), clip.height());
-    cairo_clip(cr);
-    cairo_matrix_t cm;
-    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
-    cairo_set_matrix(cr, &cm);
     RsvgRectangle vp{cls_->viewport[0], cls_->viewport[1], cls_->viewport[2], cls_->viewport[3]};
     std::string id = "#" + cls_->chunks[chunk_].id;
     rsvg_handle_render_layer(cls_->handle, cr, id.c_str(), &vp, nullptr);

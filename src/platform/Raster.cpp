@@ -192,35 +192,9 @@ struct Source {
 // ---------------------------------------------------------------- SSE2
 
 #if TW_SSE2
-inline void OverShort(std::uint32_t* d, const std::uint32_t* s, int n);
-
-// Source over destination for a run of pixels, four at a time.
-inline void OverSpan(std::uint32_t* d, const std::uint32_t* s, int n) {
-  int i = 0;
+// Four premultiplied source pixels over four destination pixels.
+inline __m128i Over4(__m128i sv, __m128i dv) {
   const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255), k128 = _mm_set1_epi16(128);
-  for (; i + 4 <= n; i += 4) {
-    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    __m128i sl = _mm_unpacklo_epi8(sv, zero), sh = _mm_unpackhi_epi8(sv, zero);
-    __m128i dl = _mm_unpacklo_epi8(dv, zero), dh = _mm_unpackhi_epi8(dv, zero);
-    __m128i il = _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, 0xFF), 0xFF));
-    __m128i ih = _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xFF), 0xFF));
-    __m128i pl = _mm_add_epi16(_mm_mullo_epi16(dl, il), k128);
-    __m128i ph = _mm_add_epi16(_mm_mullo_epi16(dh, ih), k128);
-    pl = _mm_srli_epi16(_mm_add_epi16(pl, _mm_srli_epi16(pl, 8)), 8);
-    ph = _mm_srli_epi16(_mm_add_epi16(ph, _mm_srli_epi16(ph, 8)), 8);
-    __m128i r = _mm_packus_epi16(_mm_add_epi16(pl, sl), _mm_add_epi16(ph, sh));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), r);
-  }
-  if (i < n) OverShort(d + i, s + i, n - i);
-}
-
-// Source over destination at four pixel indices at once; an index may
-// repeat (it is then stored twice with the same value).
-inline void OverAt(std::uint32_t* d, const std::uint32_t* s, int i0, int i1, int i2, int i3) {
-  const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255), k128 = _mm_set1_epi16(128);
-  __m128i sv = _mm_setr_epi32(int(s[i0]), int(s[i1]), int(s[i2]), int(s[i3]));
-  __m128i dv = _mm_setr_epi32(int(d[i0]), int(d[i1]), int(d[i2]), int(d[i3]));
   __m128i sl = _mm_unpacklo_epi8(sv, zero), sh = _mm_unpackhi_epi8(sv, zero);
   __m128i dl = _mm_unpacklo_epi8(dv, zero), dh = _mm_unpackhi_epi8(dv, zero);
   __m128i il = _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, 0xFF), 0xFF));
@@ -229,7 +203,14 @@ inline void OverAt(std::uint32_t* d, const std::uint32_t* s, int i0, int i1, int
   __m128i ph = _mm_add_epi16(_mm_mullo_epi16(dh, ih), k128);
   pl = _mm_srli_epi16(_mm_add_epi16(pl, _mm_srli_epi16(pl, 8)), 8);
   ph = _mm_srli_epi16(_mm_add_epi16(ph, _mm_srli_epi16(ph, 8)), 8);
-  __m128i r = _mm_packus_epi16(_mm_add_epi16(pl, sl), _mm_add_epi16(ph, sh));
+  return _mm_packus_epi16(_mm_add_epi16(pl, sl), _mm_add_epi16(ph, sh));
+}
+
+// Source over destination at four pixel indices at once; an index may
+// repeat (it is then stored twice with the same value).
+inline void OverAt(std::uint32_t* d, const std::uint32_t* s, int i0, int i1, int i2, int i3) {
+  __m128i r = Over4(_mm_setr_epi32(int(s[i0]), int(s[i1]), int(s[i2]), int(s[i3])),
+                    _mm_setr_epi32(int(d[i0]), int(d[i1]), int(d[i2]), int(d[i3])));
   d[i3] = std::uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(r, 0xFF)));
   d[i2] = std::uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(r, 0xAA)));
   d[i1] = std::uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(r, 0x55)));
@@ -241,6 +222,26 @@ inline void OverAt(std::uint32_t* d, const std::uint32_t* s, int i0, int i1, int
 inline void OverShort(std::uint32_t* d, const std::uint32_t* s, int n) {
   int last = n - 1;
   OverAt(d, s, 0, std::min(1, last), std::min(2, last), std::min(3, last));
+}
+
+// Source over destination for a run of pixels, four at a time.
+inline void OverSpan(std::uint32_t* d, const std::uint32_t* s, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), Over4(sv, dv));
+  }
+  if (i < n) OverShort(d + i, s + i, n - i);
+}
+
+// Source over destination for the pixel pairs at p and p + 1, q and q + 1;
+// the pairs may overlap.
+inline void OverPairs(std::uint32_t* d, const std::uint32_t* s, int p, int q) {
+  auto pair = [](const std::uint32_t* at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)); };
+  __m128i r = Over4(_mm_unpacklo_epi64(pair(s + p), pair(s + q)), _mm_unpacklo_epi64(pair(d + p), pair(d + q)));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(d + q), _mm_unpackhi_epi64(r, r));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(d + p), r);
 }
 
 // The bilinear sample of four texels as 16-bit lanes (b, g, r, a), with
@@ -326,7 +327,16 @@ inline void OverLanes2(__m128i h, std::uint32_t* d) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(_mm_add_epi16(p, h), zero));
 }
 
-inline __m128i Weight(int w) { return _mm_shuffle_epi32(_mm_cvtsi32_si128(w * 0x10001), 0); }
+// Weights 0..127 broadcast to eight lanes, ready to load.
+struct WeightTable {
+  __m128i v[128];
+  WeightTable() {
+    for (int i = 0; i < 128; i++) v[i] = _mm_set1_epi16(short(i));
+  }
+};
+const WeightTable kWeights;
+
+inline __m128i Weight(int w) { return kWeights.v[w]; }
 
 // Two bilinear samples, each from its two texel pairs.
 inline __m128i BilerpPairs2(std::uint64_t topA, std::uint64_t botA, std::uint64_t topB, std::uint64_t botB,
@@ -518,15 +528,17 @@ void DrawShiftedRuns(BitmapData& dst, const BitmapData& src, const RunTable& run
   const int stride = dst.width();
 #if TW_SSE2
   if constexpr (kPlain) {
-    if (sx0 <= 0 && sx1 >= src.width()) {
-      // Whole rows: each stretch is its edges composited and its middle copied.
+    {
+      // Each stretch is its edges composited and its middle copied; one cut
+      // by the clip takes the careful way.
       for (int y = area.y0; y < area.y1; y++) {
         int sy = y - dy;
         const std::uint32_t* in = src.row(sy);
         std::uint32_t* out = base + std::size_t(y) * stride + dx;
         if (int x1 = runs.dense[2 * sy + 1]) {
-          int x0 = runs.dense[2 * sy];
-          OverSpan(out + x0, in + x0, x1 - x0);
+          int x0 = std::max(int(runs.dense[2 * sy]), sx0);
+          x1 = std::min(x1, sx1);
+          if (x1 > x0) OverSpan(out + x0, in + x0, x1 - x0);
           continue;
         }
         const RunTable::Stretch* st = runs.stretches.data() + runs.stretchStart[sy];
@@ -534,17 +546,32 @@ void DrawShiftedRuns(BitmapData& dst, const BitmapData& src, const RunTable& run
         for (; st != se; ++st) {
           int b = st->before, a = st->after;
           int x = st->x, xm = x + b, xa = xm + st->opaque;
-          std::memcpy(out + xm, in + xm, std::size_t(st->opaque) * 4);
-          if (b <= 2 && a <= 2) {
-            // Both ends in one go (an empty end repeats the other's pixel).
-            if ((a | b) == 0) continue;
-            int p0 = b ? x : xa, p1 = b ? x + b - 1 : p0;
-            int q0 = a ? xa : p0, q1 = a ? xa + a - 1 : p1;
-            OverAt(out, in, p0, p1, q0, q1);
+          if (x < sx0 || xa + a > sx1) {
+            auto part = [&](int from, int to, bool opaque) {
+              from = std::max(from, sx0);
+              to = std::min(to, sx1);
+              if (to <= from) return;
+              if (opaque)
+                std::memcpy(out + from, in + from, std::size_t(to - from) * 4);
+              else
+                OverSpan(out + from, in + from, to - from);
+            };
+            part(x, xm, false);
+            part(xm, xa, true);
+            part(xa, xa + a, false);
             continue;
           }
-          if (b) OverShort(out + x, in + x, b);
-          if (a) OverShort(out + xa, in + xa, a);
+          // The edges first: their loads then never wait on the copy's stores.
+          if (b <= 2 && a <= 2 && xa + a - x >= 2) {
+            // Both ends in one go, as the first two and the last two pixels
+            // of the stretch (an opaque pixel among them comes out as the
+            // copy has it); an empty end repeats the other.
+            if (a | b) OverPairs(out, in, b ? x : xa + a - 2, a ? xa + a - 2 : x);
+          } else {
+            if (b) OverShort(out + x, in + x, b);
+            if (a) OverShort(out + xa, in + xa, a);
+          }
+          std::memcpy(out + xm, in + xm, std::size_t(st->opaque) * 4);
         }
       }
       return;
@@ -585,7 +612,13 @@ void DrawShiftedRuns(BitmapData& dst, const BitmapData& src, const RunTable& run
       } else {
 #if TW_SSE2
         if constexpr (std::is_same_v<Bl, BlendOver> && kLaneCt<Ct>) {
-          for (int x = x0; x < x1; x++) out[x] = OverLanes(CtLanes(ct, Lanes(in[x])), out[x]);
+          int x = x0;
+          for (; x + 1 < x1; x += 2) {
+            __m128i h = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + x)),
+                                          _mm_setzero_si128());
+            OverLanes2(CtLanes2(ct, h), out + x);
+          }
+          if (x < x1) out[x] = OverLanes(CtLanes(ct, Lanes(in[x])), out[x]);
           continue;
         }
 #endif
@@ -775,6 +808,30 @@ cairo_t* CreateCairo(BitmapData& bmp) {
   if (bmp.width() == 0 || bmp.height() == 0) return nullptr;
   bmp.data();  // drops the copy encoding: Cairo is about to write
   return cairo_create(bmp.cairoSurface());
+}
+
+cairo_t* CreateCairo(BitmapData& bmp, const PixelRect& clip, const Matrix& m) {
+  cairo_t* cr = CreateCairo(bmp);
+  if (!cr) return nullptr;
+  cairo_rectangle(cr, clip.x0, clip.y0, clip.width(), clip.height());
+  cairo_clip(cr);
+  cairo_matrix_t cm;
+  cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+  cairo_set_matrix(cr, &cm);
+  return cr;
+}
+
+void ThroughLayer(BitmapData& target, const Rectangle& box, const Rectangle& clip, const ColorTransform* ct,
+                  BlendMode blend, const std::function<void(BitmapData& layer, const Matrix& shift)>& paint) {
+  PixelRect area = EnclosingPixels(box).intersect(EnclosingPixels(clip));
+  if (area.empty()) return;
+  BitmapData layer(area.width(), area.height(), true, 0);
+  Matrix shift;
+  shift.translate(-area.x0, -area.y0);
+  paint(layer, shift);
+  Matrix back;
+  back.translate(area.x0, area.y0);
+  Draw(target, layer, back, ct, blend, CoveredPixels(clip), false);
 }
 
 }  // namespace pf::raster

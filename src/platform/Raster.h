@@ -3,6 +3,7 @@
 // another through an affine matrix, with a colour transform, a blend mode, a
 // clip and nearest or bilinear sampling. Pixels are premultiplied ARGB.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,5 +68,14 @@ std::unique_ptr<RunTable> EncodeRuns(const BitmapData& bmp);
 
 // A Cairo context drawing into the bitmap; null for an empty bitmap.
 cairo_t* CreateCairo(BitmapData& bmp);
+// The same, clipped to clip and drawing through m.
+cairo_t* CreateCairo(BitmapData& bmp, const PixelRect& clip, const Matrix& m);
+
+// Paints into a transparent layer over the pixels of box (in target pixels,
+// within clip), then draws the layer into the target with the colour
+// transform and blend. paint gets the layer and the shift to add after a
+// target matrix so that it draws into the layer.
+void ThroughLayer(BitmapData& target, const Rectangle& box, const Rectangle& clip, const ColorTransform* ct,
+                  BlendMode blend, const std::function<void(BitmapData& layer, const Matrix& shift)>& paint);
 
 }  // namespace pf::raster

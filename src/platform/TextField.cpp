@@ -279,28 +279,22 @@ void TextField::eraseSelection(int dir) {
 }
 
 void TextField::render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) {
-  bool direct = rc.blend == BlendMode::Normal;
-  BitmapData* target = &rc.target;
-  std::unique_ptr<BitmapData> layer;
-  Matrix m = world;
-  raster::PixelRect clip = raster::EnclosingPixels(rc.clip);
-  raster::PixelRect area;
-  if (!direct) {
-    area = raster::EnclosingPixels(world.transformRect(localBounds(true))).intersect(clip);
-    if (area.empty()) return;
-    layer = std::make_unique<BitmapData>(area.width(), area.height(), true, 0);
-    target = layer.get();
-    m.translate(-area.x0, -area.y0);
-    clip = {0, 0, area.width(), area.height()};
+  // A plain draw transforms the colours it paints with; a blend goes
+  // through a layer.
+  if (rc.blend == BlendMode::Normal) {
+    paint(rc.target, world, raster::EnclosingPixels(rc.clip), ct);
+    return;
   }
-  ColorTransform colour = direct ? ct : ColorTransform{};
-  cairo_t* cr = raster::CreateCairo(*target);
+  raster::ThroughLayer(rc.target, world.transformRect(localBounds(true)), rc.clip, &ct, rc.blend,
+                       [&](BitmapData& layer, const Matrix& shift) {
+                         paint(layer, world.then(shift), {0, 0, layer.width(), layer.height()}, {});
+                       });
+}
+
+void TextField::paint(BitmapData& target, const Matrix& m, const raster::PixelRect& clip,
+                      const ColorTransform& colour) {
+  cairo_t* cr = raster::CreateCairo(target, clip, m);
   if (!cr) return;
-  cairo_rectangle(cr, clip.x0, clip.y0, clip.width(), clip.height());
-  cairo_clip(cr);
-  cairo_matrix_t cm;
-  cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
-  cairo_set_matrix(cr, &cm);
   if (background) {
     cairo_rectangle(cr, 0, 0, boxW_, boxH_);
     SetColor(cr, backgroundColor, colour);
@@ -355,12 +349,6 @@ void TextField::render(RenderContext& rc, const Matrix& world, const ColorTransf
     cairo_fill(cr);
   }
   cairo_destroy(cr);
-
-  if (layer) {
-    Matrix back;
-    back.translate(area.x0, area.y0);
-    raster::Draw(rc.target, *layer, back, &ct, rc.blend, raster::CoveredPixels(rc.clip), false);
-  }
 }
 
 }  // namespace pf
