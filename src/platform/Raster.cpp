@@ -690,7 +690,6 @@ void Draw(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTr
   int mode;
   int dx = 0, dy = 0;
   Matrix inv = m;
-  if (!inv.invert()) return;
   bool unitAxes = m.b == 0 && m.c == 0 && std::abs(m.a) == 1 && std::abs(m.d) == 1;
   bool wholeShift = IsWhole(m.tx) && IsWhole(m.ty);
   if (m.isTranslationOnly() && (!smoothing || wholeShift)) {
@@ -699,6 +698,7 @@ void Draw(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTr
     dy = Snap(m.ty);
     area = area.intersect({dx, dy, dx + src.width(), dy + src.height()});
   } else {
+    if (!inv.invert()) return;
     // Pixel centres that land on texel centres sample exactly.
     mode = (smoothing && !(unitAxes && wholeShift)) ? 2 : 1;
     Rectangle reach = m.transformRect(src.rect());
