@@ -5,6 +5,7 @@
 
 #include "core/Num.h"
 #include "game/Game.h"
+#include "game/Levels.h"
 #include "road/RoadData.h"
 
 void PhysEditor::InitEditor(double x, double y) {
@@ -55,3 +56,53 @@ pf::Point PhysEditor::GetMapPos(double x, double y) {
 }
 
 pf::Point PhysEditor::GetMapPosPoint(pf::Point p) { return {(p.x - scrollX) * zoom, (p.y - scrollY) * zoom}; }
+
+std::vector<pf::Point> PhysEditor::GetMapPosPoints(const std::vector<pf::Point>& points) {
+  std::vector<pf::Point> out;
+  out.reserve(points.size());
+  for (const pf::Point& p : points) out.push_back(GetMapPos(p.x, p.y));
+  return out;
+}
+
+bool PhysEditor::IsLayerVisible(std::int32_t index) {
+  if (index < 0 || index >= std::int32_t(layerVisible.size())) return true;
+  return layerVisible[std::size_t(index)];
+}
+
+namespace {
+
+Level* EditedLevel() {
+  std::int32_t i = PhysEditor::currentLevel;
+  if (i < 0 || std::size_t(i) >= Levels::list.size()) return nullptr;
+  return &Levels::list[std::size_t(i)];
+}
+
+EditableObjectBase* FindRecord(std::string_view key, std::string EditableObjectBase::*field) {
+  Level* level = EditedLevel();
+  if (!level) return nullptr;
+  for (auto& j : level->joints)
+    if ((*j).*field == key) return j.get();
+  for (auto& l : level->lines)
+    if ((*l).*field == key) return l.get();
+  for (auto& o : level->instances)
+    if ((*o).*field == key) return o.get();
+  return nullptr;
+}
+
+}  // namespace
+
+EdObj* PhysEditor::GetInstanceById(std::string_view id) {
+  Level* level = EditedLevel();
+  if (!level) return nullptr;
+  for (auto& o : level->instances)
+    if (o->id == id) return o.get();
+  return nullptr;
+}
+
+EditableObjectBase* PhysEditor::GetAnyObjectById(std::string_view id) {
+  return FindRecord(id, &EditableObjectBase::id);
+}
+
+EditableObjectBase* PhysEditor::GetAnyObjectByPreviousId(std::string_view id) {
+  return FindRecord(id, &EditableObjectBase::prev_id);
+}

@@ -1,16 +1,25 @@
 #pragma once
 // The levels and the player's progress on each.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/SaveRecord.h"
+#include "game/EdJoint.h"
+#include "game/EdLine.h"
+#include "game/EdObj.h"
 
 struct Level {
   std::string id = "1";
   std::string name = "undefined";
   // Always 1 in this game.
   std::int32_t laps = 1;
+
+  // Content, in document order.
+  std::vector<std::shared_ptr<EdLine>> lines;
+  std::vector<std::shared_ptr<EdObj>> instances;  // placed objects
+  std::vector<std::shared_ptr<EdJoint>> joints;
 
   // Progress, as ClearAll leaves it.
   std::int32_t bestScore = 0;
