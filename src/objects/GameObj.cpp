@@ -6,6 +6,11 @@ void GameObj::Reset() {
   updateFunction = nullptr;
   removalFunction = nullptr;
   onHitFunction = nullptr;
+  renderFunction = nullptr;
+  road_preRenderCallback = nullptr;
+  switchFunction = nullptr;
+  physobj = nullptr;
+  xflip = false;
   killed = false;
   is3DObject = false;
   colFlag_isPlayer = false;
@@ -16,4 +21,11 @@ void GameObj::Reset() {
   initParams.clear();
   initFunctionVarString.clear();
   dobj = nullptr;
+}
+
+bool GameObj::CallByName(std::string_view method) {
+  auto it = namedMethods.find(method);
+  if (it == namedMethods.end() || !it->second) return false;
+  it->second(*this);
+  return true;
 }

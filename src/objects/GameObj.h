@@ -2,14 +2,20 @@
 // The one record for every live thing of a run.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "objects/SimpleCollision.h"
 #include "platform/Geom.h"
 
 class DisplayObj;
+class RoadRender;
+struct PhysObj;
+struct RoadDrawSeg;
+struct RoadObj;
 
 class GameObj {
  public:
@@ -24,6 +30,7 @@ class GameObj {
   DisplayObj* dobj = nullptr;
   bool visible = true;
   bool is3DObject = false;
+  bool xflip = false;
   bool killed = false;
   std::optional<pf::ColorTransform> colorTransform;
   std::string id;
@@ -34,12 +41,29 @@ class GameObj {
   std::int32_t type = 0;
   std::string name;
   bool colFlag_isPlayer = false;
+  // Its definition, or null.
+  const PhysObj* physobj = nullptr;
+  // The id of the switch that drives it.
+  std::string switchName;
   // Its own hit boxes (empty: none).
   std::vector<SimpleCollision> collisionData;
 
   std::function<void()> updateFunction;
   std::function<void()> removalFunction;
   std::function<void(GameObj*)> onHitFunction;
+  // Draws the object in its draw strip; unset: the renderer's default draw.
+  std::function<void(RoadObj&, RoadDrawSeg&, RoadRender&)> renderFunction;
+  // Run before the default draw.
+  std::function<void(RoadObj&, RoadDrawSeg&)> road_preRenderCallback;
+  std::function<void()> switchFunction;
+
+  // Behaviours found by name at run time (camera functions, init methods),
+  // registered by the code that defines them.
+  using NamedMethod = std::function<void(GameObj&)>;
+  static inline std::map<std::string, NamedMethod, std::less<>> namedMethods;
+  // Runs the method registered under the name; false (nothing run) when
+  // there is none.
+  bool CallByName(std::string_view method);
 
   // Back to a fresh object, as taking it from the pool does.
   void Reset();

@@ -10,12 +10,30 @@
 
 #include <pugixml.hpp>
 
+#include "objects/SimpleCollision.h"
+
+// One picture of a definition: a clip, its 0-based frame and placement.
+struct PhysObj_Graphic {
+  std::string graphicName;
+  std::int32_t frame = 0;
+  double zoffset = 0;
+  double scale = 1;
+};
+
+struct PhysObj_Body {
+  std::vector<PhysObj_Graphic> graphics;
+};
+
 struct PhysObj {
   std::string name;
   // 1 to 8 links the definition to the shop item "creature1" to "creature8".
   std::int32_t upgradeIndex = 0;
   std::int32_t initialUpgradeLevel = 0;
   std::string upgradeName;
+  std::vector<PhysObj_Graphic> graphics;
+  std::vector<PhysObj_Body> bodies;
+  // Hit boxes, in document order.
+  std::vector<SimpleCollision> simpleCollisions;
 
   void FromXml(pugi::xml_node element);
 };

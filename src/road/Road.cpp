@@ -59,6 +59,7 @@ Road::~Road() = default;
 
 void Road::InitOnce() {
   renderer = std::make_unique<RoadRender_SideOn>();
+  renderer->road = this;
   renderer->InitOnce();
 }
 

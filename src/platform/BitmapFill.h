@@ -1,0 +1,50 @@
+#pragma once
+// Rectangles filled with a bitmap under a transform of scale and
+// translation only, the bitmap repeated or its edge pixels continued beyond
+// it, composited over the target. A fill list records such fills and draws
+// them into a target in one pass; each fill is one pass over its pixels
+// (whole-pixel placements at scale 1 are straight copies), with no vector
+// rasteriser in between.
+#include <memory>
+#include <vector>
+
+#include "platform/Geom.h"
+
+namespace pf {
+
+class BitmapData;
+
+struct BitmapFill {
+  Rectangle rect;  // target pixels whose centres lie inside are painted
+  std::shared_ptr<const BitmapData> bitmap;
+  // Bitmap point (u, v) lands on (sx u + tx, sy v + ty).
+  double sx = 1, sy = 1, tx = 0, ty = 0;
+  bool repeat = true;
+  bool smooth = false;  // bilinear between texel centres, else nearest
+};
+
+// Paints one fill into the target. A fill with a zero or non-finite scale,
+// or an empty bitmap, paints nothing.
+void PaintFill(BitmapData& target, const BitmapFill& fill);
+
+class BitmapFillList {
+ public:
+  // Forgets the fills (keeping the room they took).
+  void clear() { fills_.clear(); }
+  bool empty() const { return fills_.empty(); }
+  std::size_t size() const { return fills_.size(); }
+  const BitmapFill& operator[](std::size_t i) const { return fills_[i]; }
+
+  void add(const BitmapFill& fill) { fills_.push_back(fill); }
+  // The same with a matrix; a matrix that turns or skews is not recorded.
+  void add(const Rectangle& rect, std::shared_ptr<const BitmapData> bitmap, const Matrix& m, bool repeat,
+           bool smooth);
+
+  // Paints every fill into the target in the order recorded.
+  void drawInto(BitmapData& target) const;
+
+ private:
+  std::vector<BitmapFill> fills_;
+};
+
+}  // namespace pf

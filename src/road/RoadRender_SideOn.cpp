@@ -1,0 +1,121 @@
+#include <cmath>
+
+#include "core/DisplayObj.h"
+#include "core/GraphicObjects.h"
+#include "core/Num.h"
+#include "game/Game.h"
+#include "game/GameVars.h"
+#include "game/Zones.h"
+#include "objects/GameObj.h"
+#include "platform/Bitmap.h"
+#include "road/RoadData.h"
+#include "road/RoadRender.h"
+
+namespace {
+
+constexpr double kScreenW = 640, kScreenH = 480;
+
+// The bitmap of a frame of a registry clip; null when the clip or the frame
+// is missing.
+std::shared_ptr<pf::BitmapData> Frame(const char* clip, std::int32_t frame) {
+  DisplayObj* d = GraphicObjects::GetDisplayObjByName(clip);
+  return d ? d->GetBitmapData(frame) : nullptr;
+}
+
+// A real cut toward zero to a screen row; non-finite gives 0 and values
+// beyond the 32-bit range stay at its ends.
+std::int32_t Row(double v) {
+  if (!std::isfinite(v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return std::int32_t(v);
+}
+
+// x mod m keeping the sign of x, cut toward zero.
+std::int32_t Offset(double x, double m) { return ToInt32(-std::fmod(x, m)); }
+
+const Zone& ZoneAt(double distance) {
+  static const Zone kNone;
+  if (Zones::list.size() < 2) return kNone;
+  return Zones::GetZoneFromXpos_Hacked(distance);
+}
+
+}  // namespace
+
+void RoadRender_SideOn::InitOnce() {
+  RoadRender::InitOnce();
+  g.clear();
+}
+
+void RoadRender_SideOn::Render() {
+  bool cave = GameVars::gameMode == 3 && GameVars::caveGameActive;
+  g.clear();
+  const Zone& zone = ZoneAt(Game::goPlayer ? Game::goPlayer->xpos / 100 : 0);
+  RecordBackgrounds(cave, zone);
+  if (!cave) RecordFloor(ToInt32((double(zone.bg0) - 1) * 2));
+  if (bd) g.drawInto(*bd);
+  for (std::int32_t k = render_count - 1; k >= 1; k--) RenderRDSObjects(roadDrawSegs[std::size_t(k)]);
+}
+
+void RoadRender_SideOn::RecordBackgrounds(bool cave, const Zone& zone) {
+  auto plain = [&](const std::shared_ptr<pf::BitmapData>& bmp, double x, double y, double w, double h) {
+    if (!bmp) return;
+    pf::Matrix m;
+    m.translate(x, y);
+    g.add({x, y, w, h}, bmp, m, false, false);
+  };
+  // A layer standing on the farthest floor line, wrapping sideways.
+  auto layer = [&](const std::shared_ptr<pf::BitmapData>& bmp, double parallax) {
+    if (!bmp || bmp->width() == 0) return;
+    double h = bmp->height(), top = double(render_highestY) - h;
+    pf::Matrix m;
+    m.translate(Offset(Game::camera.x * parallax, bmp->width()), top);
+    g.add({0, top, kScreenW, h}, bmp, m, true, false);
+  };
+
+  if (cave)
+    plain(Frame("bg_cave", 0), 0, 0, kScreenW, kScreenH);
+  else
+    plain(Frame("bg_gradients", zone.bg0 - 1), 0, 0, kScreenW, kScreenH);
+
+  if (GameObj* moon = GameVars::goMoon) {
+    auto sun = Frame("scenery_sunmoon", GameVars::moonFrame);
+    if (sun) plain(sun, moon->xpos, moon->ypos, sun->width(), sun->height());
+  }
+  if (cave) return;
+
+  double depth = double(RoadData::numSegsToRender) * RoadData::realZStep;
+  layer(Frame("bg_clouds", zone.bg2 - 1), RoadData::fov / (1 + depth * 8));
+  layer(Frame("bg", zone.bg1 - 1), RoadData::fov / (1 + depth));
+}
+
+void RoadRender_SideOn::RecordFloor(std::int32_t surfaceShift) {
+  for (std::int32_t k = render_count - 1; k >= 1; k--) {
+    const RoadDrawSeg& far = roadDrawSegs[std::size_t(k)];
+    const RoadDrawSeg& near = roadDrawSegs[std::size_t(k) - 1];
+    // A strip behind the eye bounds no floor band.
+    if (!Drawable(near.z) || !Drawable(far.z)) continue;
+    std::int32_t top = Row(far.ypos), bottom = Row(near.ypos);
+    std::int64_t rows = std::int64_t(bottom) - top;
+    if (rows <= 0 || !(far.ypos < far.highestY)) continue;
+    double leftStep = (near.x0 - far.x0) / double(rows), rightStep = (near.x1 - far.x1) / double(rows);
+    double left = far.x0, right = far.x1;
+    if (bottom > kScreenH) bottom = std::int32_t(kScreenH);
+    if (top < 0) top = 0;
+    const RoadSurfaceDef* surface = RoadData::GetRoadSurfaceDefByIndex(ToInt32(double(far.surface) + surfaceShift));
+    const std::shared_ptr<pf::BitmapData> tex = surface ? surface->origBD : nullptr;
+    if (!tex || tex->width() == 0) continue;
+    std::int32_t v = ToInt32(far.wz) & 255;
+    for (std::int32_t y = top; y < bottom; y++) {
+      double su = (right - left) / tex->width();
+      if (su != 0 && std::isfinite(su)) {
+        pf::Matrix m;
+        m.scale(su, 1);
+        m.translate(std::fmod(left, 256 * su), double(y) - v);
+        g.add({0, double(y), kScreenW, 1}, tex, m, true, true);
+      }
+      left += leftStep;
+      right += rightStep;
+    }
+  }
+}
