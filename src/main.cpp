@@ -1,6 +1,7 @@
 // trundlewick: the game in a window, or headless for tests and tools.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "core/CommandLine.h"
 #include "core/Main.h"
 #include "core/SaveData.h"
+#include "game/SceneTest.h"
 #include "platform/Backend.h"
 #include "platform/InputScript.h"
 #include "platform/Png.h"
@@ -102,6 +104,12 @@ int main(int argc, char** argv) {
   auto root = std::make_shared<Main>();
   LicDef::SetRoot(root.get());
   stage->addChild(root);
+
+  // Joining the stage has started the game up; draw the test views.
+  if (!options.sceneTest.empty()) {
+    std::filesystem::create_directories(options.sceneTest);
+    return root->screenBD ? SceneTest::WritePictures(options.sceneTest, *root->screenBD) : 1;
+  }
 
   runtime.run(options.frames);
   if (options.saveOnExit) SaveData::Save();

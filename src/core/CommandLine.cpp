@@ -31,7 +31,10 @@ std::string CommandLine::Usage() {
          "  --dump-sounds DIR    write every sound to DIR as WAV, list their levels, exit\n"
          "  --save-on-exit       save the progress when the run ends (for tests)\n"
          "  --print-road FILE    build the first road element of FILE and print it, one\n"
-         "                       segment a line (z width changeX changeY surface edges)\n";
+         "                       segment a line (z width changeX changeY surface edges)\n"
+         "  --scene-test DIR     with --headless: draw the game scene from its test views\n"
+         "                       (start, each zone's middle, high in the sky) into DIR\n"
+         "                       as numbered PNG files, then exit\n";
 }
 
 std::string CommandLine::DefaultSaveDir() {
@@ -101,12 +104,22 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       saveOnExit = true;
     } else if (a == "--print-road") {
       if (!value(printRoad)) return false;
+    } else if (a == "--scene-test") {
+      if (!value(sceneTest)) return false;
+      if (sceneTest.empty()) {
+        error = "--scene-test needs a directory";
+        return false;
+      }
     } else {
       error = "unknown option '" + a + "'";
       return false;
     }
   }
-  if (headless && frames < 0 && !help) {
+  if (!sceneTest.empty() && !headless && !help) {
+    error = "--scene-test needs --headless";
+    return false;
+  }
+  if (headless && frames < 0 && !help && sceneTest.empty()) {
     error = "--headless needs --frames N";
     return false;
   }

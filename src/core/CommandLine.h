@@ -17,6 +17,7 @@ struct CommandLine {
   std::string soundDumpDir;  // debugging aid: every sound written there as WAV
   bool saveOnExit = false;  // a testing aid
   std::string printRoad;    // an XML file whose road is printed instead of a run
+  std::string sceneTest;    // a directory for pictures of the scene renderer's test views
 
   // False with a message naming the bad option.
   bool Parse(const std::vector<std::string>& args, std::string& error);

@@ -213,7 +213,3 @@ void Game::Reload(const std::function<void()>& done) { ExternalData::Load(done);
 void Game::UpdateGameplay() {
   if (gameState == gameState_UI || pause) return;
 }
-
-void Game::Render(pf::BitmapData&) {
-  if (gameState == gameState_UI || pause) return;
-}

@@ -14,6 +14,7 @@
 #include "game/ObjectParameters.h"
 
 class Main;
+class EditableObjectBase;
 class GameObj;
 class HudController;
 class Road;
@@ -116,5 +117,62 @@ struct Game {
   static void Reload(const std::function<void()>& done);
 
   static void UpdateGameplay();
+
+  // ---- cameras and screen shake (GameCamera.cpp)
+  static inline GameObj* cameraGOA = nullptr;
+  static inline std::string cameraFunctionA;
+  static inline GameObj* cameraGOB = nullptr;
+  static inline std::string cameraFunctionB;
+  // 0 all camera A, 1 all camera B; and its change per tick.
+  static inline double cameraTransitionAmt = 0, cameraTransitionVel = 0;
+  static inline double shakeX = 0, shakeY = 0, shakeZ = 0;
+  static inline std::int32_t shakeTimer = 0, shakeTimerMax = 0;
+  static constexpr double cameraTransitionStep = 0.05;
+
+  static void SetCameraA();
+  // Camera B follows the object's named camera method.
+  static void SetCameraB(GameObj* obj, std::string_view method);
+  static void SetCameraActive(std::int32_t which);
+  static void InitCamerasForLevel();
+  // Runs both camera methods, then the view = the eased blend + the shake.
+  static void UpdateCameras();
+  static void InitShake();
+  // A new shake of 10 + 20 x strength ticks.
+  static void StartShake(double strength);
+  static void UpdateShake();
+
+  // ---- the frame render and its debug views (GameRender.cpp)
+  static inline std::int32_t roadPlanCurrentPos = 0;
+  static inline std::vector<double> subdiv_ys;
+  static inline std::vector<std::int32_t> pointSubDivSegList;
+  static inline std::vector<double> pointSubDivSegListY;
+  static inline bool subdiv_firsttime = true;
+  static inline bool scrollFirstTime = false;
+  static inline bool createdForegroundBitmaps = false;
+  static inline std::int32_t dragState = 0;
+
+  // One frame of play into the screen bitmap (nothing in menus, paused,
+  // between runs or in the editor); dream mode lays the frame over the
+  // last one, tinted.
   static void Render(pf::BitmapData& bmp);
+  static void RenderPanel(pf::BitmapData* bmp);
+  static void RenderMiniMap(pf::BitmapData& bmp);
+  static void RenderAutoplayGraph(pf::BitmapData& bmp);
+  static void InitScroll() { scrollFirstTime = true; }
+  static void UpdateScroll() {}
+  static void InitControl() {}
+  static void AddScore(std::int32_t points);
+  // The current level's first line of that id, counted from 0; -1 for none.
+  static std::int32_t GetLineIndexByName(std::string_view name);
+  // Runs the switch function of every active object driven by the switch.
+  static void DoGameObjSwitch(const GameObj& sw);
+  static void DoSwitch(const GameObj& sw) { DoGameObjSwitch(sw); }
+  static void DoSwitchPOI(const EditableObjectBase&) {}
+  // The road's curve as a line up the rectangle, and the hero's progress
+  // along it one step per call.
+  static void DrawRoadPlan(pf::Sprite& container, const pf::Rectangle& rect, std::int32_t count);
+  static void UpdateRoadPlan(pf::Sprite& container, const pf::Rectangle& rect, std::int32_t count);
+  static void InitTestSubdivide();
+  static void RenderTestSubdivide(pf::BitmapData& bmp);
+  static void SubdivideListInner();
 };

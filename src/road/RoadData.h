@@ -76,9 +76,9 @@ struct RoadData {
   static constexpr std::string_view documentPath = "data/roaddata.xml";
   // Cached without the 2-pixel margin, so that their frames are exactly as
   // wide as the art (the parallax wrap and the floor texture period rely
-  // on it).
-  static constexpr std::array<const char*, 5> unmarginedClips = {"bg_cave", "bg_gradients", "bg_clouds", "bg",
-                                                                 "floor_tex"};
+  // on it, and edge bands read the art's top row).
+  static constexpr std::array<const char*, 6> unmarginedClips = {"bg_cave", "bg_gradients", "bg_clouds",
+                                                                 "bg",      "floor_tex",    "edge_tex"};
 
   // ---- tunables
   static inline double horizonX = 320;

@@ -1,0 +1,303 @@
+// The side-on scene: which fills the backgrounds and floor record (sky, sun
+// or moon, the two parallax strips, one textured row per floor row), from
+// which clips and frames, and what happens when the data lacks them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "game/Game.h"
+#include "game/GameVars.h"
+#include "game/Zones.h"
+#include "objects/GameObj.h"
+#include "platform/Bitmap.h"
+#include "road/RoadFixture.h"
+#include "road/RoadRender.h"
+#include "road/SceneClips.h"
+
+namespace {
+
+using scene_clips::RegisterSolid;
+
+constexpr std::uint32_t kSky[] = {0xFF000001u, 0xFF000002u, 0xFF000003u};
+constexpr std::uint32_t kFloor[] = {0xFF0000A0u, 0xFF0000A1u, 0xFF0000A2u, 0xFF0000A3u};
+
+class SideOnRenderTest : public RoadFixture {
+ protected:
+  void SetUp() override {
+    RoadFixture::SetUp();
+    RoadData::horizonX = 320;
+    RoadData::horizonY = 300;
+    RegisterSolid("bg_gradients", 640, 480, {kSky[0], kSky[1], kSky[2]});
+    RegisterSolid("bg_clouds", 1280, 150, {0xFF00C000u, 0xFF00C001u});
+    RegisterSolid("bg", 1280, 200, {0xFF00B000u, 0xFF00B001u});
+    RegisterSolid("bg_cave", 640, 480, {0xFF303030u});
+    RegisterSolid("scenery_sunmoon", 90, 80, {0xFFFFFF00u, 0xFFEEEEEEu});
+    RegisterSolid("so_floor", 256, 256, {kFloor[0], kFloor[1], kFloor[2], kFloor[3]});
+    for (int i = 0; i < 4; i++) {
+      RoadSurfaceDef s;
+      s.name = "s" + std::to_string(i);
+      s.origBD = GraphicObjects::dict["so_floor"]->GetBitmapData(i);
+      RoadData::AddRoadSurface(s);
+    }
+    // Two play zones and the catch-all.
+    Zones::list.assign(3, Zone{});
+    Zones::list[0].x1 = 1000;
+    Zones::list[1].x0 = 1000;
+    Zones::list[1].x1 = 2000;
+    hero.xpos = 100;
+    moon.xpos = 400;
+    moon.ypos = 50;
+    Game::goPlayer = &hero;
+    GameVars::goMoon = &moon;
+    GameVars::moonFrame = 0;
+    GameVars::gameMode = 0;
+    GameVars::caveGameActive = false;
+    renderer.InitOnce();
+    renderer.road = &road;
+    Build(R"(<block btype="width" z="0" dist="2406" params="width_width=500,width_changeDist=0" />
+             <block btype="surface" z="0" dist="168" params="surface_type=s0" />
+             <block btype="surface" z="168" dist="90" params="surface_type=s1" />
+             <block btype="surface" z="258" dist="2148" params="surface_type=s0" />)");
+  }
+  void TearDown() override {
+    Game::goPlayer = nullptr;
+    GameVars::goMoon = nullptr;
+    GameVars::gameMode = 0;
+    GameVars::caveGameActive = false;
+    Game::camera = Camera{};
+    Zones::list.clear();
+    for (const char* c : {"bg_gradients", "bg_clouds", "bg", "bg_cave", "scenery_sunmoon", "so_floor"})
+      GraphicObjects::dict.erase(c);
+    RoadData::horizonY = 240;
+    RoadData::realZStep = 3;
+    RoadFixture::TearDown();
+  }
+
+  void Draw(double camX, double camY, double camZ = 110) {
+    Game::camera.x = camX;
+    renderer.SetCameraPos(camX, camY, camZ);
+    renderer.SetupRender(&screen, road.roadSegs);
+    renderer.Render();
+  }
+  std::shared_ptr<pf::BitmapData> Bitmap(const char* clip, int frame) {
+    return GraphicObjects::dict[clip]->GetBitmapData(frame);
+  }
+  // The recorded fills of one bitmap.
+  std::vector<pf::BitmapFill> FillsOf(const std::shared_ptr<pf::BitmapData>& bmp) const {
+    std::vector<pf::BitmapFill> out;
+    for (std::size_t i = 0; i < renderer.g.size(); i++)
+      if (renderer.g[i].bitmap == bmp) out.push_back(renderer.g[i]);
+    return out;
+  }
+  // The floor rows recorded, top to bottom as painted (far to near).
+  std::vector<pf::BitmapFill> FloorRows() const {
+    std::vector<pf::BitmapFill> out;
+    for (std::size_t i = 0; i < renderer.g.size(); i++)
+      if (renderer.g[i].rect.height == 1) out.push_back(renderer.g[i]);
+    return out;
+  }
+
+  GameObj hero, moon;
+  RoadRender_SideOn renderer;
+  pf::BitmapData screen{640, 480, true, 0};
+};
+
+TEST_F(SideOnRenderTest, TheFloorStartsBelowTheHorizonAndTheStripsStandOnIt) {
+  struct Case {
+    double camY;
+    int firstRow;  // -1: no floor row
+    double layerBottom;
+  } cases[] = {{400, 313, 313}, {13400, -1, 746}};
+  for (const auto& c : cases) {
+    Draw(0, c.camY);
+    std::vector<pf::BitmapFill> rows = FloorRows();
+    if (c.firstRow < 0) {
+      EXPECT_TRUE(rows.empty()) << c.camY;
+    } else {
+      ASSERT_FALSE(rows.empty()) << c.camY;
+      EXPECT_EQ(rows.front().rect.y, c.firstRow) << c.camY;
+      EXPECT_EQ(rows.back().rect.y, 479) << c.camY;
+      // One row each, top to bottom.
+      for (std::size_t i = 0; i < rows.size(); i++) EXPECT_EQ(rows[i].rect.y, c.firstRow + double(i)) << i;
+    }
+    auto clouds = FillsOf(Bitmap("bg_clouds", 0)), hills = FillsOf(Bitmap("bg", 0));
+    ASSERT_EQ(clouds.size(), 1u);
+    ASSERT_EQ(hills.size(), 1u);
+    EXPECT_EQ(clouds[0].rect.y + clouds[0].rect.height, c.layerBottom) << c.camY;
+    EXPECT_EQ(hills[0].rect.y + hills[0].rect.height, c.layerBottom) << c.camY;
+  }
+  // Painted: sky above the strips, the floor from row 313 down.
+  Draw(0, 400);
+  EXPECT_EQ(screen.getPixel32(10, 5), kSky[0]);
+  EXPECT_EQ(screen.getPixel32(10, 312) & 0xFFFFFF00u, 0xFF00B000u) << "the scenery strip";
+  EXPECT_EQ(screen.getPixel32(10, 313), kFloor[0]);
+  // The second surface over depths 168 to 257, from row 391 down.
+  EXPECT_EQ(screen.getPixel32(10, 389), kFloor[0]);
+  EXPECT_EQ(screen.getPixel32(10, 392), kFloor[1]);
+  EXPECT_EQ(screen.getPixel32(10, 479), kFloor[1]);
+}
+
+TEST_F(SideOnRenderTest, FloorRowsSpanOneTextureAcrossTheRoadWidth) {
+  Draw(300, 400);
+  for (const pf::BitmapFill& row : FloorRows()) {
+    EXPECT_EQ(row.rect.x, 0);
+    EXPECT_EQ(row.rect.width, 640);
+    EXPECT_TRUE(row.repeat && row.smooth);
+    EXPECT_EQ(row.sy, 1);
+    EXPECT_GT(row.sx, 0);
+    // Every pixel of the row shows one texture row: the strip's world depth
+    // masked by 255.
+    double v = row.rect.y - row.ty;
+    EXPECT_EQ(v, std::floor(v));
+    EXPECT_TRUE(v >= 0 && v <= 255) << v;
+    EXPECT_LT(std::abs(row.tx), 256 * row.sx + 1e-9);
+  }
+  // The play lane (view depth 330): the road's 1000 units at scale 100/331
+  // over one texture width.
+  const RoadDrawSeg& lane = renderer.roadDrawSegs[110];
+  int y = int(lane.ypos);
+  for (const pf::BitmapFill& row : FloorRows())
+    if (row.rect.y == y) {
+      EXPECT_NEAR(row.sx * 256, 1000 * 100.0 / 331, 2);
+    }
+}
+
+TEST_F(SideOnRenderTest, TheParallaxStripsMoveAtTheirRatesInWholePixels) {
+  struct Case {
+    double camX;
+    double hills, clouds;
+  } cases[] = {{0, 0, 0}, {30000, -999, -124}, {50000, -386, -208}, {-30000, 999, 124}};
+  for (const auto& c : cases) {
+    Draw(c.camX, 400);
+    EXPECT_EQ(FillsOf(Bitmap("bg", 0)).at(0).tx, c.hills) << c.camX;
+    EXPECT_EQ(FillsOf(Bitmap("bg_clouds", 0)).at(0).tx, c.clouds) << c.camX;
+  }
+}
+
+TEST_F(SideOnRenderTest, TheZoneChoosesTheFramesAndTheSurfacePair) {
+  Zones::list[1].bg0 = 2;
+  Zones::list[1].bg1 = 2;
+  Zones::list[1].bg2 = 2;
+  hero.xpos = 1500 * 100;
+  Draw(0, 400);
+  EXPECT_EQ(FillsOf(Bitmap("bg_gradients", 1)).size(), 1u);
+  EXPECT_EQ(FillsOf(Bitmap("bg", 1)).size(), 1u);
+  EXPECT_EQ(FillsOf(Bitmap("bg_clouds", 1)).size(), 1u);
+  // Surfaces 2 and 3, the second over the band around the play lane.
+  EXPECT_TRUE(FillsOf(Bitmap("so_floor", 0)).empty());
+  EXPECT_FALSE(FillsOf(Bitmap("so_floor", 2)).empty());
+  EXPECT_FALSE(FillsOf(Bitmap("so_floor", 3)).empty());
+  EXPECT_EQ(screen.getPixel32(10, int(renderer.roadDrawSegs[110].ypos)), kFloor[3]);
+}
+
+TEST_F(SideOnRenderTest, WhatTheDataLacksDrawsNothing) {
+  struct Case {
+    const char* what;
+    std::int32_t bg0, bg1, bg2;
+    bool sky, hills, clouds;
+  } cases[] = {
+      {"sky frame past the clip", 9, 1, 1, false, true, true},
+      {"scenery frame 0", 1, 0, 1, true, false, true},
+      {"clouds frame past the clip", 1, 1, 7, true, true, false},
+      // Sky 3: surfaces 4 and 5, which the list lacks.
+      {"surface pair past the list", 3, 1, 1, true, true, true},
+  };
+  for (const auto& c : cases) {
+    Zones::list[0].bg0 = c.bg0;
+    Zones::list[0].bg1 = c.bg1;
+    Zones::list[0].bg2 = c.bg2;
+    Draw(0, 400);
+    bool anySky = false, anyHills = false, anyClouds = false;
+    for (std::size_t i = 0; i < renderer.g.size(); i++) {
+      auto& b = renderer.g[i].bitmap;
+      for (int f = 0; f < 3; f++) anySky |= b == Bitmap("bg_gradients", f);
+      for (int f = 0; f < 2; f++) anyHills |= b == Bitmap("bg", f);
+      for (int f = 0; f < 2; f++) anyClouds |= b == Bitmap("bg_clouds", f);
+    }
+    EXPECT_EQ(anySky, c.sky) << c.what;
+    EXPECT_EQ(anyHills, c.hills) << c.what;
+    EXPECT_EQ(anyClouds, c.clouds) << c.what;
+    bool lacksPair = c.bg0 == 3 || c.bg0 == 9;
+    EXPECT_EQ(FloorRows().empty(), lacksPair) << c.what;
+  }
+  // Clips without frames, and a floor texture without width.
+  Zones::list[0].bg0 = 1;
+  for (const char* clip : {"bg_gradients", "bg_clouds", "bg", "scenery_sunmoon"}) scene_clips::Register(clip, {});
+  RoadData::roadSurfaces[0].origBD = std::make_shared<pf::BitmapData>(0, 256, true, 0);
+  Draw(0, 400);
+  for (std::size_t i = 0; i < renderer.g.size(); i++)
+    EXPECT_EQ(renderer.g[i].bitmap, RoadData::roadSurfaces[1].origBD) << "only the second surface's band";
+}
+
+TEST_F(SideOnRenderTest, TheSunOrMoonStandsAtTheMoonObject) {
+  for (int frame : {0, 1}) {
+    GameVars::moonFrame = frame;
+    Draw(0, 400);
+    auto fills = FillsOf(Bitmap("scenery_sunmoon", frame));
+    ASSERT_EQ(fills.size(), 1u) << frame;
+    EXPECT_EQ(fills[0].rect, (pf::Rectangle{400, 50, 90, 80}));
+    EXPECT_EQ(fills[0].tx, 400);
+    EXPECT_EQ(fills[0].ty, 50);
+    EXPECT_FALSE(fills[0].repeat);
+  }
+  GameVars::moonFrame = 2;
+  Draw(0, 400);
+  EXPECT_TRUE(FillsOf(nullptr).empty());
+}
+
+TEST_F(SideOnRenderTest, TheCaveGameDrawsItsBackgroundTheSunAndTheObjects) {
+  GameVars::gameMode = 3;
+  GameVars::caveGameActive = true;
+  GameObj pickup;
+  pickup.active = pickup.is3DObject = true;
+  pickup.zpos = 220;
+  std::vector<int> drawn;
+  pickup.renderFunction = [&](RoadObj&, RoadDrawSeg&, RoadRender&) { drawn.push_back(1); };
+  std::vector<std::unique_ptr<GameObj>> pool;
+  pool.push_back(std::make_unique<GameObj>(pickup));
+  Game::camera.x = 0;
+  renderer.SetCameraPos(0, 400, 110);
+  renderer.SetupRender(&screen, road.roadSegs);
+  renderer.AddGameObjects(pool);
+  renderer.Render();
+  ASSERT_EQ(renderer.g.size(), 2u);
+  EXPECT_EQ(renderer.g[0].bitmap, Bitmap("bg_cave", 0));
+  EXPECT_EQ(renderer.g[1].bitmap, Bitmap("scenery_sunmoon", 0));
+  EXPECT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(screen.getPixel32(10, 470), 0xFF303030u);
+}
+
+TEST_F(SideOnRenderTest, ObjectsAreDrawnFarToNearOverTheFloor) {
+  std::vector<double> order;
+  std::vector<std::unique_ptr<GameObj>> pool;
+  for (double z : {200.0, 900.0, 220.0, 110.2, 500.0}) {
+    auto o = std::make_unique<GameObj>();
+    o->active = o->is3DObject = true;
+    o->zpos = z;
+    o->renderFunction = [&order, z](RoadObj&, RoadDrawSeg&, RoadRender&) { order.push_back(z); };
+    pool.push_back(std::move(o));
+  }
+  Game::camera.x = 0;
+  renderer.SetCameraPos(0, 400, 110);
+  renderer.SetupRender(&screen, road.roadSegs);
+  renderer.AddGameObjects(pool);
+  renderer.Render();
+  // Strip 0 (the object at 110.2) is only the floor's near edge.
+  EXPECT_EQ(order, (std::vector<double>{900, 500, 220, 200}));
+}
+
+TEST_F(SideOnRenderTest, AShakenCameraLeavesNoBandBehindTheEye) {
+  RoadData::realZStep = 4;
+  Draw(0, 400, 110.25);  // strip 0 at view depth -1
+  for (std::size_t i = 0; i < renderer.g.size(); i++) {
+    const pf::BitmapFill& f = renderer.g[i];
+    for (double v : {f.rect.x, f.rect.y, f.rect.width, f.rect.height, f.sx, f.sy, f.tx, f.ty})
+      EXPECT_TRUE(std::isfinite(v)) << i;
+  }
+  EXPECT_FALSE(FloorRows().empty());
+  EXPECT_EQ(FloorRows().back().rect.y, 479);
+}
+
+}  // namespace
