@@ -81,6 +81,7 @@ void Game::InitOnceA() {
          camera = Camera{};
          cameraA = Camera{};
          cameraB = Camera{};
+         EngineDebug::levelLinesSource = LevelLineOverlay;
        }},
       {"Vars.InitOnce", [] { Vars::InitOnce(); }},
       {"HelpPopups.InitOnce", [] { HelpPopups::InitOnce(); }},

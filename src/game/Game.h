@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/EngineDebug.h"
 #include "game/Camera.h"
 #include "platform/Geom.h"
 
@@ -156,6 +157,8 @@ struct Game {
   // last one, tinted.
   static void Render(pf::BitmapData& bmp);
   static void RenderPanel(pf::BitmapData* bmp);
+  // The current level's lines about the view camera (the debug line view).
+  static EngineDebug::LineOverlay LevelLineOverlay();
   static void RenderMiniMap(pf::BitmapData& bmp);
   static void RenderAutoplayGraph(pf::BitmapData& bmp);
   static void InitScroll() { scrollFirstTime = true; }

@@ -71,6 +71,16 @@ void Game::RenderPanel(pf::BitmapData* bmp) {
   if (!Levels::GetCurrent()) Utils::trace("null level " + std::to_string(Levels::currentIndex));
 }
 
+EngineDebug::LineOverlay Game::LevelLineOverlay() {
+  EngineDebug::LineOverlay o;
+  if (const Level* level = Levels::GetCurrent())
+    for (const auto& line : level->lines) o.lines.push_back(line->points);
+  // The view camera at the screen's centre; its height is up, lines' y down.
+  o.cameraX = camera.x - 320;
+  o.cameraY = -camera.y - 240;
+  return o;
+}
+
 void Game::RenderMiniMap(pf::BitmapData& bmp) {
   double s = 480 / Vars::GetVarAsNumber("ceiling");
   double w = 640 * s * 2, h = 480 * s * 2;

@@ -43,6 +43,8 @@ TEST(CommandLine, RejectsBadOptionsClearly) {
       {{"--dump-sounds", ""}, "--dump-sounds needs a directory"},
       {{"--headless"}, "--headless needs --frames N"},
       {{"--print-road"}, "--print-road needs a value"},
+      {{"--scene-test", "pictures"}, "--scene-test needs --headless"},
+      {{"--headless", "--scene-test", ""}, "--scene-test needs a directory"},
   };
   for (const auto& c : cases) {
     CommandLine o;
@@ -50,6 +52,14 @@ TEST(CommandLine, RejectsBadOptionsClearly) {
     EXPECT_FALSE(o.Parse(c.args, error)) << c.args[0];
     EXPECT_EQ(error, c.error);
   }
+}
+
+TEST(CommandLine, TheSceneTestRunsHeadlessWithoutAFrameCount) {
+  CommandLine o;
+  std::string error;
+  ASSERT_TRUE(o.Parse({"--headless", "--scene-test", "out/views"}, error)) << error;
+  EXPECT_EQ(o.sceneTest, "out/views");
+  EXPECT_EQ(o.frames, -1);
 }
 
 TEST(CommandLine, DefaultSaveDirFollowsXdg) {

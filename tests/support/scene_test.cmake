@@ -1,0 +1,21 @@
+# Runs the binary's scene test and checks that it writes one 640 x 480 PNG
+# per view, numbered in view order.
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${BIN} --headless --scene-test ${OUT} --save-dir ${OUT}/save RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "scene test exited with ${rc}")
+endif()
+file(GLOB pictures RELATIVE ${OUT} ${OUT}/*.png)
+list(SORT pictures)
+set(expected 01_start.png 02_zone1_meadow.png 03_zone2_golden_hills.png 04_zone3_red_canyon.png
+    05_zone4_snowy_peaks.png 06_zone5_twilight_heights.png 07_zone6_night_meadow.png 08_high_sky.png)
+if(NOT pictures STREQUAL expected)
+  message(FATAL_ERROR "pictures written: ${pictures}")
+endif()
+foreach(p ${pictures})
+  file(READ ${OUT}/${p} head LIMIT 24 HEX)
+  string(SUBSTRING "${head}" 32 16 size)
+  if(NOT size STREQUAL "00000280000001e0")
+    message(FATAL_ERROR "${p} is not 640 x 480: ${size}")
+  endif()
+endforeach()
