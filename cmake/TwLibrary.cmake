@@ -19,5 +19,5 @@ function(tw_folder_tests name folder)
   target_link_libraries(${name} PRIVATE tw_all tw_testsupport GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "TW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "TW_SOURCE_DIR=${PROJECT_SOURCE_DIR};TW_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output")
 endfunction()

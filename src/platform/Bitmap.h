@@ -6,24 +6,41 @@
 #include <vector>
 
 #include "platform/Display.h"
+#include "platform/Filters.h"
 #include "platform/Geom.h"
 
+typedef struct _cairo_surface cairo_surface_t;
+
 namespace pf {
+
+namespace raster {
+struct RunTable;
+}
 
 class BitmapData {
  public:
   // A bitmap without alpha keeps every pixel opaque.
   BitmapData(int width, int height, bool transparent = true, std::uint32_t fillColor = 0xFFFFFFFF);
+  BitmapData(const BitmapData& other);
+  BitmapData& operator=(const BitmapData& other);
+  ~BitmapData();
 
   int width() const { return width_; }
   int height() const { return height_; }
   bool transparent() const { return transparent_; }
   Rectangle rect() const { return {0, 0, double(width_), double(height_)}; }
 
-  // Premultiplied pixels, row after row, width() pixels per row.
-  std::uint32_t* data() { return pixels_.data(); }
+  // Premultiplied pixels, row after row, width() pixels per row. Taking the
+  // pixels for writing drops the copy encoding (prepareForCopy).
+  std::uint32_t* data() {
+    touch();
+    return pixels_.data();
+  }
   const std::uint32_t* data() const { return pixels_.data(); }
-  std::uint32_t* row(int y) { return pixels_.data() + std::size_t(y) * width_; }
+  std::uint32_t* row(int y) {
+    touch();
+    return pixels_.data() + std::size_t(y) * width_;
+  }
   const std::uint32_t* row(int y) const { return pixels_.data() + std::size_t(y) * width_; }
 
   // Unpremultiplied colour; 0 outside the bitmap.
@@ -37,14 +54,58 @@ class BitmapData {
   // Fills the part of rect inside the bitmap (corners truncated toward zero).
   void fillRect(const Rectangle& rect, std::uint32_t argb);
 
+  // Copies the part sourceRect of source with its top-left at destPoint
+  // (fractions snapped as nearest sampling would). With mergeAlpha the pixels
+  // are composited over this bitmap by their alpha; without, they replace it.
+  void copyPixels(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
+                  bool mergeAlpha = false);
+
+  // Draws a bitmap, or a display object's content (its own transform left
+  // out), through a matrix with a colour transform, blend mode, clip
+  // rectangle (in this bitmap's pixels) and smoothing.
+  void draw(const BitmapData& source, const Matrix* matrix = nullptr, const ColorTransform* ct = nullptr,
+            BlendMode blend = BlendMode::Normal, const Rectangle* clipRect = nullptr, bool smoothing = false);
+  void draw(DisplayObject& source, const Matrix* matrix = nullptr, const ColorTransform* ct = nullptr,
+            BlendMode blend = BlendMode::Normal, const Rectangle* clipRect = nullptr, bool smoothing = false);
+
+  // Whether a pixel of this bitmap (top-left at firstPoint) with alpha at
+  // least firstAlphaThreshold overlaps a pixel of second (top-left at
+  // secondPoint) with alpha at least secondAlphaThreshold.
+  bool hitTest(Point firstPoint, std::uint32_t firstAlphaThreshold, const BitmapData& second,
+               Point secondPoint, std::uint32_t secondAlphaThreshold) const;
+
+  // Filters sourceRect of source and writes the result here at destPoint.
+  void applyFilter(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
+                   const BitmapFilter& filter);
+
+  std::shared_ptr<BitmapData> clone() const { return std::make_shared<BitmapData>(*this); }
+
   // Frees the pixels; the bitmap is 0 x 0 afterwards.
   void dispose();
 
+  // Declares that the pixels will mostly stay as they are: merged copies
+  // from this bitmap then skip its transparent pixels and move opaque runs
+  // whole. Taking the pixels for writing drops the encoding; the next copy
+  // makes it again.
+  void prepareForCopy();
+  const raster::RunTable* runs() const;
+
+  // A Cairo image surface over the pixels (made on first use).
+  cairo_surface_t* cairoSurface();
+
  private:
+  void touch() {
+    if (runs_) runs_.reset();
+  }
+  void releaseSurface();
+
   int width_;
   int height_;
   bool transparent_;
   std::vector<std::uint32_t> pixels_;
+  mutable std::shared_ptr<raster::RunTable> runs_;
+  bool wantRuns_ = false;
+  cairo_surface_t* surface_ = nullptr;
 };
 
 // Shows a BitmapData in the display tree, its top-left corner at the origin.

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "platform/Bitmap.h"
+#include "platform/Graphics.h"
+#include "platform/MovieClip.h"
+#include "platform/Raster.h"
 
 namespace pf {
 namespace {
@@ -150,7 +153,40 @@ void DisplayObject::renderTree(RenderContext& rc, const Matrix& parentWorld,
   Matrix world = matrix_.then(parentWorld);
   ColorTransform own = colorTransform;
   own.alphaMultiplier *= alpha;
-  render(rc, world, own.then(parentCt));
+  ColorTransform ct = own.then(parentCt);
+  if (!filters.empty() || (blendMode != BlendMode::Normal && isContainer())) {
+    renderLayered(rc, world, ct);
+    return;
+  }
+  BlendMode saved = rc.blend;
+  rc.blend = blendMode;
+  render(rc, world, ct);
+  rc.blend = saved;
+}
+
+void DisplayObject::renderLayered(RenderContext& rc, const Matrix& world, const ColorTransform& ct) {
+  Rectangle box = world.transformRect(localBounds(true));
+  FilterReach reach;
+  for (auto& f : filters) {
+    FilterReach r = ReachOf(f);
+    reach.left += r.left;
+    reach.top += r.top;
+    reach.right += r.right;
+    reach.bottom += r.bottom;
+  }
+  box = {box.x - reach.left, box.y - reach.top, box.width + reach.left + reach.right,
+         box.height + reach.top + reach.bottom};
+  // A group's alpha is applied once to the finished picture.
+  ColorTransform inner = ct, outer;
+  if (blendMode == BlendMode::Layer && ct.alphaOffset == 0) {
+    outer.alphaMultiplier = ct.alphaMultiplier;
+    inner.alphaMultiplier = 1;
+  }
+  raster::ThroughLayer(rc.target, box, rc.clip, &outer, blendMode, [&](BitmapData& layer, const Matrix& shift) {
+    RenderContext sub{layer, layer.rect(), rc.smoothing, BlendMode::Normal, rc.cacheArt};
+    render(sub, world.then(shift), inner);
+    for (auto& f : filters) ApplyFilter(layer, f);
+  });
 }
 
 void DisplayObject::render(RenderContext&, const Matrix&, const ColorTransform&) {}
@@ -220,6 +256,19 @@ DisplayObject* DisplayObjectContainer::getChildByName(std::string_view name) con
   return nullptr;
 }
 
+DisplayObject* DisplayObjectContainer::getChildByPath(std::string_view path) const {
+  const DisplayObjectContainer* at = this;
+  DisplayObject* found = nullptr;
+  while (true) {
+    std::size_t dot = path.find('.');
+    found = at->getChildByName(path.substr(0, dot));
+    if (!found || dot == std::string_view::npos) return found;
+    at = dynamic_cast<const DisplayObjectContainer*>(found);
+    if (!at) return nullptr;
+    path.remove_prefix(dot + 1);
+  }
+}
+
 int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
   for (int i = 0; i < numChildren(); i++)
     if (children_[i].get() == child) return i;
@@ -269,10 +318,35 @@ void DisplayObjectContainer::render(RenderContext& rc, const Matrix& world,
   for (auto& c : kids) c->renderTree(rc, world, ct);
 }
 
+// ---------------------------------------------------------------- sprite
+
+Sprite::Sprite() = default;
+Sprite::~Sprite() = default;
+
+Graphics& Sprite::graphics() {
+  if (!graphics_) graphics_ = std::make_unique<Graphics>();
+  return *graphics_;
+}
+
+Rectangle Sprite::ownBounds(bool withStrokes) const {
+  return graphics_ ? graphics_->bounds(withStrokes) : Rectangle{};
+}
+
+bool Sprite::ownHit(double lx, double ly) const { return graphics_ && graphics_->hitTest(lx, ly); }
+
+void Sprite::renderOwn(RenderContext& rc, const Matrix& world, const ColorTransform& ct) {
+  if (graphics_) graphics_->render(rc, world, ct);
+}
+
 // ---------------------------------------------------------------- stage
 
 Stage::Stage(int width, int height) : width_(width), height_(height) {
   Stages().push_back(this);
+  // Playing clips move on before the enter-frame broadcast; the actions of
+  // the frames they reached run after it.
+  auto pending = std::make_shared<std::vector<MovieClip::PendingAction>>();
+  addFrameHook(FramePhase::BeforeEnterFrame, [this, pending] { MovieClip::AdvanceTimelines(*this, *pending); });
+  addFrameHook(FramePhase::AfterEnterFrame, [pending] { MovieClip::RunFrameActions(*pending); });
 }
 
 Stage::~Stage() { std::erase(Stages(), this); }

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "platform/Events.h"
+#include "platform/Filters.h"
 #include "platform/Geom.h"
 
 namespace pf {
 
 class BitmapData;
 class DisplayObjectContainer;
+class Graphics;
 class Stage;
 
 enum class BlendMode { Normal, Add, Layer, Overlay, Multiply, Screen, Erase, Alpha };
@@ -25,6 +27,10 @@ struct RenderContext {
   BitmapData& target;
   Rectangle clip;       // in target pixels
   bool smoothing = true;  // the stage's quality
+  BlendMode blend = BlendMode::Normal;  // how a leaf's pixels meet the target
+  // Vector art may keep rasters between frames (the stage's drawing); a
+  // one-off draw into a bitmap rasterises afresh.
+  bool cacheArt = true;
 };
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
@@ -38,6 +44,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   ColorTransform colorTransform;
   BlendMode blendMode = BlendMode::Normal;
   bool mouseEnabled = true;  // for interactive objects
+  // Applied in order to the object's drawn picture.
+  std::vector<BitmapFilter> filters;
 
   double x() const { return matrix_.tx; }
   double y() const { return matrix_.ty; }
@@ -56,8 +64,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // Size of the object's bounds in its parent's space; setting one scales.
   double width() const;
   double height() const;
-  void setWidth(double w);
-  void setHeight(double h);
+  virtual void setWidth(double w);
+  virtual void setHeight(double h);
 
   DisplayObjectContainer* parent() const { return parent_; }
   Stage* stage() const;
@@ -93,6 +101,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
  private:
   friend class DisplayObjectContainer;
   void recomputeMatrix();
+  // Draws through a layer of its own (filters, or a blend over a group).
+  void renderLayered(RenderContext& rc, const Matrix& world, const ColorTransform& ct);
 
   Matrix matrix_;
   double scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
@@ -120,6 +130,8 @@ class DisplayObjectContainer : public DisplayObject {
 
   DisplayObject* getChildAt(int index) const;
   DisplayObject* getChildByName(std::string_view name) const;
+  // A descendant by its names joined with dots ("inner.buttonName").
+  DisplayObject* getChildByPath(std::string_view path) const;
   int getChildIndex(const DisplayObject* child) const;  // -1 when absent
   void setChildIndex(DisplayObject* child, int index);
   // True for the object itself and anything below it.
@@ -140,11 +152,25 @@ class DisplayObjectContainer : public DisplayObject {
   std::vector<std::shared_ptr<DisplayObject>> children_;
 };
 
-// A container that may act as a button.
+// A container that may act as a button, with its own vector drawing below
+// its children.
 class Sprite : public DisplayObjectContainer {
  public:
+  Sprite();
+  ~Sprite() override;
+
   bool buttonMode = false;
   bool useHandCursor = true;
+
+  Graphics& graphics();
+
+ protected:
+  Rectangle ownBounds(bool withStrokes) const override;
+  bool ownHit(double lx, double ly) const override;
+  void renderOwn(RenderContext& rc, const Matrix& world, const ColorTransform& ct) override;
+
+ private:
+  std::unique_ptr<Graphics> graphics_;
 };
 
 enum class FramePhase { BeforeEnterFrame, AfterEnterFrame, Count };

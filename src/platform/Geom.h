@@ -10,6 +10,12 @@ namespace pf {
 struct Point {
   double x = 0;
   double y = 0;
+
+  Point operator+(Point o) const { return {x + o.x, y + o.y}; }
+  Point operator-(Point o) const { return {x - o.x, y - o.y}; }
+  Point operator*(double k) const { return {x * k, y * k}; }
+  bool operator==(const Point&) const = default;
+  double length() const { return std::sqrt(x * x + y * y); }
 };
 
 struct Rectangle {
@@ -42,6 +48,10 @@ struct Rectangle {
     return {l, t, r - l, b - t};
   }
   bool intersects(const Rectangle& o) const { return !intersection(o).isEmpty(); }
+  // Grown by dx on the left and right and dy at the top and bottom.
+  Rectangle inflated(double dx, double dy) const { return {x - dx, y - dy, width + 2 * dx, height + 2 * dy}; }
+  Rectangle offset(double dx, double dy) const { return {x + dx, y + dy, width, height}; }
+  bool operator==(const Rectangle&) const = default;
 };
 
 // x' = a x + c y + tx, y' = b x + d y + ty.
@@ -103,6 +113,7 @@ struct Matrix {
     return true;
   }
   bool isTranslationOnly() const { return a == 1 && b == 0 && c == 0 && d == 1; }
+  bool operator==(const Matrix&) const = default;
   // The axis-aligned bounds of a rectangle after the transform.
   Rectangle transformRect(const Rectangle& r) const {
     Point p[4] = {transformPoint({r.x, r.y}), transformPoint({r.right(), r.y}),

@@ -9,3 +9,5 @@ void TexturePages::InitOnce() {
 void TexturePages::Create() {
   if (!Game::use_texturepages) return;
 }
+
+void TexturePages::AddDobjFrame(DisplayObjFrame*) {}

@@ -1,7 +1,13 @@
 #pragma once
 // Helpers for the test suites: trace capture and a clean game state.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
+
+namespace pf {
+class BitmapData;
+}
 
 namespace testing_support {
 
@@ -39,5 +45,15 @@ class TempDir {
 // A whole file as text ("" when it cannot be read), and a file made of text.
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
+
+// Where tests write pictures for a look (made when missing).
+std::string OutputDir();
+
+// Compares a picture with a golden PNG of the source tree (path relative to
+// it), each premultiplied channel within tolerance; the picture is written to
+// OutputDir() under the golden's file name for a look. With TW_UPDATE_GOLDEN
+// set the golden file is written instead (check it by eye before committing).
+::testing::AssertionResult MatchesGolden(const pf::BitmapData& picture, const std::string& goldenPath,
+                                         int tolerance = 4);
 
 }  // namespace testing_support

@@ -1,0 +1,179 @@
+// A busy game frame composed into the 640 x 480 screen bitmap: the
+// background, 150 sprites of about 100 x 100 by plain copy, 40 turned and
+// scaled with smoothing, 20 with a colour transform and 30 lines of bitmap
+// font text. The plain copies are also composed with Cairo image surfaces
+// and with pixman's OVER directly, as references.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <pixman.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "core/GraphicObjects.h"
+#include "core/TextRenderer.h"
+#include "platform/Bitmap.h"
+
+namespace {
+
+struct Sprite {
+  int frame;
+  double x, y, scale, rot;
+};
+
+struct Scene {
+  DisplayObj* critter = nullptr;
+  std::shared_ptr<pf::BitmapData> background;
+  std::vector<Sprite> copies, turned, tinted;
+  std::vector<std::string> lines;
+  pf::ColorTransform tint{0.6, 0.3, 1, 0.9, 40, 0, 60, 0};
+
+  Scene() {
+    GraphicObjects::InitOnce();
+    critter = GraphicObjects::GetDisplayObjByName("Test_Critter");
+    background = std::make_shared<pf::BitmapData>(640, 480, false, 0);
+    for (int y = 0; y < 480; y++)
+      background->fillRect({0, double(y), 640, 1}, 0xFF000000u | (std::uint32_t(0x60 + y / 4) << 8) | 0xF0);
+    std::uint32_t seed = 12345;
+    auto next = [&seed](double lo, double hi) {
+      seed = seed * 1103515245u + 12345u;
+      return lo + (hi - lo) * double((seed >> 8) & 0xFFFF) / 65535.0;
+    };
+    auto make = [&](int n, bool turn) {
+      std::vector<Sprite> v;
+      for (int i = 0; i < n; i++)
+        v.push_back({i % 3, double(int(next(-30, 670))), double(int(next(-30, 510))), turn ? next(0.6, 1.4) : 1,
+                     turn ? next(-3.1, 3.1) : 0});
+      return v;
+    };
+    copies = make(150, false);
+    turned = make(40, true);
+    tinted = make(20, false);
+    for (int i = 0; i < 30; i++)
+      lines.push_back("Line " + std::to_string(i) + ": the quick brown fox jumps over 12 dogs!");
+  }
+
+  void plainCopies(pf::BitmapData& screen) const {
+    for (auto& s : copies) critter->RenderAt(s.frame, screen, s.x, s.y);
+  }
+
+  void whole(pf::BitmapData& screen) const {
+    screen.copyPixels(*background, background->rect(), {0, 0});
+    plainCopies(screen);
+    for (auto& s : turned) critter->RenderAtRotScaled(s.frame, screen, s.x, s.y, s.scale, s.rot, nullptr, true);
+    for (auto& s : tinted) critter->RenderAtRotScaled(s.frame, screen, s.x, s.y, 1, 0, &tint);
+    for (int i = 0; i < int(lines.size()); i++)
+      TextRenderer::RenderAt(screen, 8, 4 + 15.0 * i, lines[i], 0, 1, TextRenderer::JUSTIFY_LEFT);
+  }
+};
+
+const Scene& TheScene() {
+  static Scene scene;
+  return scene;
+}
+
+void BM_WholeFrame(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  pf::BitmapData screen(640, 480, false, 0);
+  for (auto _ : state) {
+    scene.whole(screen);
+    benchmark::DoNotOptimize(screen.data());
+  }
+}
+BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainCopies_Ours(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  pf::BitmapData screen(640, 480, false, 0);
+  screen.copyPixels(*scene.background, scene.background->rect(), {0, 0});
+  for (auto _ : state) {
+    scene.plainCopies(screen);
+    benchmark::DoNotOptimize(screen.data());
+  }
+}
+BENCHMARK(BM_PlainCopies_Ours)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainCopies_Cairo(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  pf::BitmapData screen(640, 480, false, 0);
+  screen.copyPixels(*scene.background, scene.background->rect(), {0, 0});
+  std::vector<cairo_surface_t*> frames;
+  for (int f = 0; f < 3; f++) {
+    auto bmp = scene.critter->GetBitmapData(f);
+    frames.push_back(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bmp->data()),
+                                                         CAIRO_FORMAT_ARGB32, bmp->width(), bmp->height(),
+                                                         bmp->width() * 4));
+  }
+  cairo_surface_t* target = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(screen.data()), CAIRO_FORMAT_ARGB32, 640, 480, 640 * 4);
+  cairo_t* cr = cairo_create(target);
+  for (auto _ : state) {
+    for (auto& s : scene.copies) {
+      cairo_set_source_surface(cr, frames[s.frame], s.x + scene.critter->GetXOffset(s.frame),
+                               s.y + scene.critter->GetYOffset(s.frame));
+      cairo_paint(cr);
+    }
+    cairo_surface_flush(target);
+    benchmark::DoNotOptimize(screen.data());
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(target);
+  for (auto* f : frames) cairo_surface_destroy(f);
+}
+BENCHMARK(BM_PlainCopies_Cairo)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainCopies_Pixman(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  pf::BitmapData screen(640, 480, false, 0);
+  screen.copyPixels(*scene.background, scene.background->rect(), {0, 0});
+  std::vector<pixman_image_t*> frames;
+  for (int f = 0; f < 3; f++) {
+    auto bmp = scene.critter->GetBitmapData(f);
+    frames.push_back(pixman_image_create_bits(PIXMAN_a8r8g8b8, bmp->width(), bmp->height(), bmp->data(),
+                                              bmp->width() * 4));
+  }
+  pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, 640, 480, screen.data(), 640 * 4);
+  for (auto _ : state) {
+    for (auto& s : scene.copies) {
+      auto bmp = scene.critter->GetBitmapData(s.frame);
+      pixman_image_composite32(PIXMAN_OP_OVER, frames[s.frame], nullptr, target, 0, 0, 0, 0,
+                               int(s.x + scene.critter->GetXOffset(s.frame)),
+                               int(s.y + scene.critter->GetYOffset(s.frame)), bmp->width(), bmp->height());
+    }
+    benchmark::DoNotOptimize(screen.data());
+  }
+  pixman_image_unref(target);
+  for (auto* f : frames) pixman_image_unref(f);
+}
+BENCHMARK(BM_PlainCopies_Pixman)->Unit(benchmark::kMicrosecond);
+
+// The parts of the frame on their own, to see where the time goes.
+void BM_Part(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  pf::BitmapData screen(640, 480, false, 0);
+  screen.copyPixels(*scene.background, scene.background->rect(), {0, 0});
+  int part = int(state.range(0));
+  for (auto _ : state) {
+    switch (part) {
+      case 0: screen.copyPixels(*scene.background, scene.background->rect(), {0, 0}); break;
+      case 1:
+        for (auto& s : scene.turned)
+          scene.critter->RenderAtRotScaled(s.frame, screen, s.x, s.y, s.scale, s.rot, nullptr, true);
+        break;
+      case 2:
+        for (auto& s : scene.tinted) scene.critter->RenderAtRotScaled(s.frame, screen, s.x, s.y, 1, 0, &scene.tint);
+        break;
+      default:
+        for (int i = 0; i < int(scene.lines.size()); i++)
+          TextRenderer::RenderAt(screen, 8, 4 + 15.0 * i, scene.lines[i], 0, 1, TextRenderer::JUSTIFY_LEFT);
+        break;
+    }
+    benchmark::DoNotOptimize(screen.data());
+  }
+  const char* names[] = {"background", "turned+scaled", "colour transform", "text"};
+  state.SetLabel(names[part]);
+}
+BENCHMARK(BM_Part)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,81 @@
+#pragma once
+// The compositing core under every bitmap drawing call: a bitmap drawn into
+// another through an affine matrix, with a colour transform, a blend mode, a
+// clip and nearest or bilinear sampling. Pixels are premultiplied ARGB.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Display.h"
+#include "platform/Geom.h"
+
+typedef struct _cairo cairo_t;
+
+namespace pf {
+class BitmapData;
+}
+
+namespace pf::raster {
+
+// A half-open box of whole pixels.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  int width() const { return x1 - x0; }
+  int height() const { return y1 - y0; }
+  PixelRect intersect(const PixelRect& o) const;
+};
+
+// The pixels whose centres lie inside r.
+PixelRect CoveredPixels(const Rectangle& r);
+// The smallest pixel box holding r.
+PixelRect EnclosingPixels(const Rectangle& r);
+
+// The whole pixel a fractional position snaps to when a bitmap is copied
+// there without filtering: the same pixel nearest sampling would pick.
+int Snap(double v);
+
+// Draws src into dst: source pixel p lands at m * p. ct may be null.
+void Draw(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTransform* ct,
+          BlendMode blend, const PixelRect& clip, bool smoothing);
+
+// Copies src's pixels srcArea (in src coordinates) to dst with their top
+// left at (dx, dy), composited by alpha when merge is set, else replacing.
+void Copy(BitmapData& dst, const BitmapData& src, const PixelRect& srcArea, int dx, int dy, bool merge);
+
+// Runs of transparent, opaque and partly transparent pixels, row by row, so
+// that merged copies skip the transparent ones and move opaque ones whole.
+struct RunTable {
+  // Row y's spans are spans[rowStart[y]] .. spans[rowStart[y + 1] - 1]:
+  // x in bits 0..14, length in bits 15..29, bit 30 set for opaque.
+  std::vector<std::uint32_t> rowStart;
+  std::vector<std::uint32_t> spans;
+  // The same rows as stretches of visible pixels: up to 4 partly
+  // transparent ones, then opaque ones, then up to 4 partly transparent.
+  struct Stretch {
+    std::uint16_t x, opaque;
+    std::uint8_t before, after;
+  };
+  std::vector<std::uint32_t> stretchStart;
+  std::vector<Stretch> stretches;
+  // Rows of many short stretches (soft edges, shadows) are composited over
+  // their visible extent instead: x0, x1 per row, x1 = 0 for a sparse row.
+  std::vector<std::uint16_t> dense;
+};
+// Null when the bitmap is too wide to encode.
+std::unique_ptr<RunTable> EncodeRuns(const BitmapData& bmp);
+
+// A Cairo context drawing into the bitmap; null for an empty bitmap.
+cairo_t* CreateCairo(BitmapData& bmp);
+// The same, clipped to clip and drawing through m.
+cairo_t* CreateCairo(BitmapData& bmp, const PixelRect& clip, const Matrix& m);
+
+// Paints into a transparent layer over the pixels of box (in target pixels,
+// within clip), then draws the layer into the target with the colour
+// transform and blend. paint gets the layer and the shift to add after a
+// target matrix so that it draws into the layer.
+void ThroughLayer(BitmapData& target, const Rectangle& box, const Rectangle& clip, const ColorTransform* ct,
+                  BlendMode blend, const std::function<void(BitmapData& layer, const Matrix& shift)>& paint);
+
+}  // namespace pf::raster

@@ -1,0 +1,354 @@
+#include "platform/TextField.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Bitmap.h"
+#include "platform/Fonts.h"
+#include "platform/Raster.h"
+
+namespace pf {
+namespace {
+
+bool IsBreak(char32_t c) { return c == U'\n' || c == U'\r'; }
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+
+void SetColor(cairo_t* cr, std::uint32_t rgb, const ColorTransform& ct) {
+  std::uint32_t c = ct.apply(0xFF000000u | (rgb & 0xFFFFFF));
+  cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+                        (c >> 24) / 255.0);
+}
+
+const fonts::SizedFont& FontOf(const TextFormat& f) { return fonts::Get(*f.bold, *f.size); }
+
+}  // namespace
+
+void TextFormat::merge(const TextFormat& over) {
+  if (over.font) font = over.font;
+  if (over.size) size = over.size;
+  if (over.color) color = over.color;
+  if (over.bold) bold = over.bold;
+  if (over.align) align = over.align;
+  if (over.leading) leading = over.leading;
+}
+
+TextField::TextField() {
+  format_.font = std::string(fonts::kFamily);
+  format_.size = 12;
+  format_.color = 0x000000;
+  format_.bold = false;
+  format_.align = TextFormatAlign::Left;
+  format_.leading = 0;
+  relayout();
+
+  addEventListener(EventType::MOUSE_DOWN, [this](Event& e) {
+    if (type_ != TextFieldType::Input) return;
+    if (Stage* s = stage()) s->setFocus(this);
+    auto& me = static_cast<MouseEvent&>(e);
+    int i = indexAt(me.localX, me.localY);
+    setSelection(i, i);
+  });
+  addEventListener(EventType::TEXT_INPUT, [this](Event& e) {
+    if (type_ != TextFieldType::Input || !hasFocus()) return;
+    std::u32string in;
+    for (char32_t c : utf8::Decode(static_cast<TextEvent&>(e).text))
+      if (c >= 32 && c != 127) in.push_back(c);
+    if (!in.empty()) typeText(in);
+  });
+  addEventListener(EventType::KEY_DOWN, [this](Event& e) {
+    if (type_ != TextFieldType::Input || !hasFocus()) return;
+    int key = static_cast<KeyboardEvent&>(e).keyCode;
+    int n = length();
+    switch (key) {
+      case 8: eraseSelection(-1); break;
+      case 46: eraseSelection(1); break;
+      case 37: setSelection(std::max(0, std::min(selBegin_, selEnd_) - (selBegin_ == selEnd_)), -1); break;
+      case 39: setSelection(std::min(n, std::max(selBegin_, selEnd_) + (selBegin_ == selEnd_)), -1); break;
+      case 36: setSelection(0, 0); break;
+      case 35: setSelection(n, n); break;
+      case 13:
+        if (multiline_) typeText(U"\n");
+        break;
+      default: break;
+    }
+  });
+}
+
+bool TextField::hasFocus() const {
+  Stage* s = stage();
+  return s && s->focus() == this;
+}
+
+void TextField::setText(std::string_view text) {
+  chars_ = utf8::Decode(text);
+  text_ = utf8::Encode(chars_);
+  int n = length();
+  selBegin_ = std::min(selBegin_, n);
+  selEnd_ = std::min(selEnd_, n);
+  relayout();
+}
+
+void TextField::appendText(std::string_view text) { setText(text_ + std::string(text)); }
+
+void TextField::setTextFormat(const TextFormat& format) {
+  format_.merge(format);
+  if (!(*format_.size > 0) || !std::isfinite(*format_.size)) format_.size = 12;
+  relayout();
+}
+
+void TextField::setTextColor(std::uint32_t rgb) { format_.color = rgb & 0xFFFFFF; }
+
+void TextField::setType(TextFieldType t) { type_ = t; }
+
+void TextField::setWordWrap(bool w) {
+  wordWrap_ = w;
+  relayout();
+}
+
+void TextField::setAutoSize(TextFieldAutoSize a) {
+  autoSize_ = a;
+  fitBox();
+}
+
+void TextField::setSelection(int begin, int end) {
+  int n = length();
+  if (end < 0) end = begin;
+  selBegin_ = std::clamp(begin, 0, n);
+  selEnd_ = std::clamp(end, 0, n);
+}
+
+void TextField::setWidth(double w) {
+  double sx = std::abs(scaleX());
+  boxW_ = std::max(0.0, sx > 0 ? w / sx : w);
+  if (wordWrap_) relayout();
+}
+
+void TextField::setHeight(double h) {
+  double sy = std::abs(scaleY());
+  boxH_ = std::max(0.0, sy > 0 ? h / sy : h);
+}
+
+Rectangle TextField::localBounds(bool) const { return {0, 0, boxW_, boxH_}; }
+
+bool TextField::hitTestLocal(double lx, double ly) const { return localBounds(true).contains(lx, ly); }
+
+double TextField::lineHeight() const {
+  const auto& f = FontOf(format_);
+  return f.ascent() + f.descent() + *format_.leading;
+}
+
+double TextField::textWidth() const {
+  double w = 0;
+  for (auto& l : lines_) w = std::max(w, l.width);
+  return w;
+}
+
+double TextField::textHeight() const {
+  const auto& f = FontOf(format_);
+  int n = numLines();
+  return n * (f.ascent() + f.descent()) + (n - 1) * *format_.leading;
+}
+
+std::string TextField::getLineText(int line) const {
+  if (line < 0 || line >= numLines()) return "";
+  const Line& l = lines_[line];
+  return utf8::Encode(std::u32string_view(chars_).substr(l.begin, l.end - l.begin));
+}
+
+void TextField::relayout() {
+  const auto& font = FontOf(format_);
+  int n = length();
+  glyphs_.resize(n);
+  advances_.resize(n);
+  for (int i = 0; i < n; i++) {
+    glyphs_[i] = font.glyphIndex(chars_[i]);
+    advances_[i] = font.advance(glyphs_[i]);
+  }
+  lines_.clear();
+  double avail = boxW_ - 2 * kGutter;
+  int i = 0;
+  while (true) {
+    int p1 = i;
+    while (p1 < n && !IsBreak(chars_[p1])) p1++;
+    // One paragraph: [i, p1).
+    int start = i;
+    double x = 0;
+    int lastBreak = -1;
+    for (int k = i; k < p1; k++) {
+      if (wordWrap_ && k > start && !IsSpace(chars_[k]) && x + advances_[k] > avail) {
+        int cut = lastBreak > start ? lastBreak : k;
+        // The spaces at a wrap do not count toward the line's width.
+        int e = cut;
+        while (e > start && IsSpace(chars_[e - 1])) e--;
+        double w = 0;
+        for (int q = start; q < e; q++) w += advances_[q];
+        lines_.push_back({start, cut, w});
+        start = cut;
+        x = 0;
+        for (int q = start; q < k; q++) x += advances_[q];
+        lastBreak = -1;
+      }
+      x += advances_[k];
+      if (IsSpace(chars_[k])) lastBreak = k + 1;
+    }
+    lines_.push_back({start, p1, x});
+    if (p1 >= n) break;
+    // "\r\n" is one break.
+    i = p1 + ((chars_[p1] == U'\r' && p1 + 1 < n && chars_[p1 + 1] == U'\n') ? 2 : 1);
+  }
+  fitBox();
+}
+
+void TextField::fitBox() {
+  if (autoSize_ == TextFieldAutoSize::None) return;
+  double newH = textHeight() + 2 * kGutter;
+  if (!wordWrap_) {
+    double newW = textWidth() + 2 * kGutter;
+    double dw = boxW_ - newW;
+    if (autoSize_ == TextFieldAutoSize::Center) setX(x() + dw / 2 * scaleX());
+    if (autoSize_ == TextFieldAutoSize::Right) setX(x() + dw * scaleX());
+    boxW_ = newW;
+  }
+  boxH_ = newH;
+}
+
+double TextField::lineX(const Line& l) const {
+  double avail = boxW_ - 2 * kGutter;
+  switch (*format_.align) {
+    case TextFormatAlign::Center: return kGutter + (avail - l.width) / 2;
+    case TextFormatAlign::Right: return kGutter + avail - l.width;
+    default: return kGutter;
+  }
+}
+
+double TextField::charX(int index) const {
+  for (auto& l : lines_) {
+    if (index > l.end) continue;
+    double x = lineX(l);
+    for (int k = l.begin; k < index && k < l.end; k++) x += advances_[k];
+    return x;
+  }
+  return kGutter;
+}
+
+int TextField::indexAt(double lx, double ly) const {
+  int li = std::clamp(int(std::floor((ly - kGutter) / lineHeight())), 0, numLines() - 1);
+  const Line& l = lines_[li];
+  double x = lineX(l);
+  for (int k = l.begin; k < l.end; k++) {
+    if (lx < x + advances_[k] / 2) return k;
+    x += advances_[k];
+  }
+  return l.end;
+}
+
+void TextField::changed() {
+  Event e(EventType::CHANGE, true);
+  dispatchEvent(e);
+}
+
+void TextField::typeText(const std::u32string& in) {
+  int a = std::min(selBegin_, selEnd_), b = std::max(selBegin_, selEnd_);
+  std::u32string add = in;
+  if (maxChars > 0) {
+    int room = maxChars - (length() - (b - a));
+    if (room <= 0) return;
+    if (int(add.size()) > room) add.resize(std::size_t(room));
+  }
+  chars_.replace(std::size_t(a), std::size_t(b - a), add);
+  text_ = utf8::Encode(chars_);
+  selBegin_ = selEnd_ = a + int(add.size());
+  relayout();
+  changed();
+}
+
+void TextField::eraseSelection(int dir) {
+  int a = std::min(selBegin_, selEnd_), b = std::max(selBegin_, selEnd_);
+  if (a == b) {
+    if (dir < 0 && a > 0) a--;
+    if (dir > 0 && b < length()) b++;
+  }
+  if (a == b) return;
+  chars_.erase(std::size_t(a), std::size_t(b - a));
+  text_ = utf8::Encode(chars_);
+  selBegin_ = selEnd_ = a;
+  relayout();
+  changed();
+}
+
+void TextField::render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) {
+  // A plain draw transforms the colours it paints with; a blend goes
+  // through a layer.
+  if (rc.blend == BlendMode::Normal) {
+    paint(rc.target, world, raster::EnclosingPixels(rc.clip), ct);
+    return;
+  }
+  raster::ThroughLayer(rc.target, world.transformRect(localBounds(true)), rc.clip, &ct, rc.blend,
+                       [&](BitmapData& layer, const Matrix& shift) {
+                         paint(layer, world.then(shift), {0, 0, layer.width(), layer.height()}, {});
+                       });
+}
+
+void TextField::paint(BitmapData& target, const Matrix& m, const raster::PixelRect& clip,
+                      const ColorTransform& colour) {
+  cairo_t* cr = raster::CreateCairo(target, clip, m);
+  if (!cr) return;
+  if (background) {
+    cairo_rectangle(cr, 0, 0, boxW_, boxH_);
+    SetColor(cr, backgroundColor, colour);
+    cairo_fill(cr);
+  }
+  if (border) {
+    cairo_rectangle(cr, 0.5, 0.5, std::max(0.0, boxW_ - 1), std::max(0.0, boxH_ - 1));
+    cairo_set_line_width(cr, 1);
+    SetColor(cr, borderColor, colour);
+    cairo_stroke(cr);
+  }
+  cairo_rectangle(cr, 0, 0, boxW_, boxH_);
+  cairo_clip(cr);
+
+  const auto& font = FontOf(format_);
+  double lh = lineHeight();
+  bool focused = type_ == TextFieldType::Input && hasFocus();
+  int sa = std::min(selBegin_, selEnd_), sb = std::max(selBegin_, selEnd_);
+  if (focused && sa != sb) {
+    for (std::size_t li = 0; li < lines_.size(); li++) {
+      const Line& l = lines_[li];
+      int a = std::max(sa, l.begin), b = std::min(sb, l.end);
+      if (a >= b) continue;
+      double x0 = charX(a), x1 = charX(b);
+      cairo_rectangle(cr, x0, kGutter + li * lh, x1 - x0, lh);
+      cairo_set_source_rgba(cr, 0.2, 0.6, 1.0, 0.5);
+      cairo_fill(cr);
+    }
+  }
+
+  cairo_set_font_face(cr, font.face());
+  cairo_set_font_size(cr, font.size());
+  cairo_set_font_options(cr, fonts::Options());
+  SetColor(cr, *format_.color, colour);
+  std::vector<cairo_glyph_t> run;
+  for (std::size_t li = 0; li < lines_.size(); li++) {
+    const Line& l = lines_[li];
+    double x = lineX(l), y = kGutter + font.ascent() + li * lh;
+    run.clear();
+    for (int k = l.begin; k < l.end; k++) {
+      if (glyphs_[k]) run.push_back({glyphs_[k], x, y});
+      x += advances_[k];
+    }
+    if (!run.empty()) cairo_show_glyphs(cr, run.data(), int(run.size()));
+  }
+  if (focused) {
+    int li = 0;
+    for (std::size_t k = 0; k < lines_.size(); k++)
+      if (selEnd_ >= lines_[k].begin) li = int(k);
+    double cx = charX(selEnd_);
+    cairo_rectangle(cr, std::floor(cx), kGutter + li * lh, 1, lh);
+    cairo_fill(cr);
+  }
+  cairo_destroy(cr);
+}
+
+}  // namespace pf

@@ -1,0 +1,123 @@
+#pragma once
+// A box of text in the embedded typeface: dynamic (set by code) or input
+// (typed by the player once it has the focus). The box has an inner margin
+// of 2 pixels on every side; line breaks in the text always break lines,
+// word wrap breaks them at the box's width too.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Display.h"
+
+namespace pf {
+
+namespace raster {
+struct PixelRect;
+}
+
+enum class TextFieldType { Dynamic, Input };
+enum class TextFieldAutoSize { None, Left, Center, Right };
+enum class TextFormatAlign { Left, Center, Right };
+
+// A text style; unset fields leave the field's own value as it is.
+struct TextFormat {
+  std::optional<std::string> font;  // every name draws with the game face
+  std::optional<double> size;
+  std::optional<std::uint32_t> color;  // 0xRRGGBB
+  std::optional<bool> bold;
+  std::optional<TextFormatAlign> align;
+  std::optional<double> leading;  // extra pixels between lines
+
+  void merge(const TextFormat& over);
+};
+
+class TextField : public DisplayObject {
+ public:
+  static constexpr double kGutter = 2;
+
+  TextField();
+
+  const std::string& text() const { return text_; }
+  void setText(std::string_view text);
+  void appendText(std::string_view text);
+  // In characters.
+  int length() const { return int(chars_.size()); }
+
+  // The style the whole text is drawn in (every field set).
+  TextFormat getTextFormat() const { return format_; }
+  // Applies to the whole text; the field keeps it for text set later.
+  void setTextFormat(const TextFormat& format);
+  TextFormat defaultTextFormat() const { return format_; }
+  void setDefaultTextFormat(const TextFormat& format) { setTextFormat(format); }
+  std::uint32_t textColor() const { return *format_.color; }
+  void setTextColor(std::uint32_t rgb);
+
+  TextFieldType type() const { return type_; }
+  void setType(TextFieldType t);
+  bool multiline() const { return multiline_; }
+  void setMultiline(bool m) { multiline_ = m; }
+  bool wordWrap() const { return wordWrap_; }
+  void setWordWrap(bool w);
+  TextFieldAutoSize autoSize() const { return autoSize_; }
+  void setAutoSize(TextFieldAutoSize a);
+
+  bool selectable = true;
+  bool background = false;
+  std::uint32_t backgroundColor = 0xFFFFFF;
+  bool border = false;
+  std::uint32_t borderColor = 0;
+  int maxChars = 0;  // 0: no limit on typed text
+
+  int numLines() const { return int(lines_.size()); }
+  // The text's extent without the margins.
+  double textWidth() const;
+  double textHeight() const;
+  std::string getLineText(int line) const;
+
+  int selectionBeginIndex() const { return selBegin_; }
+  int selectionEndIndex() const { return selEnd_; }
+  int caretIndex() const { return selEnd_; }
+  void setSelection(int begin, int end);
+
+  // Width and height set the box, not the scale.
+  void setWidth(double w) override;
+  void setHeight(double h) override;
+  Rectangle localBounds(bool withStrokes) const override;
+  bool hitTestLocal(double lx, double ly) const override;
+  bool isInteractive() const override { return true; }
+  void render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) override;
+
+ private:
+  struct Line {
+    int begin, end;  // characters, the break not included
+    double width;
+  };
+  void relayout();
+  void fitBox();
+  // Draws the box and text into target through m, the colours transformed.
+  void paint(BitmapData& target, const Matrix& m, const raster::PixelRect& clip, const ColorTransform& colour);
+  void typeText(const std::u32string& in);
+  void eraseSelection(int dir);
+  int indexAt(double lx, double ly) const;
+  double lineHeight() const;
+  double lineX(const Line& l) const;
+  double charX(int index) const;
+  bool hasFocus() const;
+  void changed();
+
+  std::string text_;
+  std::u32string chars_;
+  std::vector<unsigned> glyphs_;
+  std::vector<double> advances_;
+  std::vector<Line> lines_;
+  TextFormat format_;
+  TextFieldType type_ = TextFieldType::Dynamic;
+  bool multiline_ = false, wordWrap_ = false;
+  TextFieldAutoSize autoSize_ = TextFieldAutoSize::None;
+  double boxW_ = 100, boxH_ = 100;
+  int selBegin_ = 0, selEnd_ = 0;
+};
+
+}  // namespace pf

@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+#include "platform/Bitmap.h"
+#include "platform/Graphics.h"
+#include "platform/Pixel.h"
+
+namespace {
+
+using pf::BitmapData;
+using pf::BlendMode;
+
+int ChannelDiff(std::uint32_t a, std::uint32_t b) {
+  int d = 0;
+  for (int s = 0; s < 32; s += 8) d = std::max(d, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
+  return d;
+}
+
+// A bitmap with a mix of transparent, opaque and partly transparent pixels.
+BitmapData Speckled(int w, int h, unsigned seed) {
+  BitmapData b(w, h, true, 0);
+  std::mt19937 rng(seed);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      std::uint32_t kind = rng() % 4, rgb = rng() & 0xFFFFFF;
+      std::uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : 1 + rng() % 254;
+      // Runs of the same kind, as drawn art has.
+      if (x > 0 && rng() % 3) {
+        b.setPixel32(x, y, b.getPixel32(x - 1, y));
+        continue;
+      }
+      b.setPixel32(x, y, (a << 24) | rgb);
+    }
+  return b;
+}
+
+bool SamePixels(const BitmapData& a, const BitmapData& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  for (int y = 0; y < a.height(); y++)
+    for (int x = 0; x < a.width(); x++)
+      if (a.row(y)[x] != b.row(y)[x]) return false;
+  return true;
+}
+
+TEST(BitmapData, PixelAccessIsUnpremultipliedAndIgnoresOutside) {
+  BitmapData b(4, 4, true, 0);
+  b.setPixel32(1, 1, 0x80FF0000);
+  EXPECT_EQ(b.row(1)[1], 0x80800000u);  // stored premultiplied
+  EXPECT_EQ(b.getPixel32(1, 1), 0x80FF0000u);
+  b.setPixel32(-1, 0, 0xFFFFFFFF);
+  b.setPixel32(4, 0, 0xFFFFFFFF);
+  EXPECT_EQ(b.getPixel32(-1, 0), 0u);
+  EXPECT_EQ(b.getPixel32(0, 4), 0u);
+  BitmapData opaque(2, 2, false, 0);
+  opaque.setPixel32(0, 0, 0x10203040);
+  EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF203040u);
+}
+
+TEST(BitmapData, CopyPixelsReplacesOrMergesByAlpha) {
+  struct Case {
+    std::uint32_t src, dst;
+    bool merge, transparentDst;
+    std::uint32_t expect;
+  } cases[] = {
+      {0x80FF0000, 0xFF0000FF, false, true, 0x80FF0000},   // replaced, alpha and all
+      {0x80FF0000, 0xFF0000FF, true, true, 0xFF80007F},    // composited over
+      {0x00000000, 0xFF0000FF, true, true, 0xFF0000FF},    // transparent leaves it
+      {0x00000000, 0xFF0000FF, false, true, 0x00000000},   // ... unless replacing
+      {0x80FF0000, 0xFF0000FF, false, false, 0xFF800000},  // no alpha: as over black
+  };
+  for (auto& c : cases) {
+    BitmapData src(1, 1, true, c.src), dst(1, 1, c.transparentDst, c.dst);
+    dst.copyPixels(src, src.rect(), {0, 0}, c.merge);
+    EXPECT_LE(ChannelDiff(dst.getPixel32(0, 0), c.expect), 1)
+        << std::hex << c.src << " onto " << c.dst << " merge " << c.merge << ": " << dst.getPixel32(0, 0);
+  }
+}
+
+TEST(BitmapData, CopyPixelsPlacesAndClipsTheRectangle) {
+  BitmapData src(4, 4, true, 0);
+  for (int y = 0; y < 4; y++)
+    for (int x = 0; x < 4; x++) src.setPixel32(x, y, 0xFF000000u | std::uint32_t(y * 4 + x + 1));
+  struct Case {
+    pf::Rectangle rect;
+    pf::Point dest;
+    int dx, dy;          // where source pixel (1, 1) should land
+    bool lands;
+  } cases[] = {
+      {{0, 0, 4, 4}, {2, 3}, 3, 4, true},
+      {{1, 1, 2, 2}, {0, 0}, 0, 0, true},
+      {{-2, -2, 4, 4}, {0, 0}, 3, 3, true},      // the rectangle's corner is outside the source
+      {{0, 0, 4, 4}, {-1, -1}, 0, 0, true},      // clipped by the destination's edge
+      {{0, 0, 4, 4}, {2.4, 2.6}, 3, 4, true},    // fractions snap to the nearest pixel
+      {{2, 2, 2, 2}, {0, 0}, 0, 0, false},       // (1, 1) is not in the rectangle
+  };
+  for (auto& c : cases) {
+    BitmapData dst(8, 8, true, 0);
+    dst.copyPixels(src, c.rect, c.dest, false);
+    int found = 0;
+    for (int y = 0; y < 8; y++)
+      for (int x = 0; x < 8; x++)
+        if ((dst.getPixel32(x, y) & 0xFF) == 6) {
+          found++;
+          EXPECT_EQ(x, c.dx);
+          EXPECT_EQ(y, c.dy);
+        }
+    EXPECT_EQ(found, c.lands ? 1 : 0) << c.rect.x << "," << c.rect.y << " to " << c.dest.x << "," << c.dest.y;
+  }
+}
+
+TEST(BitmapData, EncodedCopiesMatchPlainOnesAndFollowChanges) {
+  BitmapData src = Speckled(37, 23, 7);
+  BitmapData encoded = src;
+  encoded.prepareForCopy();
+  ASSERT_NE(encoded.runs(), nullptr);
+  struct Case {
+    pf::Rectangle rect;
+    pf::Point at;
+  } cases[] = {{{0, 0, 37, 23}, {5, 4}}, {{3, 2, 20, 15}, {-6, -3}}, {{0, 0, 37, 23}, {30, 20}},
+               {{10, 0, 27, 23}, {0, 0}}};
+  for (auto& c : cases) {
+    BitmapData a = Speckled(48, 32, 99), b = a;
+    a.copyPixels(src, c.rect, c.at, true);
+    b.copyPixels(encoded, c.rect, c.at, true);
+    EXPECT_TRUE(SamePixels(a, b)) << c.rect.x << "," << c.rect.y << " at " << c.at.x << "," << c.at.y;
+    // The matrix path with a whole-pixel shift goes through the runs too.
+    BitmapData d = Speckled(48, 32, 99), e = d;
+    pf::Matrix m;
+    m.translate(c.at.x, c.at.y);
+    d.draw(src, &m);
+    e.draw(encoded, &m);
+    EXPECT_TRUE(SamePixels(d, e));
+  }
+  // A change after encoding shows in the next copy.
+  encoded.setPixel32(0, 0, 0xFF123456);
+  BitmapData dst(37, 23, true, 0);
+  dst.copyPixels(encoded, encoded.rect(), {0, 0}, true);
+  EXPECT_EQ(dst.getPixel32(0, 0), 0xFF123456u);
+  encoded.prepareForCopy();
+  encoded.data()[1] = 0xFF654321;
+  dst.copyPixels(encoded, encoded.rect(), {0, 0}, true);
+  EXPECT_EQ(dst.getPixel32(1, 0), 0xFF654321u);
+}
+
+TEST(BitmapData, DrawSamplesNearestOrBilinear) {
+  BitmapData src(2, 1, true, 0);
+  src.setPixel32(0, 0, 0xFFFF0000);
+  src.setPixel32(1, 0, 0xFF0000FF);
+  pf::Matrix m;
+  m.scale(4, 4);
+  BitmapData nearest(8, 4, true, 0), smooth(8, 4, true, 0);
+  nearest.draw(src, &m, nullptr, BlendMode::Normal, nullptr, false);
+  smooth.draw(src, &m, nullptr, BlendMode::Normal, nullptr, true);
+  for (int x = 0; x < 8; x++) EXPECT_EQ(nearest.getPixel32(x, 1), x < 4 ? 0xFFFF0000u : 0xFF0000FFu) << x;
+  // Between the two texel centres the smoothed colour runs from red to blue.
+  std::uint32_t mid = smooth.getPixel32(3, 2);
+  EXPECT_GT(mid & 0xFF, 0x20u);
+  EXPECT_GT((mid >> 16) & 0xFF, 0x20u);
+  EXPECT_EQ(smooth.getPixel32(3, 2), smooth.getPixel32(3, 1));
+  // A whole-pixel move draws the pixels unchanged, smoothing or not.
+  pf::Matrix shift;
+  shift.translate(3, 2);
+  BitmapData a(8, 4, true, 0);
+  a.draw(src, &shift, nullptr, BlendMode::Normal, nullptr, true);
+  EXPECT_EQ(a.getPixel32(3, 2), 0xFFFF0000u);
+  EXPECT_EQ(a.getPixel32(4, 2), 0xFF0000FFu);
+  EXPECT_EQ(a.getPixel32(5, 2), 0u);
+}
+
+// The plain arithmetic of a smoothed draw: each pixel centre that maps back
+// into the bitmap (or within half a texel of it) blends its four nearest
+// texels (transparent outside); the colour transform acts on the
+// unpremultiplied result.
+BitmapData ReferenceDraw(const BitmapData& dst, const BitmapData& src, const pf::Matrix& m,
+                         const pf::ColorTransform& ct) {
+  BitmapData out = dst;
+  pf::Matrix inv = m;
+  inv.invert();
+  auto texel = [&](int x, int y, int c) -> double {
+    if (x < 0 || y < 0 || x >= src.width() || y >= src.height()) return 0;
+    return (src.row(y)[x] >> (8 * c)) & 0xFF;
+  };
+  for (int y = 0; y < dst.height(); y++)
+    for (int x = 0; x < dst.width(); x++) {
+      pf::Point p = inv.transformPoint({x + 0.5, y + 0.5});
+      if (!(p.x > -0.5 && p.y > -0.5 && p.x < src.width() + 0.5 && p.y < src.height() + 0.5)) continue;
+      double u = p.x - 0.5, v = p.y - 0.5;
+      int iu = int(std::floor(u)), iv = int(std::floor(v));
+      double fx = u - iu, fy = v - iv;
+      double c[4];
+      for (int k = 0; k < 4; k++)
+        c[k] = (1 - fy) * ((1 - fx) * texel(iu, iv, k) + fx * texel(iu + 1, iv, k)) +
+               fy * ((1 - fx) * texel(iu, iv + 1, k) + fx * texel(iu + 1, iv + 1, k));
+      std::uint32_t pm = (std::uint32_t(c[3] + 0.5) << 24) | (std::uint32_t(c[2] + 0.5) << 16) |
+                         (std::uint32_t(c[1] + 0.5) << 8) | std::uint32_t(c[0] + 0.5);
+      std::uint32_t s = pf::pixel::Premultiply(ct.apply(pf::pixel::Unpremultiply(pm)));
+      out.data()[std::size_t(y) * out.width() + x] = pf::pixel::Over(s, out.row(y)[x]);
+    }
+  return out;
+}
+
+TEST(BitmapData, SmoothedDrawsMatchThePlainArithmetic) {
+  BitmapData src = Speckled(40, 30, 3);
+  struct Case {
+    double scale, angle, x, y;
+    pf::ColorTransform ct;
+  } cases[] = {
+      {1.3, 0.7, 40, 10, {}},
+      {0.6, -2.2, 30, 45, {}},
+      {2.1, 3.0, 70, 60, {}},
+      {1.0, 0.4, 35, 15, {0.5, 0.8, 1, 0.7, 0, 0, 0, 0}},     // multipliers only
+      {1.2, -0.9, 30, 40, {0.6, 0.3, 1, 0.9, 40, 0, -60, 0}},  // offsets too
+  };
+  for (auto& c : cases) {
+    pf::Matrix m;
+    m.rotate(c.angle);
+    m.scale(c.scale, c.scale);
+    m.translate(c.x, c.y);
+    BitmapData dst = Speckled(100, 90, 11);
+    BitmapData expect = ReferenceDraw(dst, src, m, c.ct);
+    dst.draw(src, &m, &c.ct, BlendMode::Normal, nullptr, true);
+    int worst = 0;
+    for (int y = 0; y < dst.height(); y++)
+      for (int x = 0; x < dst.width(); x++) worst = std::max(worst, ChannelDiff(dst.row(y)[x], expect.row(y)[x]));
+    EXPECT_LE(worst, 6) << "scale " << c.scale << " angle " << c.angle;
+  }
+}
+
+TEST(BitmapData, ShiftedColourTransformsMatchThePlainArithmetic) {
+  BitmapData src = Speckled(40, 30, 5);
+  src.prepareForCopy();
+  pf::ColorTransform cts[] = {{0.5, 0.8, 1, 0.7, 0, 0, 0, 0}, {0.6, 0.3, 1, 0.9, 40, 0, -60, 0}, {2, 1, 1, 1, 0, 0, 0, 0},
+                              {1, 1, 1, 1, 0, 0, 0, 30}};
+  for (auto& ct : cts) {
+    BitmapData dst = Speckled(60, 50, 2), expect = dst;
+    pf::Matrix m;
+    m.translate(7, 9);
+    dst.draw(src, &m, &ct);
+    for (int y = 0; y < 30; y++)
+      for (int x = 0; x < 40; x++) {
+        std::uint32_t s = pf::pixel::Premultiply(ct.apply(pf::pixel::Unpremultiply(src.row(y)[x])));
+        expect.data()[std::size_t(y + 9) * 60 + x + 7] = pf::pixel::Over(s, expect.row(y + 9)[x + 7]);
+      }
+    int worst = 0;
+    for (int y = 0; y < 50; y++)
+      for (int x = 0; x < 60; x++) worst = std::max(worst, ChannelDiff(dst.row(y)[x], expect.row(y)[x]));
+    EXPECT_LE(worst, 3) << ct.redMultiplier << " " << ct.redOffset;
+  }
+}
+
+TEST(BitmapData, DrawMirroredAndTurned) {
+  BitmapData src(3, 2, true, 0);
+  for (int x = 0; x < 3; x++) src.setPixel32(x, 0, 0xFF000000u | std::uint32_t(x + 1));
+  struct Case {
+    pf::Matrix m;
+    int x0, y0, x1, y1, x2, y2;  // where source pixels (0,0), (1,0), (2,0) land
+  } cases[] = {
+      {{-1, 0, 0, 1, 5, 0}, 4, 0, 3, 0, 2, 0},           // mirrored about x = 2.5
+      {{-1, 0, 0, -1, 5, 5}, 4, 4, 3, 4, 2, 4},          // half a turn about (2.5, 2.5)
+      {{0, 1, -1, 0, 5, 0}, 4, 0, 4, 1, 4, 2},           // a quarter turn
+  };
+  for (auto& c : cases) {
+    for (bool smooth : {false, true}) {
+      BitmapData dst(6, 6, true, 0);
+      dst.draw(src, &c.m, nullptr, BlendMode::Normal, nullptr, smooth);
+      EXPECT_EQ(dst.getPixel32(c.x0, c.y0), 0xFF000001u) << smooth;
+      EXPECT_EQ(dst.getPixel32(c.x1, c.y1), 0xFF000002u) << smooth;
+      EXPECT_EQ(dst.getPixel32(c.x2, c.y2), 0xFF000003u) << smooth;
+    }
+  }
+}
+
+TEST(BitmapData, ColorTransformActsOnUnpremultipliedColour) {
+  struct Case {
+    std::uint32_t src;
+    pf::ColorTransform ct;
+    std::uint32_t expect;
+  } cases[] = {
+      {0x80FF0000, {0.5, 1, 1, 1, 0, 0, 0, 0}, 0x807F0000},     // half red at half alpha stays half alpha
+      {0xFF800000, {2, 1, 1, 1, 0, 0, 0, 0}, 0xFFFF0000},       // clamped, not wrapped
+      {0x80000000, {1, 1, 1, 1, 255, 0, 0, 0}, 0x80FF0000},     // offset on a half-transparent pixel
+      {0xFFFFFFFF, {1, 1, 1, 0.5, 0, 0, 0, 0}, 0x80FFFFFF},     // alpha multiplier
+      {0xFF102030, {0, 0, 0, 1, 10, 20, 30, 0}, 0xFF0A141E},    // colour replaced by the offsets
+  };
+  for (auto& c : cases) {
+    BitmapData src(1, 1, true, c.src), dst(1, 1, true, 0);
+    pf::Matrix m;
+    dst.draw(src, &m, &c.ct);
+    EXPECT_LE(ChannelDiff(dst.getPixel32(0, 0), c.expect), 2) << std::hex << c.src << " -> "
+                                                              << dst.getPixel32(0, 0);
+  }
+  // An alpha offset shows the transparent pixels of the bitmap (and no more).
+  BitmapData clear(2, 2, true, 0), dst(4, 4, true, 0);
+  pf::ColorTransform show{1, 1, 1, 1, 255, 0, 0, 255};
+  pf::Matrix at;
+  at.translate(1, 1);
+  dst.draw(clear, &at, &show);
+  EXPECT_EQ(dst.getPixel32(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(dst.getPixel32(2, 2), 0xFFFF0000u);
+  EXPECT_EQ(dst.getPixel32(0, 0), 0u);
+  EXPECT_EQ(dst.getPixel32(3, 3), 0u);
+}
+
+TEST(BitmapData, BlendModes) {
+  struct Case {
+    BlendMode mode;
+    std::uint32_t src, dst, expect;
+  } cases[] = {
+      {BlendMode::Normal, 0x80FFFFFF, 0xFF000000, 0xFF808080},
+      {BlendMode::Layer, 0x80FFFFFF, 0xFF000000, 0xFF808080},
+      {BlendMode::Add, 0xFF404040, 0xFF303030, 0xFF707070},
+      {BlendMode::Add, 0xFFC0C0C0, 0xFF808080, 0xFFFFFFFF},  // saturates per channel
+      {BlendMode::Add, 0x80FF0000, 0xFF0000FF, 0xFF8000FF},
+      {BlendMode::Multiply, 0xFF808080, 0xFF808080, 0xFF404040},
+      {BlendMode::Screen, 0xFF808080, 0xFF808080, 0xFFC0C0C0},
+      {BlendMode::Overlay, 0xFFFFFFFF, 0xFF404040, 0xFF808080},  // dark base: doubled product
+      {BlendMode::Overlay, 0xFF404040, 0xFFC0C0C0, 0xFFA1A1A1},  // light base: screened
+      {BlendMode::Overlay, 0x00FFFFFF, 0xFF404040, 0xFF404040},  // transparent source: no change
+      {BlendMode::Erase, 0xFF000000, 0xFF123456, 0x00000000},
+      {BlendMode::Alpha, 0x80000000, 0xFFFFFFFF, 0x80FFFFFF},
+  };
+  for (auto& c : cases) {
+    BitmapData src(1, 1, true, c.src), dst(1, 1, true, c.dst);
+    dst.draw(src, nullptr, nullptr, c.mode);
+    EXPECT_LE(ChannelDiff(dst.getPixel32(0, 0), c.expect), 2)
+        << int(c.mode) << ": " << std::hex << c.src << " on " << c.dst << " gave " << dst.getPixel32(0, 0);
+  }
+}
+
+TEST(BitmapData, DrawStaysInsideTheClipRectangle) {
+  BitmapData src(10, 10, true, 0xFFFF0000), dst(10, 10, true, 0);
+  pf::Rectangle clip{2, 3, 4, 5};
+  dst.draw(src, nullptr, nullptr, BlendMode::Normal, &clip);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 10; y++)
+    for (int x = 0; x < 10; x++) (dst.getPixel32(x, y) ? (clip.contains(x, y) ? inside : outside) : inside)++;
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(dst.getPixel32(2, 3), 0xFFFF0000u);
+  EXPECT_EQ(dst.getPixel32(5, 7), 0xFFFF0000u);
+  EXPECT_EQ(dst.getPixel32(6, 7), 0u);
+  EXPECT_EQ(dst.getPixel32(5, 8), 0u);
+}
+
+TEST(BitmapData, DrawOfADisplayObjectUsesTheGivenMatrixOnly) {
+  pf::Shape s;
+  s.graphics.beginFill(0x00FF00);
+  s.graphics.drawRect(0, 0, 4, 4);
+  s.setX(100);  // its own place plays no part
+  BitmapData dst(10, 10, true, 0);
+  pf::Matrix m;
+  m.translate(3, 2);
+  dst.draw(s, &m);
+  EXPECT_EQ(dst.getPixel32(3, 2), 0xFF00FF00u);
+  EXPECT_EQ(dst.getPixel32(6, 5), 0xFF00FF00u);
+  EXPECT_EQ(dst.getPixel32(7, 6), 0u);
+  // Blended: the shape's pixels add to the background.
+  BitmapData bg(10, 10, true, 0xFF400000);
+  bg.draw(s, &m, nullptr, BlendMode::Add);
+  EXPECT_EQ(bg.getPixel32(4, 3), 0xFF40FF00u);
+  EXPECT_EQ(bg.getPixel32(0, 0), 0xFF400000u);
+}
+
+TEST(BitmapData, HitTestComparesAlphaWithThresholds) {
+  BitmapData a(4, 4, true, 0), b(4, 4, true, 0);
+  a.setPixel32(3, 3, 0xC8FFFFFF);  // alpha 200
+  b.setPixel32(0, 0, 0xFFFFFFFF);
+  struct Case {
+    pf::Point bAt;
+    std::uint32_t ta, tb;
+    bool hit;
+  } cases[] = {
+      {{3, 3}, 255, 255, false},  // a's pixel is not opaque enough
+      {{3, 3}, 200, 255, true},
+      {{3, 3}, 1, 1, true},
+      {{2, 3}, 1, 1, false},      // the pixels do not meet
+      {{4, 4}, 1, 1, false},      // no overlap at all
+  };
+  for (auto& c : cases)
+    EXPECT_EQ(a.hitTest({0, 0}, c.ta, b, c.bAt, c.tb), c.hit) << c.bAt.x << "," << c.bAt.y << " " << c.ta;
+}
+
+TEST(BitmapData, DropShadowFallsBehindAndBelowRight) {
+  BitmapData b(20, 20, true, 0);
+  b.fillRect({5, 5, 6, 6}, 0xFFFFFFFF);
+  pf::DropShadowFilter f;
+  f.distance = 3;
+  f.angle = 45;
+  f.blurX = f.blurY = 2;
+  f.strength = 3;
+  f.quality = 3;
+  b.applyFilter(b, b.rect(), {0, 0}, f);
+  EXPECT_EQ(b.getPixel32(7, 7), 0xFFFFFFFFu);      // the content stays on top
+  EXPECT_GT(b.getPixel32(12, 12) >> 24, 0x80u);    // shadow past the bottom-right corner
+  EXPECT_EQ(b.getPixel32(12, 12) & 0xFFFFFF, 0u);  // ... black
+  EXPECT_EQ(b.getPixel32(3, 3), 0u);               // nothing up and to the left
+  EXPECT_EQ(b.getPixel32(18, 2), 0u);
+}
+
+TEST(BitmapData, ColorMatrixGreysButKeepsAlpha) {
+  BitmapData b(1, 1, true, 0x80FF0000);
+  pf::ColorMatrixFilter grey;
+  grey.matrix = {0.3086, 0.6094, 0.082, 0, 0, 0.3086, 0.6094, 0.082, 0, 0,
+                 0.3086, 0.6094, 0.082, 0, 0, 0,      0,      0,     1, 0};
+  b.applyFilter(b, b.rect(), {0, 0}, grey);
+  EXPECT_LE(ChannelDiff(b.getPixel32(0, 0), 0x804F4F4F), 2) << std::hex << b.getPixel32(0, 0);
+}
+
+TEST(BitmapData, DisposeLeavesAnEmptyBitmap) {
+  BitmapData b(5, 5, true, 0xFFFFFFFF);
+  b.prepareForCopy();
+  b.dispose();
+  EXPECT_EQ(b.width(), 0);
+  EXPECT_EQ(b.height(), 0);
+  EXPECT_EQ(b.getPixel32(0, 0), 0u);
+  BitmapData dst(5, 5, true, 0);
+  dst.copyPixels(b, {0, 0, 5, 5}, {0, 0}, true);
+  dst.draw(b);
+  b.fillRect({0, 0, 5, 5}, 0xFF000000);
+  EXPECT_EQ(dst.getPixel32(0, 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/Bitmap.h"
+#include "platform/Graphics.h"
+#include "platform/Library.h"
+#include "platform/Raster.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+int ChannelDiff(std::uint32_t a, std::uint32_t b) {
+  int d = 0;
+  for (int s = 0; s < 32; s += 8) d = std::max(d, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
+  return d;
+}
+
+std::shared_ptr<pf::Shape> Square(double x, double y, std::uint32_t rgb) {
+  auto s = std::make_shared<pf::Shape>();
+  s->graphics.beginFill(rgb);
+  s->graphics.drawRect(0, 0, 20, 20);
+  s->setX(x);
+  s->setY(y);
+  return s;
+}
+
+// The stage keeps rasters of clip art between frames; a one-off draw
+// rasterises afresh. Both must put the art in the same place.
+TEST(RenderTree, CachedClipArtLandsWhereADirectDrawPutsIt) {
+  struct Case {
+    double x, y, scale, rotation;
+  } cases[] = {{100, 80, 1, 0}, {100.4, 80.6, 1, 0}, {120, 90, 1.5, 20}, {90, 100, 0.5, -75}};
+  for (auto& c : cases) {
+    pf::Stage stage(240, 200);
+    stage.color = 0xFF000000;
+    auto mc = pf::Library::Create("Test_Critter");
+    ASSERT_TRUE(mc);
+    mc->stop();
+    mc->setX(c.x);
+    mc->setY(c.y);
+    mc->setScaleX(c.scale);
+    mc->setScaleY(c.scale);
+    mc->setRotation(c.rotation);
+    stage.addChild(mc);
+    pf::BitmapData viaStage(240, 200, false, 0);
+    stage.renderTo(viaStage);
+    stage.renderTo(viaStage);  // the second time from the kept raster
+    pf::BitmapData direct(240, 200, false, 0xFF000000);
+    pf::Matrix m = mc->matrix();
+    m.tx = pf::raster::Snap(m.tx);
+    m.ty = pf::raster::Snap(m.ty);
+    direct.draw(*mc, &m);
+    int bad = 0;
+    for (int y = 0; y < 200; y++)
+      for (int x = 0; x < 240; x++)
+        if (ChannelDiff(viaStage.getPixel32(x, y), direct.getPixel32(x, y)) > 8) bad++;
+    EXPECT_EQ(bad, 0) << c.x << "," << c.y << " scale " << c.scale << " rotation " << c.rotation;
+  }
+}
+
+TEST(RenderTree, LayerBlendAppliesAlphaToTheWholeGroup) {
+  for (auto mode : {pf::BlendMode::Normal, pf::BlendMode::Layer}) {
+    pf::Stage stage(60, 40);
+    stage.color = 0xFF000000;
+    auto group = std::make_shared<pf::Sprite>();
+    group->addChild(Square(0, 0, 0xFFFFFF));
+    group->addChild(Square(10, 0, 0xFFFFFF));
+    group->alpha = 0.5;
+    group->blendMode = mode;
+    stage.addChild(group);
+    pf::BitmapData out(60, 40, false, 0);
+    stage.renderTo(out);
+    std::uint32_t single = out.getPixel32(5, 5) & 0xFF, both = out.getPixel32(15, 5) & 0xFF;
+    EXPECT_NEAR(single, 128, 2);
+    if (mode == pf::BlendMode::Layer)
+      EXPECT_EQ(both, single);  // one picture at half alpha
+    else
+      EXPECT_GT(both, 180u);  // each square at half alpha, one over the other
+  }
+}
+
+TEST(RenderTree, FiltersAndBlendsOnObjects) {
+  pf::Stage stage(120, 60);
+  stage.color = 0xFF406080;
+  auto shadowed = Square(10, 10, 0xFFD23C);
+  pf::DropShadowFilter f;
+  f.distance = 4;
+  f.blurX = f.blurY = 4;
+  shadowed->filters.push_back(f);
+  stage.addChild(shadowed);
+  auto grey = Square(50, 10, 0xFF0000);
+  grey->filters.push_back(pf::ColorMatrixFilter{{0.3086, 0.6094, 0.082, 0, 0, 0.3086, 0.6094, 0.082, 0, 0,
+                                                 0.3086, 0.6094, 0.082, 0, 0, 0, 0, 0, 1, 0}});
+  stage.addChild(grey);
+  auto added = Square(85, 10, 0x404040);
+  added->blendMode = pf::BlendMode::Add;
+  stage.addChild(added);
+  pf::BitmapData out(120, 60, false, 0);
+  stage.renderTo(out);
+  EXPECT_EQ(out.getPixel32(20, 20), 0xFFFFD23Cu);
+  EXPECT_LT(out.getPixel32(32, 32) & 0xFF, 0x60u);  // shadow below right, darker than the background
+  std::uint32_t g = out.getPixel32(60, 20);
+  EXPECT_EQ((g >> 16) & 0xFF, g & 0xFF);  // grey
+  EXPECT_EQ(out.getPixel32(95, 20), 0xFF80A0C0u);  // background + 0x404040
+  EXPECT_TRUE(testing_support::MatchesGolden(out, "tests/platform/golden/filters.png"));
+}
+
+TEST(RenderTree, HiddenAndTransparentObjectsDrawNothing) {
+  pf::Stage stage(40, 40);
+  stage.color = 0xFF000000;
+  auto a = Square(0, 0, 0xFFFFFF);
+  a->visible = false;
+  auto b = Square(20, 20, 0xFFFFFF);
+  b->alpha = 0;
+  stage.addChild(a);
+  stage.addChild(b);
+  pf::BitmapData out(40, 40, false, 0);
+  stage.renderTo(out);
+  EXPECT_EQ(out.getPixel32(5, 5), 0xFF000000u);
+  EXPECT_EQ(out.getPixel32(25, 25), 0xFF000000u);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/Bitmap.h"
+#include "platform/Fonts.h"
+#include "platform/TextField.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using pf::TextField;
+using pf::TextFieldAutoSize;
+
+double Width(const std::string& s, double size = 12, bool bold = false) {
+  const auto& f = pf::fonts::Get(bold, size);
+  double w = 0;
+  for (char32_t c : pf::utf8::Decode(s)) w += f.advance(f.glyphIndex(c));
+  return w;
+}
+
+TEST(TextField, AutoSizeFitsTheTextPlusMargins) {
+  for (auto size : {10.0, 12.0, 24.0}) {
+    TextField tf;
+    pf::TextFormat fmt;
+    fmt.size = size;
+    tf.setTextFormat(fmt);
+    tf.setAutoSize(TextFieldAutoSize::Left);
+    tf.setText("Hello there");
+    const auto& f = pf::fonts::Get(false, size);
+    EXPECT_NEAR(tf.textWidth(), Width("Hello there", size), 1e-9);
+    EXPECT_NEAR(tf.width(), tf.textWidth() + 4, 1e-9);
+    EXPECT_NEAR(tf.height(), f.ascent() + f.descent() + 4, 1e-9);
+    EXPECT_EQ(tf.localBounds(true), tf.localBounds(false));
+    EXPECT_EQ(tf.numLines(), 1);
+  }
+}
+
+TEST(TextField, AutoSizeKeepsItsAnchor) {
+  struct Case {
+    TextFieldAutoSize mode;
+    double keep;  // 0 left edge, 0.5 centre, 1 right edge
+  } cases[] = {{TextFieldAutoSize::Left, 0}, {TextFieldAutoSize::Center, 0.5}, {TextFieldAutoSize::Right, 1}};
+  for (auto& c : cases) {
+    TextField tf;
+    tf.setX(100);
+    tf.setAutoSize(c.mode);
+    tf.setText("A");
+    double before = tf.x() + c.keep * tf.width();
+    tf.setText("A much longer line");
+    EXPECT_NEAR(tf.x() + c.keep * tf.width(), before, 1e-9) << int(c.mode);
+  }
+}
+
+TEST(TextField, LinesBreakAtBreaksAndWrapAtTheBox) {
+  TextField tf;
+  tf.setWidth(4 + Width("one two") + 1);
+  tf.setText("one two three\nfour");
+  EXPECT_EQ(tf.numLines(), 2);
+  EXPECT_EQ(tf.getLineText(0), "one two three");
+  EXPECT_EQ(tf.getLineText(1), "four");
+  tf.setWordWrap(true);
+  ASSERT_EQ(tf.numLines(), 3);
+  EXPECT_EQ(tf.getLineText(0), "one two ");
+  EXPECT_EQ(tf.getLineText(1), "three");
+  EXPECT_EQ(tf.getLineText(2), "four");
+  // The space where a line wraps does not count toward its width.
+  EXPECT_NEAR(tf.textWidth(), Width("one two"), 1e-9);
+  const auto& f = pf::fonts::Get(false, 12);
+  EXPECT_NEAR(tf.textHeight(), 3 * (f.ascent() + f.descent()), 1e-9);
+  // A word wider than the box is cut.
+  tf.setText("abcdefghijklmnopqrstuvwxyz");
+  EXPECT_GT(tf.numLines(), 1);
+  tf.setText("a\r\nb");
+  EXPECT_EQ(tf.numLines(), 2);
+}
+
+TEST(TextField, SmallerTypeFitsOnFewerLines) {
+  // What a button label does: shrink the size until the text takes one line.
+  TextField tf;
+  tf.setWidth(80);
+  tf.setWordWrap(true);
+  tf.setText("Achievements");
+  pf::TextFormat fmt;
+  int size = 30;
+  fmt.size = size;
+  tf.setTextFormat(fmt);
+  EXPECT_GT(tf.numLines(), 1);
+  while (tf.numLines() > 1 && size > 8) {
+    fmt.size = --size;
+    tf.setTextFormat(fmt);
+  }
+  EXPECT_EQ(tf.numLines(), 1);
+  EXPECT_LE(tf.textWidth(), 76);
+}
+
+TEST(TextField, FormatAppliesToTheWholeText) {
+  TextField tf;
+  pf::TextFormat f;
+  f.color = 0xFF8800;
+  f.bold = true;
+  tf.setTextFormat(f);
+  tf.setText("later text");
+  auto got = tf.getTextFormat();
+  EXPECT_EQ(*got.color, 0xFF8800u);
+  EXPECT_TRUE(*got.bold);
+  EXPECT_EQ(*got.size, 12);  // unset fields stay as they were
+  EXPECT_NEAR(tf.textWidth(), Width("later text", 12, true), 1e-9);
+}
+
+struct InputFixture : ::testing::Test {
+  std::shared_ptr<pf::Stage> stageOwner = std::make_shared<pf::Stage>(200, 100);
+  pf::Stage& stage = *stageOwner;
+  std::shared_ptr<TextField> tf = std::make_shared<TextField>();
+  int changes = 0;
+  void SetUp() override {
+    tf->setType(pf::TextFieldType::Input);
+    tf->setX(10);
+    tf->setY(10);
+    tf->setWidth(150);
+    tf->setHeight(24);
+    stage.addChild(tf);
+    tf->addEventListener(pf::EventType::CHANGE, [this](pf::Event&) { changes++; });
+  }
+};
+
+TEST_F(InputFixture, TypingNeedsTheFocusAndEditsAtTheCaret) {
+  stage.setFocus(nullptr);
+  stage.deliverText("x");
+  EXPECT_EQ(tf->text(), "");
+  stage.deliverMouseButton(true, 20, 20);  // a click gives it the focus
+  stage.deliverMouseButton(false, 20, 20);
+  EXPECT_EQ(stage.focus(), tf.get());
+  stage.deliverText("hello");
+  EXPECT_EQ(tf->text(), "hello");
+  stage.deliverKey(true, 8);  // backspace
+  EXPECT_EQ(tf->text(), "hell");
+  stage.deliverKey(true, 36);  // home
+  stage.deliverText("S");
+  EXPECT_EQ(tf->text(), "Shell");
+  stage.deliverKey(true, 46);  // delete
+  EXPECT_EQ(tf->text(), "Sell");
+  tf->setSelection(0, tf->length());
+  stage.deliverText("new");
+  EXPECT_EQ(tf->text(), "new");
+  EXPECT_EQ(changes, 5);
+  stage.deliverKey(true, 13);  // enter adds a line only when multiline
+  EXPECT_EQ(tf->text(), "new");
+  tf->setMultiline(true);
+  stage.deliverKey(true, 13);
+  EXPECT_EQ(tf->numLines(), 2);
+}
+
+TEST_F(InputFixture, MaxCharsLimitsTypedText) {
+  tf->maxChars = 4;
+  stage.setFocus(tf.get());
+  stage.deliverText("abcdef");
+  EXPECT_EQ(tf->text(), "abcd");
+  stage.deliverText("z");
+  EXPECT_EQ(tf->text(), "abcd");
+  tf->setText("longer than four");  // code is not limited
+  EXPECT_EQ(tf->length(), 16);
+}
+
+TEST_F(InputFixture, DynamicTextIgnoresTyping) {
+  tf->setType(pf::TextFieldType::Dynamic);
+  stage.setFocus(tf.get());
+  stage.deliverText("abc");
+  EXPECT_EQ(tf->text(), "");
+  EXPECT_EQ(changes, 0);
+}
+
+TEST(TextField, Rendering) {
+  pf::BitmapData out(200, 64, true, 0xFF2E4A7A);
+  TextField a;
+  pf::TextFormat f;
+  f.size = 20;
+  f.bold = true;
+  f.color = 0xFFD23C;
+  f.align = pf::TextFormatAlign::Center;
+  a.setTextFormat(f);
+  a.setWidth(196);
+  a.setHeight(30);
+  a.setText("Trundlewick!");
+  pf::Matrix m;
+  m.translate(2, 2);
+  out.draw(a, &m);
+  TextField b;
+  b.background = true;
+  b.backgroundColor = 0xFFFFFF;
+  b.border = true;
+  b.setAutoSize(TextFieldAutoSize::Left);
+  b.setText("left, 12px on white");
+  pf::Matrix m2;
+  m2.translate(8, 36);
+  out.draw(b, &m2);
+  EXPECT_TRUE(testing_support::MatchesGolden(out, "tests/platform/golden/textfield.png"));
+}
+
+}  // namespace
