@@ -53,7 +53,8 @@ void QTE_Test1::StartButtons() {
     if (!b) continue;
     if (pf::DisplayObject* colour = b->getChildByName("color")) colour->visible = false;
     std::int32_t index = std::int32_t(i);
-    UI::AddAnimatedMCButton(b, [this, index](pf::MouseEvent&) { buttonPressed(index); });
+    clicks.emplace_back(b,
+                        UI::AddAnimatedMCButton(b, [this, index](pf::MouseEvent&) { buttonPressed(index); }));
   }
 }
 
@@ -97,5 +98,7 @@ void QTE_Test1::UpdateButtons() {
 
 void QTE_Test1::Stop() {
   QTEBase::Stop();
+  for (auto& [button, id] : clicks) button->removeEventListener(id);
+  clicks.clear();
   if (titleMC && titleMC->parent()) titleMC->parent()->removeChild(titleMC.get());
 }

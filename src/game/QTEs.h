@@ -3,7 +3,10 @@
 // gameplay tick while it asks to. Nothing in the game starts one.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
+
+#include "platform/Events.h"
 
 namespace pf {
 class MovieClip;
@@ -34,6 +37,8 @@ struct QTE_Test1 : QTEBase {
   double energy = 0;
   std::int32_t currentButton = 0;
   std::vector<pf::MovieClip*> buttons;  // "button0" to "button3"
+  // Each button's click handler, released when the event stops.
+  std::vector<std::pair<pf::MovieClip*, pf::ListenerId>> clicks;
 
   void Start() override;
   void Stop() override;

@@ -79,10 +79,10 @@ void UI::StartTransitionImmediate(const std::string& name) { StartTransition(nam
 
 const std::string& UI::CurrentScreenName() { return current_; }
 
-void UI::AddAnimatedMCButton(pf::MovieClip* clip, std::function<void(pf::MouseEvent&)> onClick) {
-  if (!clip) return;
+pf::ListenerId UI::AddAnimatedMCButton(pf::MovieClip* clip, std::function<void(pf::MouseEvent&)> onClick) {
+  if (!clip) return 0;
   clip->buttonMode = true;
-  clip->addEventListener(pf::EventType::CLICK, [onClick = std::move(onClick)](pf::Event& e) {
+  return clip->addEventListener(pf::EventType::CLICK, [onClick = std::move(onClick)](pf::Event& e) {
     Audio::OneShot("sfx_click", 0, 0.2);
     if (auto* m = dynamic_cast<pf::MouseEvent*>(&e); m && onClick) onClick(*m);
   });

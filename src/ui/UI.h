@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Events.h"
+
 namespace pf {
 class MovieClip;
-struct MouseEvent;
 }  // namespace pf
 
 struct UI {
@@ -17,8 +18,9 @@ struct UI {
   static const std::string& CurrentScreenName();
   static const std::vector<std::string>& ScreenNames();
   // Registers an animated clip as a button of the current screen: a click
-  // plays "sfx_click" and calls onClick.
-  static void AddAnimatedMCButton(pf::MovieClip* clip, std::function<void(pf::MouseEvent&)> onClick);
+  // plays "sfx_click" and calls onClick. The id removes the click handler.
+  static pf::ListenerId AddAnimatedMCButton(pf::MovieClip* clip,
+                                            std::function<void(pf::MouseEvent&)> onClick);
 
  private:
   static inline std::string current_;

@@ -102,6 +102,7 @@ TEST_F(QTEsTest, OnlyTheLitButtonAddsEnergy) {
 
 TEST_F(QTEsTest, AfterSixSecondsTheEnergySetsTheHerosSpeedAndTheEventEnds) {
   QTEs::Start(0);
+  auto event = QTEs::currentActive;  // kept to look at once it has stopped
   QTE_Test1& q = Active();
   auto panel = q.titleMC;
   for (int k = 0; k < 11; k++) Click(q.buttons[std::size_t(q.currentButton)]);
@@ -114,6 +115,8 @@ TEST_F(QTEsTest, AfterSixSecondsTheEnergySetsTheHerosSpeedAndTheEventEnds) {
   EXPECT_EQ(QTEs::currentActive, nullptr);
   EXPECT_FALSE(QTEs::ShouldPauseGameplay());
   EXPECT_EQ(panel->parent(), nullptr);
+  // Its buttons click no more.
+  for (pf::MovieClip* b : q.buttons) EXPECT_FALSE(b->hasEventListener(pf::EventType::CLICK));
 }
 
 }  // namespace
