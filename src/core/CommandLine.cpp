@@ -34,7 +34,11 @@ std::string CommandLine::Usage() {
          "                       segment a line (z width changeX changeY surface edges)\n"
          "  --scene-test DIR     with --headless: draw the game scene from its test views\n"
          "                       (start, each zone's middle, high in the sky) into DIR\n"
-         "                       as numbered PNG files, then exit\n";
+         "                       as numbered PNG files, then exit\n"
+         "  --clip-sheet CLASS:FILE  write every cached frame of a library clip to FILE\n"
+         "                       (PNG), numbered and labelled; repeatable, then exit\n"
+         "  --mock-scene ZONE:FILE   write a rough still of zone 1-6's scenery to FILE\n"
+         "                       (PNG); repeatable, then exit\n";
 }
 
 std::string CommandLine::DefaultSaveDir() {
@@ -110,6 +114,20 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = "--scene-test needs a directory";
         return false;
       }
+    } else if (a == "--clip-sheet" || a == "--mock-scene") {
+      if (!value(v)) return false;
+      std::size_t colon = v.find(':');
+      int zone = 0;
+      bool sheet = a == "--clip-sheet";
+      if (colon == std::string::npos || colon == 0 || colon + 1 == v.size() ||
+          (!sheet && (!ReadInt(v.substr(0, colon), zone) || zone < 1 || zone > 6))) {
+        error = a + (sheet ? " needs CLASS:FILE" : " needs ZONE:FILE with a zone from 1 to 6") + ", not '" + v + "'";
+        return false;
+      }
+      if (sheet)
+        clipSheets.emplace_back(v.substr(0, colon), v.substr(colon + 1));
+      else
+        mockScenes.emplace_back(zone, v.substr(colon + 1));
     } else {
       error = "unknown option '" + a + "'";
       return false;
@@ -119,7 +137,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     error = "--scene-test needs --headless";
     return false;
   }
-  if (headless && frames < 0 && !help && sceneTest.empty()) {
+  if (headless && frames < 0 && !help && sceneTest.empty() && clipSheets.empty() && mockScenes.empty()) {
     error = "--headless needs --frames N";
     return false;
   }

@@ -18,6 +18,10 @@ struct CommandLine {
   bool saveOnExit = false;  // a testing aid
   std::string printRoad;    // an XML file whose road is printed instead of a run
   std::string sceneTest;    // a directory for pictures of the scene renderer's test views
+  // Art previews written instead of a run: (class, PNG) contact sheets and
+  // (zone, PNG) mock scenes.
+  std::vector<std::pair<std::string, std::string>> clipSheets;
+  std::vector<std::pair<int, std::string>> mockScenes;
 
   // False with a message naming the bad option.
   bool Parse(const std::vector<std::string>& args, std::string& error);

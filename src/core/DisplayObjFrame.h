@@ -13,6 +13,9 @@
 #include "platform/Graphics.h"
 
 class DisplayObj;
+namespace pf::gpu {
+class Texture;
+}
 
 class DisplayObjFrame {
  public:
@@ -23,7 +26,7 @@ class DisplayObjFrame {
   std::optional<pf::Point> point;           // scratch destination of the plain copy
   std::int32_t s3dTexPageIndex = 0;
   DisplayObj* parentDobj = nullptr;
-  void* s3dTexture = nullptr;  // the GPU texture of the frame's page (none here)
+  std::shared_ptr<pf::gpu::Texture> s3dTexture;  // the GPU texture of the frame's page
   double u0 = 0, v0 = 0, u1 = 0, v1 = 0;
   bool assignedToTexturePage = false;
   std::array<std::uint32_t, 6> indices{};

@@ -1,6 +1,7 @@
 #include "game/EdJoint.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "editor/PhysEditor.h"
@@ -147,4 +148,66 @@ void EdJoint::MoveBy(double dx, double dy) {
 std::string EdJoint::GetEditorHoverName() const {
   static const char* const kNames[] = {"rev", "dist", "prims", "mouse", "pulley", "switch"};
   return std::string("JNT: ") + (type >= 0 && type < 6 ? kNames[type] : "");
+}
+
+namespace {
+
+// Where a linked record is drawn: its centre handle in the editor view.
+std::optional<pf::Point> LinkedPos(const std::string& id) {
+  if (id.empty()) return std::nullopt;
+  const EditableObjectBase* r = PhysEditor::GetAnyObjectById(id);
+  if (!r) return std::nullopt;
+  return PhysEditor::GetMapPosPoint(r->GetCentreHandle());
+}
+
+}  // namespace
+
+void EdJoint::Draw(double e) const {
+  switch (type) {
+    case Type_Rev: {
+      pf::Point a = PhysEditor::GetMapPos(rev_pos.x, rev_pos.y);
+      PhysEditor::FillCircle(a.x, a.y, 6 + e, 0xFF0000);
+      PhysEditor::RenderCircle(a.x, a.y, 6 + e, 0x000000, 2);
+      for (const std::string* link : {&obj0Name, &obj1Name}) {
+        std::optional<pf::Point> p = LinkedPos(*link);
+        if (!p) continue;
+        PhysEditor::RenderLine(a.x, a.y, p->x, p->y, 0xFF0000, 2 + e);
+        PhysEditor::FillCircle(p->x, p->y, 3 + e, 0xFFFFFF);
+      }
+      break;
+    }
+    case Type_Distance: {
+      pf::Point a = PhysEditor::GetMapPos(dist_pos0.x, dist_pos0.y);
+      pf::Point b = PhysEditor::GetMapPos(dist_pos1.x, dist_pos1.y);
+      PhysEditor::RenderLine(a.x, a.y, b.x, b.y, 0x00FFFF, 2 + e);
+      PhysEditor::FillCircle(a.x, a.y, 5 + e, 0x00CCCC);
+      PhysEditor::FillCircle(b.x, b.y, 5 + e, 0x00CCCC);
+      break;
+    }
+    case Type_Prismatic: {
+      pf::Point a = PhysEditor::GetMapPos(prism_pos.x, prism_pos.y);
+      pf::Point b = PhysEditor::GetMapPos(prism_pos1.x, prism_pos1.y);
+      PhysEditor::RenderLine(a.x, a.y, b.x, b.y, 0xFFFFFF, 2 + e);
+      break;
+    }
+    case Type_Switch: {
+      if (obj0Name.empty() || obj1Name.empty()) break;
+      std::optional<pf::Point> a = LinkedPos(obj0Name), b = LinkedPos(obj1Name);
+      if (!a || !b) break;
+      PhysEditor::FillCircle(a->x, a->y, 3 + e, 0xFF00FF);
+      PhysEditor::FillCircle(b->x, b->y, 3 + e, 0xFF00FF);
+      PhysEditor::RenderLine(a->x, a->y, b->x, b->y, 0xFF00FF, 2 + e);
+      break;
+    }
+    default: break;
+  }
+}
+
+void EdJoint::Render() { Draw(0); }
+
+void EdJoint::RenderHighlighted(std::int32_t style) {
+  if (style == HIGHLIGHT_HOVER)
+    Draw(3);
+  else if (style == HIGHLIGHT_SELECTED)
+    Draw(1);
 }

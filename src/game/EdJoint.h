@@ -54,4 +54,10 @@ class EdJoint : public EditableObjectBase {
   bool HitTest(std::int32_t x, std::int32_t y) const override;
   void MoveBy(double dx, double dy) override;
   std::string GetEditorHoverName() const override;
+  void Render() override;
+  // Enlarged by 3 pixels hovered, by 1 selected.
+  void RenderHighlighted(std::int32_t style) override;
+
+ private:
+  void Draw(double enlarge) const;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/GraphicObjects.h"
 #include "core/Num.h"
 #include "editor/PhysEditor.h"
 #include "game/Game.h"
@@ -228,4 +229,45 @@ void EdLine::MoveBy(double dx, double dy) {
     p.x += dx;
     p.y += dy;
   }
+}
+
+void EdLine::RenderInner() {
+  if (!LayerVisible()) return;
+  const PolyMaterial blank;
+  const PolyMaterial* found = GetCurrentPolyMaterial();
+  const PolyMaterial& mat = found ? *found : blank;
+  std::vector<pf::Point> map = PhysEditor::GetMapPosPoints(points);
+  std::uint32_t colour = PhysEditor::GetLineTypeColor(type);
+  std::uint32_t mode = PhysEditor::GetLineTypeMode(type);
+  bool surface = mat.initType == "surface";
+  if (map.size() >= 2) {
+    std::size_t segments = surface ? map.size() - 1 : map.size();
+    for (std::size_t i = 0; i < segments; i++) {
+      const pf::Point& a = map[i];
+      const pf::Point& b = map[(i + 1) % map.size()];
+      PhysEditor::RenderLine(a.x, a.y, b.x, b.y, colour, 1, 1, (mode & PhysEditor::LM_LINK) != 0);
+    }
+  }
+  if (!surface) {
+    if (DisplayObj* clip = GraphicObjects::GetDisplayObjByName(mat.graphicName))
+      PhysEditor::FillPolyBitmap(clip->GetBitmapData(mat.fillFrame), map);
+    if (mode & PhysEditor::LM_FILL) PhysEditor::FillPoly(map, colour, 0.1);
+  }
+  for (std::size_t i = 0; i < map.size(); i++) {
+    bool handle =
+        primitiveType == PRIMITIVE_LINE || (primitiveType == PRIMITIVE_RECTANGLE && (i == 0 || i == 2));
+    if (handle) PhysEditor::RenderRectangle({map[i].x - 2, map[i].y - 2, 4, 4}, 0xFF0000);
+  }
+}
+
+void EdLine::RenderHighlighted(std::int32_t style) {
+  if (style != HIGHLIGHT_HOVER && style != HIGHLIGHT_SELECTED) return;
+  PhysEditor::FillPoly(PhysEditor::GetMapPosPoints(points), style == HIGHLIGHT_HOVER ? 0xFF0000 : 0xFFFFFF,
+                       0.5);
+}
+
+void EdLine::RenderHighlightSelectedPoint(std::int32_t i, std::uint32_t colour, double size) {
+  if (!LayerVisible() || primitiveType != PRIMITIVE_LINE || i < 0 || i >= GetNumPoints()) return;
+  pf::Point p = PhysEditor::GetMapPos(points[std::size_t(i)].x, points[std::size_t(i)].y);
+  PhysEditor::RenderRectangle({p.x - size, p.y - size, 2 * size + 1, 2 * size + 1}, colour);
 }

@@ -83,9 +83,16 @@ class EdLine : public EditableObjectBase {
   // t in 0..1, a closed one wraps it; (0, 0) with fewer than 2 points.
   pf::Point GetInterpolatedPoint(double t, bool closed, bool spline = false) const;
 
+  // Editor drawing of the line: its outline, its fill and its handles.
+  void RenderInner();
+  // Outlines a square of 2 size + 1 pixels around the point.
+  void RenderHighlightSelectedPoint(std::int32_t index, std::uint32_t colour, double size);
+
   std::unique_ptr<EditableObjectBase> Duplicate() const override;
   bool HitTestRectangle(const pf::Rectangle& rect) const override;
   void MoveBy(double dx, double dy) override;
+  // The polygon filled half transparent: red hovered, white selected.
+  void RenderHighlighted(std::int32_t style) override;
   pf::Point GetCentreHandle() const override { return CalculateCentre(); }
   std::string GetEditorHoverName() const override { return "LINE: " + id; }
 

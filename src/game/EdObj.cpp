@@ -1,5 +1,14 @@
 #include "game/EdObj.h"
 
+#include <cmath>
+
+#include "editor/Editor_GameRenderer.h"
+#include "editor/PhysEditor.h"
+#include "game/Game.h"
+#include "objects/PhysObjs.h"
+#include "platform/Bitmap.h"
+#include "platform/Graphics.h"
+
 EdObj EdObj::Clone() const {
   EdObj c;
   c.classType = classType;
@@ -20,4 +29,33 @@ std::unique_ptr<EditableObjectBase> EdObj::Duplicate() const {
   auto copy = std::make_unique<EdObj>(Clone());
   CopyBaseToDuplicate(*copy);
   return copy;
+}
+
+void EdObj::RenderGraphics(const PhysObj& def, const pf::ColorTransform* ct) const {
+  pf::Point at = PhysEditor::GetMapPos(x, y);
+  PhysObj::RenderAt(def, at.x, at.y, std::isnan(rot) ? 0 : rot, scale * PhysEditor::zoom, PhysEditor::GetScreenBD(),
+                    &PhysEditor::GetLinesScreen().graphics(), false, nullptr, nullptr, ct);
+}
+
+void EdObj::Render() {
+  const PhysObj* def = Game::objectDefs ? Game::objectDefs->FindByName(typeName) : nullptr;
+  if (!def) return;
+  if (!PhysEditor::IsLayerVisible(GetCurrentLayer())) return;
+  if (def->editorRenderFunctionName && Editor_GameRenderer::Render(*def->editorRenderFunctionName, *def, *this))
+    return;
+  RenderGraphics(*def, nullptr);
+}
+
+void EdObj::RenderHighlighted(std::int32_t style) {
+  const PhysObj* def = Game::objectDefs ? Game::objectDefs->FindByName(typeName) : nullptr;
+  if (!def) return;
+  pf::ColorTransform ct;
+  if (style == HIGHLIGHT_HOVER) {
+    ct.redOffset = 255;
+  } else if (style == HIGHLIGHT_SELECTED) {
+    ct.redOffset = ct.greenOffset = ct.blueOffset = 128;
+  } else {
+    return;
+  }
+  RenderGraphics(*def, &ct);
 }

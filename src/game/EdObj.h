@@ -10,6 +10,8 @@
 
 #include "game/EditableObjectBase.h"
 
+struct PhysObj;
+
 class EdObj : public EditableObjectBase {
  public:
   static constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
@@ -37,7 +39,10 @@ class EdObj : public EditableObjectBase {
   // Left and top edges count, right and bottom edges do not.
   bool HitTestRectangle(const pf::Rectangle& rect) const override { return rect.contains(x, y); }
   std::string GetEditorHoverName() const override { return "OBJ: " + typeName; }
-  // Editor drawing; it waits for the object definitions and the editor view.
-  void Render() override {}
-  void RenderHighlighted(std::int32_t) override {}
+  // Editor drawing into the editor picture and its vector overlay.
+  void Render() override;
+  void RenderHighlighted(std::int32_t style) override;
+
+ private:
+  void RenderGraphics(const PhysObj& def, const pf::ColorTransform* ct) const;
 };

@@ -1,30 +1,28 @@
 #include "objects/SimpleCollision.h"
 
-#include <array>
+#include <vector>
 
 #include "core/ExternalData.h"
 #include "core/Num.h"
 #include "core/Utils.h"
 
 namespace {
-
-// Four numbers separated by commas; a missing one reads 0.
-std::array<double, 4> FourNumbers(std::string_view text) {
-  std::array<double, 4> out{0, 0, 0, 0};
-  auto pieces = Utils::Split(text, ',');
-  for (std::size_t i = 0; i < out.size() && i < pieces.size(); i++) out[i] = Num::Parse(pieces[i]);
-  return out;
+// Four plain numbers, or nothing when the attribute is missing (or reads
+// "UNDEFINED").
+bool Four(pugi::xml_node e, const char* attr, double out[4]) {
+  pugi::xml_attribute a = e.attribute(attr);
+  if (!a || std::string_view(a.value()) == "UNDEFINED") return false;
+  auto pieces = Utils::Split(a.value(), ',');
+  for (int i = 0; i < 4; i++) out[i] = i < int(pieces.size()) ? Num::Parse(pieces[i]) : 0;
+  return true;
 }
-
 }  // namespace
 
-void SimpleCollision::FromXML(pugi::xml_node element) {
-  type = XmlHelper::GetAttrString(element.attribute("type"));
-  if (pugi::xml_attribute points = element.attribute("points")) {
-    auto [x0, y0, x1, y1] = FourNumbers(points.value());
-    rect = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-  } else if (pugi::xml_attribute r = element.attribute("rectangle")) {
-    auto [x, y, w, h] = FourNumbers(r.value());
-    rect = {x, y, w, h};
-  }
+void SimpleCollision::FromXML(pugi::xml_node e) {
+  type = XmlHelper::GetAttrString(e.attribute("type"));
+  double v[4];
+  if (Four(e, "points", v))
+    rect = {v[0], v[1], v[2] - v[0] + 1, v[3] - v[1] + 1};
+  else if (Four(e, "rectangle", v))
+    rect = {v[0], v[1], v[2], v[3]};
 }

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <memory>
 
+#include "core/Audio.h"
 #include "core/Defs.h"
 #include "core/Main.h"
 #include "platform/Bitmap.h"
+#include "platform/MovieClip.h"
 
 namespace {
 
@@ -25,7 +27,8 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, double t) {
 std::shared_ptr<pf::DisplayObject> PlaceholderClip() {
   const int w = Defs::displayarea_w, h = Defs::displayarea_h;
   auto bd = std::make_shared<pf::BitmapData>(w, h, false, 0xFF000000);
-  for (int y = 0; y < h; y++) bd->fillRect({0, double(y), double(w), 1}, Mix(0x6FBFEA, 0xE4F6FF, double(y) / h));
+  for (int y = 0; y < h; y++)
+    bd->fillRect({0, double(y), double(w), 1}, Mix(0x6FBFEA, 0xE4F6FF, double(y) / h));
   for (int x = 0; x < w; x++) {
     double far = 360 + 18 * std::sin(x / 70.0) + 10 * std::sin(x / 23.0 + 1);
     double near = 405 + 22 * std::sin(x / 110.0 + 2);
@@ -43,11 +46,13 @@ std::shared_ptr<pf::DisplayObject> PlaceholderClip() {
 }  // namespace
 
 const std::vector<std::string>& UI::ScreenNames() {
-  static const std::vector<std::string> names = {
-      "title",         "achievements",      "levelselect",     "levelcomplete", "gamecomplete",
-      "areyousure_cleardata", "levelfailed", "preparingscreen", "gamescreen",    "credits",
-      "endmovie",      "startmovie",        "seasonscreen",    "trackscreen",   "upgradescreen",
-      "racestatsscreen", "trackinfoscreen", "shop",            "bonusmodes"};
+  static const std::vector<std::string> names = {"title",           "achievements",    "levelselect",
+                                                 "levelcomplete",   "gamecomplete",    "areyousure_cleardata",
+                                                 "levelfailed",     "preparingscreen", "gamescreen",
+                                                 "credits",         "endmovie",        "startmovie",
+                                                 "seasonscreen",    "trackscreen",     "upgradescreen",
+                                                 "racestatsscreen", "trackinfoscreen", "shop",
+                                                 "bonusmodes"};
   return names;
 }
 
@@ -73,3 +78,12 @@ void UI::StartTransition(const std::string& name) {
 void UI::StartTransitionImmediate(const std::string& name) { StartTransition(name); }
 
 const std::string& UI::CurrentScreenName() { return current_; }
+
+pf::ListenerId UI::AddAnimatedMCButton(pf::MovieClip* clip, std::function<void(pf::MouseEvent&)> onClick) {
+  if (!clip) return 0;
+  clip->buttonMode = true;
+  return clip->addEventListener(pf::EventType::CLICK, [onClick = std::move(onClick)](pf::Event& e) {
+    Audio::OneShot("sfx_click", 0, 0.2);
+    if (auto* m = dynamic_cast<pf::MouseEvent*>(&e); m && onClick) onClick(*m);
+  });
+}
