@@ -5,6 +5,7 @@
 
 #include "core/DisplayObj.h"
 #include "core/GraphicObjects.h"
+#include "core/Num.h"
 #include "core/Utils.h"
 #include "core/Vars.h"
 #include "game/Game.h"
@@ -19,6 +20,7 @@
 #include "road/Road.h"
 #include "road/RoadData.h"
 #include "road/RoadLayout.h"
+#include "road/RoadRender.h"
 
 namespace {
 
@@ -31,23 +33,40 @@ GameObj* AddSprite(const char* clip, std::int32_t frame, double x, double y, dou
   return o;
 }
 
+// Drawn with the object's own mirroring, as props are.
+void DrawMirrored(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer) {
+  GameObj& g = *r.gameObject;
+  renderer.RenderBlockColorTransform(strip, r.zpos, g.dobj, ToInt32(g.frame), r.xpos, r.ypos, 0, r.scale * g.scale,
+                                     g.xflip, nullptr);
+}
+
 // Props of the road data standing behind the play lane, from near to the
-// horizon, spread over the width of the view.
-void AddProps(double heroX) {
+// horizon, spread over the width of the view: the zone's own group, or any
+// billboard.
+void AddProps(double heroX, std::int32_t sky) {
+  const BillboardGroup* group = RoadData::GetBillboardGroupByName("group_props_zone" + std::to_string(sky));
+  auto pick = [&]() -> const BillboardDef* {
+    if (group && !group->billboards.empty())
+      return RoadData::GetBillboardByName(
+          group->billboards[std::size_t(Utils::RandBetweenInt(0, std::int32_t(group->billboards.size()) - 1))]);
+    if (RoadData::billboardDefs.empty()) return nullptr;
+    return RoadData::GetBillboardByIndex(Utils::RandBetweenInt(0, std::int32_t(RoadData::billboardDefs.size()) - 1));
+  };
   struct Band {
     double z0, z1;
     std::int32_t count;
-  } bands[] = {{260, 300, 4}, {300, 520, 6}, {520, 820, 6}, {820, 1060, 5}};
+  } bands[] = {{270, 330, 2}, {330, 560, 6}, {560, 850, 7}, {850, 1100, 7}};
   for (const Band& b : bands)
     for (std::int32_t i = 0; i < b.count; i++) {
-      const BillboardDef* def = RoadData::GetBillboardByIndex(
-          Utils::RandBetweenInt(0, std::max(0, std::int32_t(RoadData::billboardDefs.size()) - 1)));
+      const BillboardDef* def = pick();
       if (!def) return;
       double z = Utils::RandBetweenFloat(b.z0, b.z1);
       // Wider rows further back, so that props fill the view.
       double spread = 1800 * (z - 110) / 330;
       double x = heroX + 300 + Utils::RandBetweenFloat(-spread, spread);
-      AddSprite(def->mcName.c_str(), def->frame, x, 0, z, def->origScale * Utils::RandBetweenFloat(0.8, 1.2));
+      GameObj* o = AddSprite(def->mcName.c_str(), def->frame, x, 0, z, def->origScale * Utils::RandBetweenFloat(0.8, 1.2));
+      o->xflip = def->useXFlip && Utils::RandBetweenInt(0, 1) == 1;
+      o->renderFunction = DrawMirrored;
     }
 }
 
@@ -70,7 +89,7 @@ std::vector<SceneTestView> SceneTest::Views() {
 }
 
 void SceneTest::Stage(const SceneTestView& v) {
-  pf::Random::Seed(981);
+  pf::Random::Seed(981 + std::uint64_t(std::abs(v.heroX)));
   GameObjects::ClearAll();
   GameVars::gameMode = v.gameMode;
   GameVars::caveGameActive = false;
@@ -83,7 +102,7 @@ void SceneTest::Stage(const SceneTestView& v) {
   for (std::int32_t i = 0; i < 4; i++)
     AddSprite("Test_Critter", i % 3, v.heroX + 450 + 520 * i, -100, GameVars::actionZpos + 16 * (i % 2) - 8, 2.2);
   AddSprite("Test_Critter", 4, v.heroX + 900, -900, GameVars::actionZpos, 2.2);
-  AddProps(v.heroX);
+  AddProps(v.heroX, Zones::list.size() < 2 ? 1 : Zones::GetZoneFromXpos_Hacked(v.heroX / 100).bg0);
 
   // The sun or moon on its arc.
   GameObj* moon = GameObjects::AddObj(0, 0, 0);

@@ -77,20 +77,6 @@ struct Walk {
 };
 
 #if TW_FILL_SSE2
-// Four premultiplied source pixels over four destination pixels.
-inline __m128i Over4(__m128i sv, __m128i dv) {
-  const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255), k128 = _mm_set1_epi16(128);
-  __m128i sl = _mm_unpacklo_epi8(sv, zero), sh = _mm_unpackhi_epi8(sv, zero);
-  __m128i dl = _mm_unpacklo_epi8(dv, zero), dh = _mm_unpackhi_epi8(dv, zero);
-  __m128i il = _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, 0xFF), 0xFF));
-  __m128i ih = _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xFF), 0xFF));
-  __m128i pl = _mm_add_epi16(_mm_mullo_epi16(dl, il), k128);
-  __m128i ph = _mm_add_epi16(_mm_mullo_epi16(dh, ih), k128);
-  pl = _mm_srli_epi16(_mm_add_epi16(pl, _mm_srli_epi16(pl, 8)), 8);
-  ph = _mm_srli_epi16(_mm_add_epi16(ph, _mm_srli_epi16(ph, 8)), 8);
-  return _mm_packus_epi16(_mm_add_epi16(pl, sl), _mm_add_epi16(ph, sh));
-}
-
 // Weights 0..127 broadcast to eight 16-bit lanes.
 struct WeightTable {
   __m128i v[128];
@@ -123,8 +109,13 @@ int LerpRow4(std::uint32_t* d, int n, const std::uint32_t* r, Walk& walk, bool o
     __m128i lo = LerpPair(r, walk);
     __m128i hi = LerpPair(r, walk);
     __m128i c = _mm_packus_epi16(lo, hi);
-    __m128i* out = reinterpret_cast<__m128i*>(d + i);
-    _mm_storeu_si128(out, opaque ? c : Over4(c, _mm_loadu_si128(out)));
+    if (opaque) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), c);
+      continue;
+    }
+    alignas(16) std::uint32_t px[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(px), c);
+    for (int k = 0; k < 4; k++) Put(d + i + k, px[k]);
   }
   return i;
 }

@@ -17,15 +17,15 @@ inline std::shared_ptr<pf::BitmapData> Solid(int w, int h, std::uint32_t argb) {
   return std::make_shared<pf::BitmapData>(w, h, true, argb);
 }
 
-struct FrameSpec {
+struct ClipFrame {
   std::shared_ptr<pf::BitmapData> bitmap;  // null: an empty frame
   double xoffset = 0, yoffset = 0;
 };
 
 // Registers (or replaces) the clip under its name.
-inline DisplayObj* Register(const std::string& name, const std::vector<FrameSpec>& frames) {
+inline DisplayObj* Register(const std::string& name, const std::vector<ClipFrame>& frames) {
   auto d = std::make_shared<DisplayObj>(nullptr, 1, 2, nullptr, name);
-  for (const FrameSpec& f : frames) {
+  for (const ClipFrame& f : frames) {
     DisplayObjFrame fr;
     fr.CreateStandalone(f.bitmap, 0, 0);
     fr.xoffset = f.xoffset;
@@ -40,7 +40,7 @@ inline DisplayObj* Register(const std::string& name, const std::vector<FrameSpec
 // One solid frame per colour, all of one size and registration offset.
 inline DisplayObj* RegisterSolid(const std::string& name, int w, int h, const std::vector<std::uint32_t>& colours,
                                  double xoffset = 0, double yoffset = 0) {
-  std::vector<FrameSpec> frames;
+  std::vector<ClipFrame> frames;
   for (std::uint32_t c : colours) frames.push_back({Solid(w, h, c), xoffset, yoffset});
   return Register(name, frames);
 }
