@@ -63,8 +63,8 @@ struct Scene {
     Game::goPlayer = GameObjects::AddObj(heroX, -330, GameVars::actionZpos);
     add("Test_Critter", 0, heroX, -330, GameVars::actionZpos, 2.6);
     for (int i = 0; i < 19; i++)
-      add("Test_Critter", i % 3, heroX - 900 + 160 * i, -100 - 90 * (i % 4), GameVars::actionZpos + (i % 5) * 4 - 8,
-          2.2);
+      add("Test_Critter", i % 3, heroX - 900 + 160 * i, -100 - 90 * (i % 4),
+          GameVars::actionZpos + (i % 5) * 4 - 8, 2.2);
     const char* props[] = {"bb_foliage", "bb_rocks_big", "bb_rock_walls"};
     for (int i = 0; i < 40; i++) {
       double z = 240 + 20 * i;

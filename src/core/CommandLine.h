@@ -15,9 +15,9 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::string saveDir;
   std::string soundDumpDir;  // debugging aid: every sound written there as WAV
-  bool saveOnExit = false;  // a testing aid
-  std::string printRoad;    // an XML file whose road is printed instead of a run
-  std::string sceneTest;    // a directory for pictures of the scene renderer's test views
+  bool saveOnExit = false;   // a testing aid
+  std::string printRoad;     // an XML file whose road is printed instead of a run
+  std::string sceneTest;     // a directory for pictures of the scene renderer's test views
   // Art previews written instead of a run: (class, PNG) contact sheets and
   // (zone, PNG) mock scenes.
   std::vector<std::pair<std::string, std::string>> clipSheets;

@@ -44,9 +44,7 @@ void Game::InitShake() {
   UpdateShake();
 }
 
-void Game::StartShake(double strength) {
-  shakeTimer = shakeTimerMax = ToInt32(10 + 20 * strength);
-}
+void Game::StartShake(double strength) { shakeTimer = shakeTimerMax = ToInt32(10 + 20 * strength); }
 
 void Game::UpdateShake() {
   shakeTimer -= 1;

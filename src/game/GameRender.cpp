@@ -36,7 +36,8 @@ pf::ColorTransform DreamTint() {
 
 void Game::Render(pf::BitmapData& target) {
   if (gameState == gameState_UI || pause || PauseMenu::IsPaused()) return;
-  if (levelState == levelState_EndScreen || levelState == levelState_Null || levelState == levelState_Editor) return;
+  if (levelState == levelState_EndScreen || levelState == levelState_Null || levelState == levelState_Editor)
+    return;
 
   bool dream = GameVars::dreamMode && copyScreenBD;
   pf::BitmapData& draw = dream ? *copyScreenBD : target;
@@ -91,7 +92,8 @@ void Game::RenderMiniMap(pf::BitmapData& bmp) {
   double heroX = goPlayer ? goPlayer->xpos : 0;
   for (const auto& o : GameObjects::objs) {
     if (!o->active) continue;
-    bool shown = o->colFlag_isPlayer || o->name == "gummy_floater" || o->name == "gummy" || o->name == "baddie";
+    bool shown =
+        o->colFlag_isPlayer || o->name == "gummy_floater" || o->name == "gummy" || o->name == "baddie";
     if (!shown) continue;
     double mx = (o->xpos - heroX) * s + centre, my = bottom + o->ypos * s;
     if (mx < area.x) continue;
@@ -101,7 +103,8 @@ void Game::RenderMiniMap(pf::BitmapData& bmp) {
 }
 
 void Game::RenderAutoplayGraph(pf::BitmapData& bmp) {
-  auto chart = [&](std::vector<double> values, double current, double base, std::uint32_t even, std::uint32_t odd) {
+  auto chart = [&](std::vector<double> values, double current, double base, std::uint32_t even,
+                   std::uint32_t odd) {
     values.push_back(current);
     double largest = *std::max_element(values.begin(), values.end());
     double w = 600.0 / double(values.size());
@@ -207,11 +210,13 @@ void Game::SubdivideListInner() {
   std::vector<double> heights;
   for (std::int32_t x : points) heights.push_back(ys(x));
   std::vector<double> smooth = heights;
-  for (std::size_t i = 1; i + 1 < heights.size(); i++) smooth[i] = (heights[i - 1] + heights[i] + heights[i + 1]) / 3;
+  for (std::size_t i = 1; i + 1 < heights.size(); i++)
+    smooth[i] = (heights[i - 1] + heights[i] + heights[i + 1]) / 3;
   for (std::size_t i = 0; i + 1 < points.size(); i++) {
     std::int32_t a = points[i], b = points[i + 1];
     for (std::int32_t x = a; x < b; x++)
-      if (x >= 0 && x < 640) subdiv_ys[std::size_t(x)] = smooth[i] + (smooth[i + 1] - smooth[i]) * (x - a) / (b - a);
+      if (x >= 0 && x < 640)
+        subdiv_ys[std::size_t(x)] = smooth[i] + (smooth[i + 1] - smooth[i]) * (x - a) / (b - a);
   }
   pointSubDivSegList = points;
   pointSubDivSegListY = smooth;

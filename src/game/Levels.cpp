@@ -51,9 +51,9 @@ void ReadLines(Level& level, pugi::xml_node element) {
 }
 
 void ReadObject(Level& level, pugi::xml_node n) {
-  auto obj = Levels::CreateLevelObjInstanceAt(n.attribute("type").value(), Plain(n, "x"), Plain(n, "y"),
-                                              Plain(n, "rot"), XmlHelper::GetAttrNumber(n.attribute("scale"), 1),
-                                              "", Text(n, "params"));
+  auto obj = Levels::CreateLevelObjInstanceAt(
+      n.attribute("type").value(), Plain(n, "x"), Plain(n, "y"), Plain(n, "rot"),
+      XmlHelper::GetAttrNumber(n.attribute("scale"), 1), "", Text(n, "params"));
   obj->id = Text(n, "id");
   level.instances.push_back(std::move(obj));
 }
@@ -158,7 +158,8 @@ void Levels::LoadGameSpecificLevelData(Level& level, pugi::xml_node element) {
   level.laps = XmlHelper::GetAttrInt(r.attribute("laps"), 1);
   level.timetrialtimeSeconds = ToInt32(XmlHelper::GetAttrNumber(r.attribute("timetrialtime"), 90));
   // "total,checkpoint"; a missing piece is not a number.
-  auto time = Utils::Split(Text(r, "time", "60,30"), ',');
+  std::string timeText = Text(r, "time", "60,30");
+  auto time = Utils::Split(timeText, ',');
   level.timeSeconds = Num::Parse(time[0]);
   level.checkpointTimeSeconds =
       time.size() > 1 ? Num::Parse(time[1]) : std::numeric_limits<double>::quiet_NaN();
@@ -191,9 +192,9 @@ void Levels::LoadLevel(std::int32_t index) {
   }
 }
 
-std::shared_ptr<EdObj> Levels::CreateLevelObjInstanceAt(const std::string& type, double x, double y, double rot,
-                                                         double scale, const std::string& instance,
-                                                         const std::optional<std::string>& params) {
+std::shared_ptr<EdObj> Levels::CreateLevelObjInstanceAt(const std::string& type, double x, double y,
+                                                        double rot, double scale, const std::string& instance,
+                                                        const std::optional<std::string>& params) {
   auto o = std::make_shared<EdObj>();
   o->typeName = type;
   o->x = x;
@@ -276,11 +277,14 @@ void Levels::DecrementLevel() {
 std::string Levels::GetGameSpecificLevelDataXML(std::int32_t index) {
   const Level* l = InList(index);
   if (!l) return "";
-  auto attr = [](const char* name, const std::string& value) { return std::string(" ") + name + "=\"" + value + "\""; };
-  return "\t<skelvane" + attr("prizetimes", Joined(l->prizeTimes)) + attr("prizeamounts", Joined(l->prizeAmounts)) +
+  auto attr = [](const char* name, const std::string& value) {
+    return std::string(" ") + name + "=\"" + value + "\"";
+  };
+  return "\t<skelvane" + attr("prizetimes", Joined(l->prizeTimes)) +
+         attr("prizeamounts", Joined(l->prizeAmounts)) +
          attr("time", Num::ToText(l->timeSeconds) + "," + Num::ToText(l->checkpointTimeSeconds)) +
-         attr("cartype", std::to_string(l->cartype)) + attr("timetrialtime", std::to_string(l->timetrialtimeSeconds)) +
-         " />";
+         attr("cartype", std::to_string(l->cartype)) +
+         attr("timetrialtime", std::to_string(l->timetrialtimeSeconds)) + " />";
 }
 
 // ---------------------------------------------------------------- progress
@@ -313,11 +317,13 @@ struct Field {
   const char* key;
   T Level::*member;
 };
-const Field<std::int32_t> kInts[] = {{"a", &Level::bestScore}, {"e", &Level::bestPlace}, {"f", &Level::bestTime}};
+const Field<std::int32_t> kInts[] = {
+    {"a", &Level::bestScore}, {"e", &Level::bestPlace}, {"f", &Level::bestTime}};
 const Field<bool> kFlags[] = {
     {"b", &Level::available}, {"c", &Level::complete}, {"d", &Level::locked}, {"g", &Level::newlyAvailable}};
-const Field<double> kTimes[] = {
-    {"tt0", &Level::bestTimetrialTime0}, {"tt1", &Level::bestTimetrialTime1}, {"tt2", &Level::bestTimetrialTime2}};
+const Field<double> kTimes[] = {{"tt0", &Level::bestTimetrialTime0},
+                                {"tt1", &Level::bestTimetrialTime1},
+                                {"tt2", &Level::bestTimetrialTime2}};
 
 template <class T>
 SaveValue Column(T Level::*member) {

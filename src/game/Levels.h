@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "core/SaveRecord.h"
 #include "game/EdJoint.h"
@@ -112,9 +111,9 @@ struct Levels {
 
   // A placed-object record. A parameter text replaces the parameters by
   // exactly its pairs; none keeps the default list.
-  static std::shared_ptr<EdObj> CreateLevelObjInstanceAt(const std::string& type, double x, double y, double rot,
-                                                         double scale, const std::string& instance = "",
-                                                         const std::optional<std::string>& params = std::string());
+  static std::shared_ptr<EdObj> CreateLevelObjInstanceAt(
+      const std::string& type, double x, double y, double rot, double scale, const std::string& instance = "",
+      const std::optional<std::string>& params = std::string());
 
   // Clears every level's progress.
   static void ClearAll();

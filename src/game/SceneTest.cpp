@@ -36,8 +36,8 @@ GameObj* AddSprite(const char* clip, std::int32_t frame, double x, double y, dou
 // Drawn with the object's own mirroring, as props are.
 void DrawMirrored(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer) {
   GameObj& g = *r.gameObject;
-  renderer.RenderBlockColorTransform(strip, r.zpos, g.dobj, ToInt32(g.frame), r.xpos, r.ypos, 0, r.scale * g.scale,
-                                     g.xflip, nullptr);
+  renderer.RenderBlockColorTransform(strip, r.zpos, g.dobj, ToInt32(g.frame), r.xpos, r.ypos, 0,
+                                     r.scale * g.scale, g.xflip, nullptr);
 }
 
 // Props of the road data standing behind the play lane, from near to the
@@ -47,10 +47,11 @@ void AddProps(double heroX, std::int32_t sky) {
   const BillboardGroup* group = RoadData::GetBillboardGroupByName("group_props_zone" + std::to_string(sky));
   auto pick = [&]() -> const BillboardDef* {
     if (group && !group->billboards.empty())
-      return RoadData::GetBillboardByName(
-          group->billboards[std::size_t(Utils::RandBetweenInt(0, std::int32_t(group->billboards.size()) - 1))]);
+      return RoadData::GetBillboardByName(group->billboards[std::size_t(
+          Utils::RandBetweenInt(0, std::int32_t(group->billboards.size()) - 1))]);
     if (RoadData::billboardDefs.empty()) return nullptr;
-    return RoadData::GetBillboardByIndex(Utils::RandBetweenInt(0, std::int32_t(RoadData::billboardDefs.size()) - 1));
+    return RoadData::GetBillboardByIndex(
+        Utils::RandBetweenInt(0, std::int32_t(RoadData::billboardDefs.size()) - 1));
   };
   struct Band {
     double z0, z1;
@@ -64,7 +65,8 @@ void AddProps(double heroX, std::int32_t sky) {
       // Wider rows further back, so that props fill the view.
       double spread = 1800 * (z - 110) / 330;
       double x = heroX + 300 + Utils::RandBetweenFloat(-spread, spread);
-      GameObj* o = AddSprite(def->mcName.c_str(), def->frame, x, 0, z, def->origScale * Utils::RandBetweenFloat(0.8, 1.2));
+      GameObj* o = AddSprite(def->mcName.c_str(), def->frame, x, 0, z,
+                             def->origScale * Utils::RandBetweenFloat(0.8, 1.2));
       o->xflip = def->useXFlip && Utils::RandBetweenInt(0, 1) == 1;
       o->renderFunction = DrawMirrored;
     }
@@ -82,7 +84,8 @@ std::vector<SceneTestView> SceneTest::Views() {
     bool catchAll = i == last + 1;
     double middle = catchAll ? 500 : z.x0 + z.length / 2.0;
     std::int32_t moon = z.bg0 >= 5 ? 1 : 0;
-    views.push_back({"zone" + std::to_string(i + 1) + "_" + z.name, middle * 100, -330, catchAll ? 2 : 0, moon});
+    views.push_back(
+        {"zone" + std::to_string(i + 1) + "_" + z.name, middle * 100, -330, catchAll ? 2 : 0, moon});
   }
   views.push_back({"high_sky", 80000, -4000, 0, 0});
   return views;
@@ -100,7 +103,8 @@ void SceneTest::Stage(const SceneTestView& v) {
   Game::goPlayer->name = "player";
   Game::goPlayer->colFlag_isPlayer = true;
   for (std::int32_t i = 0; i < 4; i++)
-    AddSprite("Test_Critter", i % 3, v.heroX + 450 + 520 * i, -100, GameVars::actionZpos + 16 * (i % 2) - 8, 2.2);
+    AddSprite("Test_Critter", i % 3, v.heroX + 450 + 520 * i, -100, GameVars::actionZpos + 16 * (i % 2) - 8,
+              2.2);
   AddSprite("Test_Critter", 4, v.heroX + 900, -900, GameVars::actionZpos, 2.2);
   AddProps(v.heroX, Zones::list.size() < 2 ? 1 : Zones::GetZoneFromXpos_Hacked(v.heroX / 100).bg0);
 

@@ -12,9 +12,9 @@ class BitmapData;
 }
 
 struct SceneTestView {
-  std::string name;        // file name stem, numbered in view order
-  double heroX = 0;        // the hero's x (distance x 100)
-  double heroY = -330;     // the hero's height (up is negative)
+  std::string name;     // file name stem, numbered in view order
+  double heroX = 0;     // the hero's x (distance x 100)
+  double heroY = -330;  // the hero's height (up is negative)
   std::int32_t gameMode = 0;
   std::int32_t moonFrame = 0;
 };

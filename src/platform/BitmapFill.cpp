@@ -146,8 +146,8 @@ bool PaintTiles(BitmapData& target, const BitmapData& src, const BitmapFill& f, 
 
 // One row of a repeated fill, stepping across the bitmap in 16.16 fixed
 // point; rows r0 and r1 are blended by wy / 256 when smooth.
-void RepeatRow(std::uint32_t* d, int n, const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t wy, int w,
-               double u0, double du, bool smooth, bool opaque) {
+void RepeatRow(std::uint32_t* d, int n, const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t wy,
+               int w, double u0, double du, bool smooth, bool opaque) {
   Walk walk(w, u0, du);
   int i = 0;
 #if TW_FILL_SSE2
@@ -171,8 +171,8 @@ void RepeatRow(std::uint32_t* d, int n, const std::uint32_t* r0, const std::uint
 }
 
 // The same without repeat: edge pixels continue (not a hot path).
-void ClampRow(std::uint32_t* d, int n, const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t wy, int w,
-              double u0, double du, bool smooth) {
+void ClampRow(std::uint32_t* d, int n, const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t wy,
+              int w, double u0, double du, bool smooth) {
   for (int i = 0; i < n; i++) {
     double u = u0 + du * i;
     double fl = std::floor(u);

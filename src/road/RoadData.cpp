@@ -182,7 +182,8 @@ void RoadData::InitFromXml(const pugi::xml_document& doc) {
   }
 
   EachInContainers(root, "edgesegments", "edgesegment", [](pugi::xml_node e) { AddEdgeDef(ReadEdge(e)); });
-  EachInContainers(root, "roadsurfaces", "roadsurface", [](pugi::xml_node e) { AddRoadSurface(ReadSurface(e)); });
+  EachInContainers(root, "roadsurfaces", "roadsurface",
+                   [](pugi::xml_node e) { AddRoadSurface(ReadSurface(e)); });
 
   CreateRoadBitmaps();
 }

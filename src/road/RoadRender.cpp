@@ -35,7 +35,8 @@ const PhysObj* DefinitionOf(const EdObj& o) {
 const PhysObj_Graphic* EditorGraphic(const PhysObj* def) {
   if (!def) return nullptr;
   if (!def->graphics.empty()) return &def->graphics.front();
-  if (!def->bodies.empty() && !def->bodies.front().graphics.empty()) return &def->bodies.front().graphics.front();
+  if (!def->bodies.empty() && !def->bodies.front().graphics.empty())
+    return &def->bodies.front().graphics.front();
   return nullptr;
 }
 
@@ -235,7 +236,8 @@ void RoadRender::RenderRDSObjects(RoadDrawSeg& rds) {
     RoadObj& o = rds.objs[std::size_t(i)];
     if (const BillboardDef* b = o.billboard) {
       double scale = o.scale * b->origScale;
-      RenderBlockColorTransform(rds, rds.z, o.dobj, o.frame, o.xpos, rds.ypos, o.ypos1, scale, o.xflip, &blankCT);
+      RenderBlockColorTransform(rds, rds.z, o.dobj, o.frame, o.xpos, rds.ypos, o.ypos1, scale, o.xflip,
+                                &blankCT);
       if (RoadData::renderCollision)
         for (const SimpleCollision& box : b->collisions)
           FillBlockRectangle(rds.z, o.xpos, rds.ypos, o.ypos1, scale, box.rect, 0x10DDFFFFu);
@@ -303,25 +305,26 @@ bool RoadRender::Place(DisplayObj* dobj, std::int32_t frame, double z, double x,
   return true;
 }
 
-void RoadRender::RenderBlockColorTransform(RoadDrawSeg&, double z, DisplayObj* dobj, std::int32_t frame, double x,
-                                           double y, double y1, double scale, bool xflip,
+void RoadRender::RenderBlockColorTransform(RoadDrawSeg&, double z, DisplayObj* dobj, std::int32_t frame,
+                                           double x, double y, double y1, double scale, bool xflip,
                                            const pf::ColorTransform* ct, double dx, double dy,
                                            std::optional<pf::BlendMode> blend, double rot) {
   if (!bd || !dobj || frame < 0) return;
   if (frame >= dobj->GetNumFrames()) frame = 0;
   if (!Place(dobj, frame, z, x, y, y1, scale, xflip, dx, dy, rot, false)) return;
-  bd->draw(*dobj->GetFrame(frame)->bitmapData, &block_m, ct, blend.value_or(pf::BlendMode::Normal), nullptr, true);
+  bd->draw(*dobj->GetFrame(frame)->bitmapData, &block_m, ct, blend.value_or(pf::BlendMode::Normal), nullptr,
+           true);
 }
 
-pf::Point RoadRender::GetScreenPos(RoadDrawSeg&, double z, DisplayObj* dobj, std::int32_t frame, double x, double y,
-                                   double y1, double scale, bool xflip, const pf::ColorTransform*, double dx,
-                                   double dy, std::optional<pf::BlendMode>, double rot) {
+pf::Point RoadRender::GetScreenPos(RoadDrawSeg&, double z, DisplayObj* dobj, std::int32_t frame, double x,
+                                   double y, double y1, double scale, bool xflip, const pf::ColorTransform*,
+                                   double dx, double dy, std::optional<pf::BlendMode>, double rot) {
   if (!Place(dobj, frame, z, x, y, y1, scale, xflip, dx, dy, rot, true)) return {0, 0};
   return {block_m.tx, block_m.ty};
 }
 
-void RoadRender::FillBlockRectangle(double z, double x, double y, double y1, double scale, const pf::Rectangle& rect,
-                                    std::uint32_t colour) {
+void RoadRender::FillBlockRectangle(double z, double x, double y, double y1, double scale,
+                                    const pf::Rectangle& rect, std::uint32_t colour) {
   if (!bd || !Drawable(z)) return;
   double s = ScaleAt(z);
   pf::Point a{rect.x * scale * s + x, rect.y * scale * s + y - y1};

@@ -58,12 +58,12 @@ struct RoadDrawSeg {
   // Slots handed out per frame before the last one is reused.
   static constexpr std::int32_t kDrawnSlots = kSlots - 1;
 
-  double ypos = 0;          // screen y of the floor line
-  double x0 = 0, x1 = 0;    // screen x of the road's left and right edge
-  double z = 0;             // view depth
-  double wz = 0;            // world depth, segment index x realZStep
-  double cx = 0, cy = 0;    // the road's accumulated offsets here
-  double highestY = 0;      // clip line of the strip's floor band
+  double ypos = 0;        // screen y of the floor line
+  double x0 = 0, x1 = 0;  // screen x of the road's left and right edge
+  double z = 0;           // view depth
+  double wz = 0;          // world depth, segment index x realZStep
+  double cx = 0, cy = 0;  // the road's accumulated offsets here
+  double highestY = 0;    // clip line of the strip's floor band
   double peakL = 0, peakR = 0;
   std::int32_t surface = 0;
   const RoadSeg* rs = nullptr;
@@ -128,8 +128,8 @@ class RoadRender {
   // for the frame, a scale, or in front of the eye.
   void RenderBlockColorTransform(RoadDrawSeg& rds, double z, DisplayObj* dobj, std::int32_t frame, double x,
                                  double y, double y1, double scale, bool xflip, const pf::ColorTransform* ct,
-                                 double dx = 0, double dy = 0, std::optional<pf::BlendMode> blend = std::nullopt,
-                                 double rot = 0);
+                                 double dx = 0, double dy = 0,
+                                 std::optional<pf::BlendMode> blend = std::nullopt, double rot = 0);
   // The placement's translation, without drawing; (0, 0) when there is
   // nothing to place.
   pf::Point GetScreenPos(RoadDrawSeg& rds, double z, DisplayObj* dobj, std::int32_t frame, double x, double y,

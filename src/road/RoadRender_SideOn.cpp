@@ -102,7 +102,8 @@ void RoadRender_SideOn::RecordFloor(std::int32_t surfaceShift) {
     double left = far.x0, right = far.x1;
     if (bottom > kScreenH) bottom = std::int32_t(kScreenH);
     if (top < 0) top = 0;
-    const RoadSurfaceDef* surface = RoadData::GetRoadSurfaceDefByIndex(ToInt32(double(far.surface) + surfaceShift));
+    const RoadSurfaceDef* surface =
+        RoadData::GetRoadSurfaceDefByIndex(ToInt32(double(far.surface) + surfaceShift));
     const std::shared_ptr<pf::BitmapData> tex = surface ? surface->origBD : nullptr;
     if (!tex || tex->width() == 0) continue;
     std::int32_t v = ToInt32(far.wz) & 255;

@@ -51,7 +51,8 @@ class GameRenderTest : public ::testing::Test {
     Game::road = std::make_unique<Road>();
     Game::road->InitOnce();
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string(R"(<road><block btype="width" z="0" dist="1200" params="width_width=500" /></road>)"));
+    ASSERT_TRUE(doc.load_string(
+        R"(<road><block btype="width" z="0" dist="1200" params="width_width=500" /></road>)"));
     layout.FromXML(doc.child("road"));
     Game::road->InitForLevel(layout);
 
@@ -147,7 +148,7 @@ TEST_F(GameRenderTest, DreamModeLaysEachFrameOverTheLastTinted) {
   EXPECT_EQ(screen.getPixel32(5, 5), kSky);
 }
 
-TEST_F(GameRenderTest, LineIndexByName) {
+TEST_F(GameRenderTest, TheCurrentLevelsLines) {
   Levels::list.assign(1, Level());
   Levels::list[0].fullyLoaded = true;
   for (const char* id : {"a", "path", "path"}) {
@@ -155,6 +156,14 @@ TEST_F(GameRenderTest, LineIndexByName) {
     line->id = id;
     Levels::list[0].lines.push_back(line);
   }
+  Levels::list[0].lines[1]->points = {{10, 20}, {30, 40}};
+  Game::camera.x = 1000;
+  Game::camera.y = 500;
+  EngineDebug::LineOverlay overlay = Game::LevelLineOverlay();
+  ASSERT_EQ(overlay.lines.size(), 3u);
+  EXPECT_EQ(overlay.lines[1], (std::vector<pf::Point>{{10, 20}, {30, 40}}));
+  EXPECT_EQ(overlay.cameraX, 1000 - 320) << "the view camera at the screen's centre";
+  EXPECT_EQ(overlay.cameraY, -500 - 240) << "its height is up, the lines' y down";
   EXPECT_EQ(Game::GetLineIndexByName("path"), 1);
   EXPECT_EQ(Game::GetLineIndexByName("a"), 0);
   EXPECT_EQ(Game::GetLineIndexByName("none"), -1);

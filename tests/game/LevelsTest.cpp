@@ -73,7 +73,8 @@ TEST_F(LevelsTest, TheShippedLevelIsTheFlightsFloor) {
   Road road;
   road.InitForLevel(*l.roadLayout, l.laps);
   ASSERT_EQ(road.roadSegs.size(), 4812u);
-  std::int32_t a = RoadData::GetRoadSurfaceIndexByName("zone1_a"), b = RoadData::GetRoadSurfaceIndexByName("zone1_b");
+  std::int32_t a = RoadData::GetRoadSurfaceIndexByName("zone1_a"),
+               b = RoadData::GetRoadSurfaceIndexByName("zone1_b");
   EXPECT_EQ(b, a + 1) << "one pair";
   for (std::size_t i = 0; i < road.roadSegs.size(); i++) {
     const RoadSeg& s = road.roadSegs[i];
@@ -180,8 +181,8 @@ TEST_F(LevelsTest, ContentListsKeepTheirReadingOrder) {
 
 TEST_F(LevelsTest, TheMapGridAndTheRoadBesideIt) {
   const char* road = R"(<road><block btype="width" z="0" dist="30" /><obj type="crate" z="5" /></road>)";
-  Load(std::string("<level><map minx=\"-1\" maxx=\"3\"><mapdata a=\"0129a\" /><mapdata a=\"77\" /></map>") + road +
-       "</level><level>" + road + "</level><level><map /></level>");
+  Load(std::string("<level><map minx=\"-1\" maxx=\"3\"><mapdata a=\"0129a\" /><mapdata a=\"77\" /></map>") +
+       road + "</level><level>" + road + "</level><level><map /></level>");
   const Level& withMap = Levels::list[0];
   EXPECT_EQ(withMap.map, (std::vector<std::int32_t>{0, 1, 2, 9, 0, 7, 7}));
   EXPECT_EQ(withMap.mapMinX, -1);

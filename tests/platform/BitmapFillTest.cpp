@@ -63,7 +63,8 @@ TEST(BitmapFillTest, SmoothFillsBlendBetweenTexelCentres) {
   // Long rows (four pixels at a time) give the same values.
   pf::BitmapData wide(64, 1, true, 0);
   pf::PaintFill(wide, {{0, 0, 64, 1}, texture, 2, 1, 0, 0, true, true});
-  for (int x = 0; x < 64; x++) EXPECT_EQ(wide.getPixel32(x, 0), x % 4 < 3 ? got[std::size_t(x % 4)] : got[2]) << x;
+  for (int x = 0; x < 64; x++)
+    EXPECT_EQ(wide.getPixel32(x, 0), x % 4 < 3 ? got[std::size_t(x % 4)] : got[2]) << x;
 }
 
 TEST(BitmapFillTest, TransparentTexelsCompositeOver) {
@@ -109,8 +110,9 @@ TEST(BitmapFillTest, RowsMatchTheVectorSurface) {
   auto texture = std::make_shared<pf::BitmapData>(256, 8, true, 0);
   for (int y = 0; y < 8; y++)
     for (int x = 0; x < 256; x++)
-      texture->setPixel32(x, y, 0xFF000000u | std::uint32_t((x * 7) % 256) << 16 | std::uint32_t(y * 30) << 8 |
-                                    std::uint32_t(255 - x));
+      texture->setPixel32(x, y,
+                          0xFF000000u | std::uint32_t((x * 7) % 256) << 16 | std::uint32_t(y * 30) << 8 |
+                              std::uint32_t(255 - x));
   texture->prepareForCopy();
   struct Case {
     double sx, tx;
@@ -131,7 +133,8 @@ TEST(BitmapFillTest, RowsMatchTheVectorSurface) {
     int worst = 0;
     for (int x = 2; x < 638; x++) {
       std::uint32_t a = ours.getPixel32(x, int(y)), b = cairo.getPixel32(x, int(y));
-      for (int shift : {0, 8, 16, 24}) worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+      for (int shift : {0, 8, 16, 24})
+        worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
     }
     EXPECT_LE(worst, 6) << c.sx << " " << c.tx;
     EXPECT_EQ(ours.getPixel32(100, int(y) + 1), 0u) << "one row only";

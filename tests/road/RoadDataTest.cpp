@@ -115,7 +115,8 @@ TEST_F(RoadDataTest, EveryBillboardIsAGroupAndANamedGroupTakesItsNameOver) {
 }
 
 TEST_F(RoadDataTest, EdgeBandsBecomeOneColourPerUnit) {
-  scene_clips::Register("band_tex", {{scene_clips::Solid(4, 2, 0x80FF0000u)}, {scene_clips::Solid(3, 1, 0xFF0000FFu)}});
+  scene_clips::Register("band_tex",
+                        {{scene_clips::Solid(4, 2, 0x80FF0000u)}, {scene_clips::Solid(3, 1, 0xFF0000FFu)}});
   pf::BitmapData& first = *GraphicObjects::dict["band_tex"]->GetBitmapData(0);
   first.setPixel32(1, 0, 0x4000FF00u);
   first.setPixel32(2, 1, 0xFFFFFFFFu);  // below the top row: not read
@@ -213,7 +214,8 @@ TEST_F(RoadDataTest, TheShippedDocumentNamesWhatTheLevelsAndZonesUse) {
   }
   std::string expected;
   for (int zone = 1; zone <= 6; zone++)
-    for (const char* half : {"_a", "_b"}) expected += (expected.empty() ? "zone" : ",zone") + std::to_string(zone) + half;
+    for (const char* half : {"_a", "_b"})
+      expected += (expected.empty() ? "zone" : ",zone") + std::to_string(zone) + half;
   EXPECT_EQ(RoadData::GetRoadSurfaceListString(), expected);
   for (std::size_t i = 0; i < RoadData::roadSurfaces.size(); i++) {
     const RoadSurfaceDef& s = RoadData::roadSurfaces[i];
@@ -223,7 +225,8 @@ TEST_F(RoadDataTest, TheShippedDocumentNamesWhatTheLevelsAndZonesUse) {
     EXPECT_EQ(s.origBD->width(), 256) << s.name << ": the floor repeats every 256 texels";
     EXPECT_GE(s.origBD->height(), 256) << s.name;
   }
-  for (const char* group : {"group_foliage_country", "group_rock_rocks_big", "group_rock_walls", "obj_foliage_1"}) {
+  for (const char* group :
+       {"group_foliage_country", "group_rock_rocks_big", "group_rock_walls", "obj_foliage_1"}) {
     const BillboardGroup* g = RoadData::GetBillboardGroupByName(group);
     ASSERT_NE(g, nullptr) << group;
     for (const std::string& member : g->billboards) {

@@ -84,7 +84,8 @@ TEST_F(RoadRenderTest, StripsStepThreeViewUnitsFromTheCamera) {
     EXPECT_DOUBLE_EQ(renderer.ZStepOffset, c.offset) << c.camZ;
     EXPECT_EQ(renderer.render_z0, 110);
     EXPECT_EQ(renderer.render_count, 1000);
-    for (auto [k, z] : c.depths) EXPECT_DOUBLE_EQ(renderer.roadDrawSegs[std::size_t(k)].z, z) << c.camZ << " " << k;
+    for (auto [k, z] : c.depths)
+      EXPECT_DOUBLE_EQ(renderer.roadDrawSegs[std::size_t(k)].z, z) << c.camZ << " " << k;
   }
   // The floor line of strip 1 (scale 25) and the road's edges around the
   // vanishing point shifted by the camera's x.
@@ -124,13 +125,8 @@ TEST_F(RoadRenderTest, GameObjectsGoToTheStripOfTheirDepth) {
     int strip;
     double depth;
   } cases[] = {
-      {110, &lane, 110, 330},
-      {110.5, &lane, 110, 328.5},
-      {110, &fraction, 110, 332.1},
-      {110, &beyond, -1, 0},
-      {110, &behind, -1, 0},
-      {110, &flat, -1, 0},
-      {110, &idle, -1, 0},
+      {110, &lane, 110, 330}, {110.5, &lane, 110, 328.5}, {110, &fraction, 110, 332.1}, {110, &beyond, -1, 0},
+      {110, &behind, -1, 0},  {110, &flat, -1, 0},        {110, &idle, -1, 0},
   };
   for (const auto& c : cases) {
     Project(300, 400, c.camZ);

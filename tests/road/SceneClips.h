@@ -38,8 +38,9 @@ inline DisplayObj* Register(const std::string& name, const std::vector<ClipFrame
 }
 
 // One solid frame per colour, all of one size and registration offset.
-inline DisplayObj* RegisterSolid(const std::string& name, int w, int h, const std::vector<std::uint32_t>& colours,
-                                 double xoffset = 0, double yoffset = 0) {
+inline DisplayObj* RegisterSolid(const std::string& name, int w, int h,
+                                 const std::vector<std::uint32_t>& colours, double xoffset = 0,
+                                 double yoffset = 0) {
   std::vector<ClipFrame> frames;
   for (std::uint32_t c : colours) frames.push_back({Solid(w, h, c), xoffset, yoffset});
   return Register(name, frames);

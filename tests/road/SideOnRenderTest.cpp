@@ -224,7 +224,8 @@ TEST_F(SideOnRenderTest, WhatTheDataLacksDrawsNothing) {
   }
   // Clips without frames, and a floor texture without width.
   Zones::list[0].bg0 = 1;
-  for (const char* clip : {"bg_gradients", "bg_clouds", "bg", "scenery_sunmoon"}) scene_clips::Register(clip, {});
+  for (const char* clip : {"bg_gradients", "bg_clouds", "bg", "scenery_sunmoon"})
+    scene_clips::Register(clip, {});
   RoadData::roadSurfaces[0].origBD = std::make_shared<pf::BitmapData>(0, 256, true, 0);
   Draw(0, 400);
   for (std::size_t i = 0; i < renderer.g.size(); i++)
