@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "core/ClipPreview.h"
 #include "core/CommandLine.h"
 #include "core/Main.h"
 #include "core/SaveData.h"
@@ -39,6 +40,20 @@ int DumpSounds(const std::string& dir) {
   return status;
 }
 
+// Debugging aid: the art previews asked for, then exit.
+int WritePreviews(const CommandLine& options) {
+  int status = 0;
+  auto report = [&](bool ok, const std::string& why) {
+    if (ok) return;
+    std::fprintf(stderr, "trundlewick: %s\n", why.c_str());
+    status = 1;
+  };
+  std::string why;
+  for (auto& [cls, file] : options.clipSheets) report(ClipPreview::WriteClipSheet(cls, file, std::cout, &why), why);
+  for (auto& [zone, file] : options.mockScenes) report(ClipPreview::WriteMockScene(zone, file, &why), why);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +69,7 @@ int main(int argc, char** argv) {
   }
   if (!options.soundDumpDir.empty()) return DumpSounds(options.soundDumpDir);
   if (!options.printRoad.empty()) return PrintRoad(options.printRoad, std::cout, std::cerr);
+  if (!options.clipSheets.empty() || !options.mockScenes.empty()) return WritePreviews(options);
   CommandLine::current = &options;
   if (options.seed) pf::Random::Seed(*options.seed);
 

@@ -31,7 +31,11 @@ std::string CommandLine::Usage() {
          "  --dump-sounds DIR    write every sound to DIR as WAV, list their levels, exit\n"
          "  --save-on-exit       save the progress when the run ends (for tests)\n"
          "  --print-road FILE    build the first road element of FILE and print it, one\n"
-         "                       segment a line (z width changeX changeY surface edges)\n";
+         "                       segment a line (z width changeX changeY surface edges)\n"
+         "  --clip-sheet CLASS:FILE  write every cached frame of a library clip to FILE\n"
+         "                       (PNG), numbered and labelled; repeatable, then exit\n"
+         "  --mock-scene ZONE:FILE   write a rough still of zone 1-6's scenery to FILE\n"
+         "                       (PNG); repeatable, then exit\n";
 }
 
 std::string CommandLine::DefaultSaveDir() {
@@ -101,12 +105,26 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       saveOnExit = true;
     } else if (a == "--print-road") {
       if (!value(printRoad)) return false;
+    } else if (a == "--clip-sheet" || a == "--mock-scene") {
+      if (!value(v)) return false;
+      std::size_t colon = v.find(':');
+      int zone = 0;
+      bool sheet = a == "--clip-sheet";
+      if (colon == std::string::npos || colon == 0 || colon + 1 == v.size() ||
+          (!sheet && (!ReadInt(v.substr(0, colon), zone) || zone < 1 || zone > 6))) {
+        error = a + (sheet ? " needs CLASS:FILE" : " needs ZONE:FILE with a zone from 1 to 6") + ", not '" + v + "'";
+        return false;
+      }
+      if (sheet)
+        clipSheets.emplace_back(v.substr(0, colon), v.substr(colon + 1));
+      else
+        mockScenes.emplace_back(zone, v.substr(colon + 1));
     } else {
       error = "unknown option '" + a + "'";
       return false;
     }
   }
-  if (headless && frames < 0 && !help) {
+  if (headless && frames < 0 && !help && clipSheets.empty() && mockScenes.empty()) {
     error = "--headless needs --frames N";
     return false;
   }

@@ -17,6 +17,10 @@ struct CommandLine {
   std::string soundDumpDir;  // debugging aid: every sound written there as WAV
   bool saveOnExit = false;  // a testing aid
   std::string printRoad;    // an XML file whose road is printed instead of a run
+  // Art previews written instead of a run: (class, PNG) contact sheets and
+  // (zone, PNG) mock scenes.
+  std::vector<std::pair<std::string, std::string>> clipSheets;
+  std::vector<std::pair<int, std::string>> mockScenes;
 
   // False with a message naming the bad option.
   bool Parse(const std::vector<std::string>& args, std::string& error);

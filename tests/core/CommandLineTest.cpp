@@ -65,4 +65,26 @@ TEST(CommandLine, DefaultSaveDirFollowsXdg) {
   EXPECT_NE(CommandLine::Usage().find("--save-dir DIR"), std::string::npos);
 }
 
+TEST(CommandLine, ReadsArtPreviewsWithoutFrames) {
+  CommandLine o;
+  std::string error;
+  ASSERT_TRUE(o.Parse({"--headless", "--clip-sheet", "bg:out/a:b.png", "--mock-scene", "6:m.png"}, error)) << error;
+  ASSERT_EQ(o.clipSheets.size(), 1u);
+  EXPECT_EQ(o.clipSheets[0].first, "bg");
+  EXPECT_EQ(o.clipSheets[0].second, "out/a:b.png");
+  ASSERT_EQ(o.mockScenes.size(), 1u);
+  EXPECT_EQ(o.mockScenes[0].first, 6);
+  EXPECT_EQ(o.mockScenes[0].second, "m.png");
+  for (const char* bad : {"bg", ":a.png", "bg:"}) {
+    CommandLine c;
+    EXPECT_FALSE(c.Parse({"--clip-sheet", bad}, error)) << bad;
+    EXPECT_EQ(error, std::string("--clip-sheet needs CLASS:FILE, not '") + bad + "'");
+  }
+  for (const char* bad : {"0:a.png", "7:a.png", "x:a.png", "3"}) {
+    CommandLine c;
+    EXPECT_FALSE(c.Parse({"--mock-scene", bad}, error)) << bad;
+    EXPECT_EQ(error, std::string("--mock-scene needs ZONE:FILE with a zone from 1 to 6, not '") + bad + "'");
+  }
+}
+
 }  // namespace

@@ -1,0 +1,110 @@
+// The scene art has the sizes, frame counts and registration the scene
+// renderer and the road data rely on; the previews write what they say.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "core/ClipPreview.h"
+#include "core/DisplayObj.h"
+#include "platform/Library.h"
+#include "platform/Png.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::unique_ptr<DisplayObj> CacheWithoutMargin(const std::string& name) {
+  auto clip = pf::Library::Create(name);
+  return clip ? std::make_unique<DisplayObj>(clip, 1, 2) : nullptr;
+}
+
+// Backgrounds and textures are drawn from their top-left pixel, repeated by
+// their bitmap's width: every frame must be exactly its artwork.
+TEST(SceneArt, BackgroundsAndTexturesFillTheirArtworkExactly) {
+  struct Case {
+    const char* name;
+    int frames, width, minHeight, maxHeight;
+  } cases[] = {
+      {"bg_gradients", 6, 640, 480, 480}, {"bg_clouds", 6, 1280, 120, 200}, {"bg", 6, 1280, 120, 220},
+      {"bg_cave", 1, 640, 480, 480},      {"floor_tex", 12, 256, 256, 256}, {"edge_tex", 2, 64, 8, 8},
+      {"scenery_sunmoon", 2, 90, 90, 90},
+  };
+  for (const auto& c : cases) {
+    auto dobj = CacheWithoutMargin(c.name);
+    ASSERT_TRUE(dobj) << c.name;
+    ASSERT_EQ(dobj->GetNumFrames(), c.frames) << c.name;
+    for (int f = 0; f < c.frames; f++) {
+      auto bmp = dobj->GetBitmapData(f);
+      ASSERT_TRUE(bmp) << c.name << " frame " << f + 1;
+      EXPECT_EQ(bmp->width(), c.width) << c.name << " frame " << f + 1;
+      EXPECT_GE(bmp->height(), c.minHeight) << c.name << " frame " << f + 1;
+      EXPECT_LE(bmp->height(), c.maxHeight) << c.name << " frame " << f + 1;
+      EXPECT_EQ(dobj->GetXOffset(f), 0) << c.name << " frame " << f + 1;
+      EXPECT_EQ(dobj->GetYOffset(f), 0) << c.name << " frame " << f + 1;
+    }
+  }
+}
+
+// Props stand on the floor line: their feet on y 0, centred on x 0.
+TEST(SceneArt, PropsStandOnTheirFeet) {
+  struct Case {
+    const char* name;
+    int frames, minHeight, maxHeight;
+  } cases[] = {{"bb_foliage", 6, 90, 150}, {"bb_rocks_big", 4, 150, 255}, {"bb_rock_walls", 3, 200, 265}};
+  for (const auto& c : cases) {
+    auto dobj = CacheWithoutMargin(c.name);
+    ASSERT_TRUE(dobj) << c.name;
+    ASSERT_EQ(dobj->GetNumFrames(), c.frames) << c.name;
+    for (int f = 0; f < c.frames; f++) {
+      double top = dobj->GetYOffset(f), left = dobj->GetXOffset(f);
+      double h = dobj->GetHeight(f), w = dobj->GetWidth(f);
+      EXPECT_NEAR(top + h, 0, 4) << c.name << " frame " << f + 1;
+      EXPECT_GE(-top, c.minHeight) << c.name << " frame " << f + 1;
+      EXPECT_LE(-top, c.maxHeight) << c.name << " frame " << f + 1;
+      EXPECT_NEAR(left + w / 2, 0, w * 0.15) << c.name << " frame " << f + 1;
+    }
+  }
+}
+
+TEST(ClipPreview, WritesASheetLineAndPictureForEveryFrame) {
+  testing_support::TempDir dir;
+  std::ostringstream out;
+  std::string why;
+  ASSERT_TRUE(ClipPreview::WriteClipSheet("Test_Critter", dir.file("sheet.png"), out, &why)) << why;
+  auto sheet = pf::png::Read(dir.file("sheet.png"));
+  ASSERT_TRUE(sheet);
+  int lines = 0;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);) {
+    int frame = 0, x = 0, y = 0, w = 0, h = 0;
+    std::string label;
+    std::istringstream fields(line);
+    ASSERT_TRUE(fields >> frame >> label >> x >> y >> w >> h) << line;
+    EXPECT_EQ(frame, ++lines);
+    EXPECT_LE(x + w, sheet->width()) << line;
+    EXPECT_LE(y + h, sheet->height()) << line;
+  }
+  EXPECT_EQ(lines, 5);
+  EXPECT_NE(out.str().find("1 idle "), std::string::npos);
+
+  EXPECT_FALSE(ClipPreview::WriteClipSheet("no_such_clip", dir.file("x.png"), out, &why));
+  EXPECT_NE(why.find("no_such_clip"), std::string::npos);
+}
+
+TEST(ClipPreview, MockSceneIsAScreenWithFloorBelowTheHorizon) {
+  testing_support::TempDir dir;
+  std::string why;
+  ASSERT_TRUE(ClipPreview::WriteMockScene(1, dir.file("zone1.png"), &why)) << why;
+  auto shot = pf::png::Read(dir.file("zone1.png"));
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), 640);
+  EXPECT_EQ(shot->height(), 480);
+  // Green floor under the horizon, blue sky at the top.
+  std::uint32_t floor = shot->getPixel(320, 330), sky = shot->getPixel(20, 5);
+  EXPECT_GT((floor >> 8) & 255, (floor >> 16) & 255);
+  EXPECT_GT(sky & 255, (sky >> 16) & 255);
+  EXPECT_FALSE(ClipPreview::WriteMockScene(7, dir.file("zone7.png"), &why));
+}
+
+}  // namespace
