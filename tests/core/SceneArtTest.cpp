@@ -2,6 +2,7 @@
 // renderer and the road data rely on; the previews write what they say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -51,7 +52,17 @@ TEST(SceneArt, PropsStandOnTheirFeet) {
   struct Case {
     const char* name;
     int frames, minHeight, maxHeight;
-  } cases[] = {{"bb_foliage", 6, 90, 150}, {"bb_rocks_big", 4, 150, 255}, {"bb_rock_walls", 3, 200, 265}};
+  } cases[] = {
+      {"bb_foliage", 6, 90, 150},          {"bb_rocks_big", 4, 150, 255},       {"bb_rock_walls", 3, 200, 265},
+      {"scenery_tree_oak", 2, 340, 420},   {"scenery_tree_apple", 2, 300, 370}, {"scenery_bush_round", 2, 110, 150},
+      {"scenery_flowers", 3, 60, 95},      {"scenery_fence", 1, 80, 100},       {"scenery_haybale", 1, 95, 125},
+      {"scenery_barn", 1, 330, 400},       {"scenery_windmill", 1, 440, 520},   {"scenery_tree_poplar", 2, 380, 460},
+      {"scenery_wheat", 2, 95, 130},       {"scenery_rock_red_big", 1, 230, 290}, {"scenery_rock_red_small", 2, 95, 125},
+      {"scenery_cactus", 2, 200, 245},     {"scenery_mesa", 1, 460, 540},       {"scenery_tree_pine_snow", 2, 370, 440},
+      {"scenery_rock_snow", 1, 130, 170},  {"scenery_snowman", 1, 155, 195},    {"scenery_peak_snow", 1, 650, 750},
+      {"scenery_tree_twilight", 1, 350, 420}, {"scenery_mushroom_glow", 2, 105, 165}, {"scenery_lantern", 1, 190, 240},
+      {"scenery_moonstone", 1, 420, 490},
+  };
   for (const auto& c : cases) {
     auto dobj = CacheWithoutMargin(c.name);
     ASSERT_TRUE(dobj) << c.name;
@@ -63,6 +74,32 @@ TEST(SceneArt, PropsStandOnTheirFeet) {
       EXPECT_GE(-top, c.minHeight) << c.name << " frame " << f + 1;
       EXPECT_LE(-top, c.maxHeight) << c.name << " frame " << f + 1;
       EXPECT_NEAR(left + w / 2, 0, w * 0.15) << c.name << " frame " << f + 1;
+    }
+  }
+}
+
+// Air scenery and particles float: registered at their middle, about the
+// size they are drawn for.
+TEST(SceneArt, FloatersHangAroundTheirCentre) {
+  struct Case {
+    const char* name;
+    int frames, minSize, maxSize;
+  } cases[] = {
+      {"scenery_cloud_puff", 2, 180, 230}, {"scenery_cloud_long", 1, 360, 440}, {"scenery_star_far", 2, 50, 75},
+      {"particle_dandelion", 4, 18, 40},   {"particle_leaf", 4, 18, 40},        {"particle_pollen", 3, 8, 16},
+      {"particle_dust", 3, 10, 18},        {"particle_snowflake", 4, 12, 24},   {"particle_firefly", 3, 10, 18},
+      {"particle_star", 3, 10, 24},        {"particle_cloudwisp", 3, 70, 95},
+  };
+  for (const auto& c : cases) {
+    auto dobj = CacheWithoutMargin(c.name);
+    ASSERT_TRUE(dobj) << c.name;
+    ASSERT_EQ(dobj->GetNumFrames(), c.frames) << c.name;
+    for (int f = 0; f < c.frames; f++) {
+      double w = dobj->GetWidth(f), h = dobj->GetHeight(f);
+      EXPECT_GE(std::max(w, h), c.minSize) << c.name << " frame " << f + 1;
+      EXPECT_LE(std::max(w, h), c.maxSize) << c.name << " frame " << f + 1;
+      EXPECT_NEAR(dobj->GetXOffset(f) + w / 2, 0, std::max(2.0, w * 0.15)) << c.name << " frame " << f + 1;
+      EXPECT_NEAR(dobj->GetYOffset(f) + h / 2, 0, std::max(2.0, h * 0.15)) << c.name << " frame " << f + 1;
     }
   }
 }
