@@ -47,21 +47,53 @@ TEST(SceneArt, BackgroundsAndTexturesFillTheirArtworkExactly) {
   }
 }
 
-// Props stand on the floor line: their feet on y 0, centred on x 0.
-TEST(SceneArt, PropsStandOnTheirFeet) {
+// Props stand on the floor line: their feet on y 0, centred on x 0, as tall
+// as they are drawn for. Air scenery and particles float: registered at their
+// middle, their longer side the size they are drawn for.
+TEST(SceneArt, ScenerySitsOnItsRegistrationPoint) {
+  enum Anchor { Feet, Centre };
   struct Case {
     const char* name;
-    int frames, minHeight, maxHeight;
+    int frames;
+    Anchor anchor;
+    int minSize, maxSize;
   } cases[] = {
-      {"bb_foliage", 6, 90, 150},          {"bb_rocks_big", 4, 150, 255},       {"bb_rock_walls", 3, 200, 265},
-      {"scenery_tree_oak", 2, 340, 420},   {"scenery_tree_apple", 2, 300, 370}, {"scenery_bush_round", 2, 110, 150},
-      {"scenery_flowers", 3, 60, 95},      {"scenery_fence", 1, 80, 100},       {"scenery_haybale", 1, 95, 125},
-      {"scenery_barn", 1, 330, 400},       {"scenery_windmill", 1, 440, 520},   {"scenery_tree_poplar", 2, 380, 460},
-      {"scenery_wheat", 2, 95, 130},       {"scenery_rock_red_big", 1, 230, 290}, {"scenery_rock_red_small", 2, 95, 125},
-      {"scenery_cactus", 2, 200, 245},     {"scenery_mesa", 1, 460, 540},       {"scenery_tree_pine_snow", 2, 370, 440},
-      {"scenery_rock_snow", 1, 130, 170},  {"scenery_snowman", 1, 155, 195},    {"scenery_peak_snow", 1, 650, 750},
-      {"scenery_tree_twilight", 1, 350, 420}, {"scenery_mushroom_glow", 2, 105, 165}, {"scenery_lantern", 1, 190, 240},
-      {"scenery_moonstone", 1, 420, 490},
+      {"bb_foliage", 6, Feet, 90, 150},
+      {"bb_rocks_big", 4, Feet, 150, 255},
+      {"bb_rock_walls", 3, Feet, 200, 265},
+      {"scenery_tree_oak", 2, Feet, 340, 420},
+      {"scenery_tree_apple", 2, Feet, 300, 370},
+      {"scenery_bush_round", 2, Feet, 110, 150},
+      {"scenery_flowers", 3, Feet, 60, 95},
+      {"scenery_fence", 1, Feet, 80, 100},
+      {"scenery_haybale", 1, Feet, 95, 125},
+      {"scenery_barn", 1, Feet, 330, 400},
+      {"scenery_windmill", 1, Feet, 440, 520},
+      {"scenery_tree_poplar", 2, Feet, 380, 460},
+      {"scenery_wheat", 2, Feet, 95, 130},
+      {"scenery_rock_red_big", 1, Feet, 230, 290},
+      {"scenery_rock_red_small", 2, Feet, 95, 125},
+      {"scenery_cactus", 2, Feet, 200, 245},
+      {"scenery_mesa", 1, Feet, 460, 540},
+      {"scenery_tree_pine_snow", 2, Feet, 370, 440},
+      {"scenery_rock_snow", 1, Feet, 130, 170},
+      {"scenery_snowman", 1, Feet, 155, 195},
+      {"scenery_peak_snow", 1, Feet, 650, 750},
+      {"scenery_tree_twilight", 1, Feet, 350, 420},
+      {"scenery_mushroom_glow", 2, Feet, 105, 165},
+      {"scenery_lantern", 1, Feet, 190, 240},
+      {"scenery_moonstone", 1, Feet, 420, 490},
+      {"scenery_cloud_puff", 2, Centre, 180, 230},
+      {"scenery_cloud_long", 1, Centre, 360, 440},
+      {"scenery_star_far", 2, Centre, 50, 75},
+      {"particle_dandelion", 4, Centre, 18, 40},
+      {"particle_leaf", 4, Centre, 18, 40},
+      {"particle_pollen", 3, Centre, 8, 16},
+      {"particle_dust", 3, Centre, 10, 18},
+      {"particle_snowflake", 4, Centre, 12, 24},
+      {"particle_firefly", 3, Centre, 10, 18},
+      {"particle_star", 3, Centre, 10, 24},
+      {"particle_cloudwisp", 3, Centre, 70, 95},
   };
   for (const auto& c : cases) {
     auto dobj = CacheWithoutMargin(c.name);
@@ -70,36 +102,14 @@ TEST(SceneArt, PropsStandOnTheirFeet) {
     for (int f = 0; f < c.frames; f++) {
       double top = dobj->GetYOffset(f), left = dobj->GetXOffset(f);
       double h = dobj->GetHeight(f), w = dobj->GetWidth(f);
-      EXPECT_NEAR(top + h, 0, 4) << c.name << " frame " << f + 1;
-      EXPECT_GE(-top, c.minHeight) << c.name << " frame " << f + 1;
-      EXPECT_LE(-top, c.maxHeight) << c.name << " frame " << f + 1;
-      EXPECT_NEAR(left + w / 2, 0, w * 0.15) << c.name << " frame " << f + 1;
-    }
-  }
-}
-
-// Air scenery and particles float: registered at their middle, about the
-// size they are drawn for.
-TEST(SceneArt, FloatersHangAroundTheirCentre) {
-  struct Case {
-    const char* name;
-    int frames, minSize, maxSize;
-  } cases[] = {
-      {"scenery_cloud_puff", 2, 180, 230}, {"scenery_cloud_long", 1, 360, 440}, {"scenery_star_far", 2, 50, 75},
-      {"particle_dandelion", 4, 18, 40},   {"particle_leaf", 4, 18, 40},        {"particle_pollen", 3, 8, 16},
-      {"particle_dust", 3, 10, 18},        {"particle_snowflake", 4, 12, 24},   {"particle_firefly", 3, 10, 18},
-      {"particle_star", 3, 10, 24},        {"particle_cloudwisp", 3, 70, 95},
-  };
-  for (const auto& c : cases) {
-    auto dobj = CacheWithoutMargin(c.name);
-    ASSERT_TRUE(dobj) << c.name;
-    ASSERT_EQ(dobj->GetNumFrames(), c.frames) << c.name;
-    for (int f = 0; f < c.frames; f++) {
-      double w = dobj->GetWidth(f), h = dobj->GetHeight(f);
-      EXPECT_GE(std::max(w, h), c.minSize) << c.name << " frame " << f + 1;
-      EXPECT_LE(std::max(w, h), c.maxSize) << c.name << " frame " << f + 1;
-      EXPECT_NEAR(dobj->GetXOffset(f) + w / 2, 0, std::max(2.0, w * 0.15)) << c.name << " frame " << f + 1;
-      EXPECT_NEAR(dobj->GetYOffset(f) + h / 2, 0, std::max(2.0, h * 0.15)) << c.name << " frame " << f + 1;
+      double size = c.anchor == Feet ? -top : std::max(w, h);
+      EXPECT_GE(size, c.minSize) << c.name << " frame " << f + 1;
+      EXPECT_LE(size, c.maxSize) << c.name << " frame " << f + 1;
+      EXPECT_NEAR(left + w / 2, 0, std::max(2.0, w * 0.15)) << c.name << " frame " << f + 1;
+      if (c.anchor == Feet)
+        EXPECT_NEAR(top + h, 0, 4) << c.name << " frame " << f + 1;
+      else
+        EXPECT_NEAR(top + h / 2, 0, std::max(2.0, h * 0.15)) << c.name << " frame " << f + 1;
     }
   }
 }
