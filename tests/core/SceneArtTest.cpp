@@ -2,6 +2,7 @@
 // renderer and the road data rely on; the previews write what they say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -46,12 +47,54 @@ TEST(SceneArt, BackgroundsAndTexturesFillTheirArtworkExactly) {
   }
 }
 
-// Props stand on the floor line: their feet on y 0, centred on x 0.
-TEST(SceneArt, PropsStandOnTheirFeet) {
+// Props stand on the floor line: their feet on y 0, centred on x 0, as tall
+// as they are drawn for. Air scenery and particles float: registered at their
+// middle, their longer side the size they are drawn for.
+TEST(SceneArt, ScenerySitsOnItsRegistrationPoint) {
+  enum Anchor { Feet, Centre };
   struct Case {
     const char* name;
-    int frames, minHeight, maxHeight;
-  } cases[] = {{"bb_foliage", 6, 90, 150}, {"bb_rocks_big", 4, 150, 255}, {"bb_rock_walls", 3, 200, 265}};
+    int frames;
+    Anchor anchor;
+    int minSize, maxSize;
+  } cases[] = {
+      {"bb_foliage", 6, Feet, 90, 150},
+      {"bb_rocks_big", 4, Feet, 150, 255},
+      {"bb_rock_walls", 3, Feet, 200, 265},
+      {"scenery_tree_oak", 2, Feet, 340, 420},
+      {"scenery_tree_apple", 2, Feet, 300, 370},
+      {"scenery_bush_round", 2, Feet, 110, 150},
+      {"scenery_flowers", 3, Feet, 60, 95},
+      {"scenery_fence", 1, Feet, 80, 100},
+      {"scenery_haybale", 1, Feet, 95, 125},
+      {"scenery_barn", 1, Feet, 330, 400},
+      {"scenery_windmill", 1, Feet, 440, 520},
+      {"scenery_tree_poplar", 2, Feet, 380, 460},
+      {"scenery_wheat", 2, Feet, 95, 130},
+      {"scenery_rock_red_big", 1, Feet, 230, 290},
+      {"scenery_rock_red_small", 2, Feet, 95, 125},
+      {"scenery_cactus", 2, Feet, 200, 245},
+      {"scenery_mesa", 1, Feet, 460, 540},
+      {"scenery_tree_pine_snow", 2, Feet, 370, 440},
+      {"scenery_rock_snow", 1, Feet, 130, 170},
+      {"scenery_snowman", 1, Feet, 155, 195},
+      {"scenery_peak_snow", 1, Feet, 650, 750},
+      {"scenery_tree_twilight", 1, Feet, 350, 420},
+      {"scenery_mushroom_glow", 2, Feet, 105, 165},
+      {"scenery_lantern", 1, Feet, 190, 240},
+      {"scenery_moonstone", 1, Feet, 420, 490},
+      {"scenery_cloud_puff", 2, Centre, 180, 230},
+      {"scenery_cloud_long", 1, Centre, 360, 440},
+      {"scenery_star_far", 2, Centre, 50, 75},
+      {"particle_dandelion", 4, Centre, 18, 40},
+      {"particle_leaf", 4, Centre, 18, 40},
+      {"particle_pollen", 3, Centre, 8, 16},
+      {"particle_dust", 3, Centre, 10, 18},
+      {"particle_snowflake", 4, Centre, 12, 24},
+      {"particle_firefly", 3, Centre, 10, 18},
+      {"particle_star", 3, Centre, 10, 24},
+      {"particle_cloudwisp", 3, Centre, 70, 95},
+  };
   for (const auto& c : cases) {
     auto dobj = CacheWithoutMargin(c.name);
     ASSERT_TRUE(dobj) << c.name;
@@ -59,10 +102,14 @@ TEST(SceneArt, PropsStandOnTheirFeet) {
     for (int f = 0; f < c.frames; f++) {
       double top = dobj->GetYOffset(f), left = dobj->GetXOffset(f);
       double h = dobj->GetHeight(f), w = dobj->GetWidth(f);
-      EXPECT_NEAR(top + h, 0, 4) << c.name << " frame " << f + 1;
-      EXPECT_GE(-top, c.minHeight) << c.name << " frame " << f + 1;
-      EXPECT_LE(-top, c.maxHeight) << c.name << " frame " << f + 1;
-      EXPECT_NEAR(left + w / 2, 0, w * 0.15) << c.name << " frame " << f + 1;
+      double size = c.anchor == Feet ? -top : std::max(w, h);
+      EXPECT_GE(size, c.minSize) << c.name << " frame " << f + 1;
+      EXPECT_LE(size, c.maxSize) << c.name << " frame " << f + 1;
+      EXPECT_NEAR(left + w / 2, 0, std::max(2.0, w * 0.15)) << c.name << " frame " << f + 1;
+      if (c.anchor == Feet)
+        EXPECT_NEAR(top + h, 0, 4) << c.name << " frame " << f + 1;
+      else
+        EXPECT_NEAR(top + h / 2, 0, std::max(2.0, h * 0.15)) << c.name << " frame " << f + 1;
     }
   }
 }
