@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/EditMode_Road.h"
 #include "platform/Geom.h"
 
 namespace pf {
@@ -32,6 +33,8 @@ struct PhysEditor {
   // The editor's picture (1200 x 480) and the vector overlay that every
   // drawing primitive below draws into; the overlay is cleared at the start
   // of an editor frame and drawn into the picture after the mode's render.
+  // Made when the editor first enters its road mode.
+  static inline std::unique_ptr<EditMode_Road> editModeObj_Road;
   static inline std::shared_ptr<pf::BitmapData> screenBD;
   static inline std::shared_ptr<pf::Sprite> linesScreen;
   // Both are made on first use.

@@ -164,6 +164,13 @@ struct Game {
   static void InitScroll() { scrollFirstTime = true; }
   static void UpdateScroll() {}
   static void InitControl() {}
+  // The click control (nothing runs it in play): a press on an object with a
+  // click function calls it.
+  static void UpdateControl();
+  static void DoOnClickedControl();
+  // The clickable object whose flat drawing covers the screen point, or null;
+  // draws into the screen bitmap as scratch.
+  static GameObj* HitTestPhysObjGraphics(double x, double y);
   static void AddScore(std::int32_t points);
   // The current level's first line of that id, counted from 0; -1 for none.
   static std::int32_t GetLineIndexByName(std::string_view name);

@@ -5,9 +5,12 @@
 #include <optional>
 
 #include "core/EngineDebug.h"
+#include "core/Main.h"
+#include "core/MouseControl.h"
 #include "core/Num.h"
 #include "core/Utils.h"
 #include "core/Vars.h"
+#include "editor/PhysEditor.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/Levels.h"
@@ -53,6 +56,7 @@ void Game::Render(pf::BitmapData& target) {
     EngineDebug::EndTimer("road");
   }
 
+  if (usedebug && PhysEditor::editModeObj_Road) PhysEditor::editModeObj_Road->RenderFromGame(draw, camera.z);
   if (autoPlay) RenderAutoplayGraph(draw);
   if (usedebug) RenderMiniMap(draw);
 
@@ -220,4 +224,32 @@ void Game::SubdivideListInner() {
   }
   pointSubDivSegList = points;
   pointSubDivSegListY = smooth;
+}
+
+// ------------------------------------------------------------ click control
+
+void Game::UpdateControl() { DoOnClickedControl(); }
+
+void Game::DoOnClickedControl() {
+  HitTestPhysObjGraphics(MouseControl::x, MouseControl::y);
+  if (!MouseControl::buttonPressed) return;
+  MouseControl::buttonPressed = false;
+  if (GameObj* hit = HitTestPhysObjGraphics(MouseControl::x, MouseControl::y))
+    if (hit->onClickedFunction) hit->onClickedFunction();
+}
+
+GameObj* Game::HitTestPhysObjGraphics(double x, double y) {
+  if (!main || !main->screenBD) return nullptr;
+  pf::BitmapData& scratch = *main->screenBD;
+  scratch.fillRect(scratch.rect(), 0);
+  for (auto& slot : GameObjects::objs) {
+    GameObj& o = *slot;
+    if (!o.active || !o.onClickedFunction) continue;
+    pf::Rectangle box{o.xpos - camera.x - 100, o.ypos - camera.y - 100, 200, 200};
+    if (!box.contains(x, y)) continue;
+    scratch.fillRect(box, 0);
+    o.Render(scratch);
+    if (scratch.getPixel32(ToInt32(x), ToInt32(y)) != 0) return &o;
+  }
+  return nullptr;
 }

@@ -1,5 +1,9 @@
 #include "objects/GameObj.h"
 
+#include "core/DisplayObj.h"
+#include "core/Num.h"
+#include "game/Game.h"
+
 void GameObj::Reset() {
   type = 0;
   state = 0;
@@ -28,4 +32,10 @@ bool GameObj::CallByName(std::string_view method) {
   if (it == namedMethods.end() || !it->second) return false;
   it->second(*this);
   return true;
+}
+
+void GameObj::Render(pf::BitmapData& bmp) const {
+  if (!dobj) return;
+  const pf::ColorTransform* ct = colorTransform ? &*colorTransform : nullptr;
+  dobj->RenderAtRotScaled(ToInt32(frame), bmp, xpos - Game::camera.x, ypos - Game::camera.y, scale, dir, ct);
 }

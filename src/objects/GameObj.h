@@ -12,6 +12,9 @@
 #include "platform/Geom.h"
 
 class DisplayObj;
+namespace pf {
+class BitmapData;
+}
 class RoadRender;
 struct PhysObj;
 struct RoadDrawSeg;
@@ -56,6 +59,8 @@ class GameObj {
   // Run before the default draw.
   std::function<void(RoadObj&, RoadDrawSeg&)> road_preRenderCallback;
   std::function<void()> switchFunction;
+  // Run by the click control when the object is clicked.
+  std::function<void()> onClickedFunction;
 
   // Behaviours found by name at run time (camera functions, init methods),
   // registered by the code that defines them.
@@ -64,6 +69,9 @@ class GameObj {
   // Runs the method registered under the name; false (nothing run) when
   // there is none.
   bool CallByName(std::string_view method);
+
+  // Draws the object flat into the bitmap, relative to the view camera.
+  void Render(pf::BitmapData& bmp) const;
 
   // Back to a fresh object, as taking it from the pool does.
   void Reset();

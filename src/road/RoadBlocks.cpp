@@ -4,8 +4,17 @@
 #include <initializer_list>
 #include <vector>
 
+#include <cmath>
+#include <memory>
+
+#include "core/DisplayObj.h"
+#include "core/GraphicObjects.h"
 #include "core/Num.h"
+#include "core/TextRenderer.h"
 #include "core/Utils.h"
+#include "editor/PhysEditor.h"
+#include "platform/Bitmap.h"
+#include "platform/Graphics.h"
 #include "platform/Trace.h"
 #include "road/Road.h"
 #include "road/RoadData.h"
@@ -352,4 +361,84 @@ void RoadBlock_Billboard::SetRandomOffset() {
 
 RoadBlock_Aizone::RoadBlock_Aizone() {
   Init(*this, "aizone", {"ai_max", "ai_group", "ai_density", "ai_xpos"});
+}
+
+// ------------------------------------------------------------ editor glyphs
+// Drawn inside a block's bar of the road editor, on the editor's vector
+// overlay or into its picture.
+
+namespace {
+
+pf::Graphics& Overlay() { return PhysEditor::GetLinesScreen().graphics(); }
+
+// A line of the given length through or from a point, at an angle in degrees.
+void OverlayLine(double x0, double y0, double x1, double y1, std::uint32_t rgb) {
+  pf::Graphics& g = Overlay();
+  g.lineStyle(1, rgb, 1);
+  g.moveTo(x0, y0);
+  g.lineTo(x1, y1);
+}
+
+// The rectangle filled with a bitmap, tiled from the overlay's origin.
+void OverlayTiled(const pf::Rectangle& rect, std::shared_ptr<pf::BitmapData> bmp) {
+  if (!bmp || bmp->width() == 0 || bmp->height() == 0) return;
+  pf::Graphics& g = Overlay();
+  g.lineStyle();
+  g.beginBitmapFill(std::move(bmp), nullptr, true, false);
+  g.drawRect(rect.x, rect.y, rect.width, rect.height);
+  g.endFill();
+}
+
+void EdgeGlyph(const pf::Rectangle& rect, const std::string& edgeName) {
+  const RoadEdgeDef* edge = RoadData::GetEdgeDefByName(edgeName);
+  if (edge) OverlayTiled(rect, edge->editorBitmapData);
+}
+
+}  // namespace
+
+void RoadBlock_Bend::RenderBlockExtra(const pf::Rectangle& rect, pf::BitmapData& bmp) {
+  double cx = rect.x + rect.width / 2, cy = rect.y + rect.height / 2;
+  double curve = objParameters.GetValueNumber("bend_curve");
+  TextRenderer::RenderAt(bmp, cx - 50, cy - 10, Num::ToText(curve));
+  if (rect.height < 20) return;
+  double angle = Utils::DegToRad(Utils::ScaleTo(-10, 10, -3, 3, curve) - 90);
+  double x0 = cx, y0 = rect.y + rect.height;
+  OverlayLine(x0, y0, x0 + std::cos(angle) * 18, y0 + std::sin(angle) * 18, 0xFF0000);
+}
+
+void RoadBlock_Abshill::RenderBlockExtra(const pf::Rectangle& rect, pf::BitmapData&) {
+  if (rect.height < 10) return;
+  double cx = rect.x + rect.width / 2, cy = rect.y + rect.height / 2;
+  double angle = Utils::DegToRad(objParameters.GetValueNumber("hill_angle"));
+  double half = (rect.width - 3) / 2;
+  double dx = std::cos(angle) * half, dy = std::sin(angle) * half;
+  OverlayLine(cx - dx, cy - dy, cx + dx, cy + dy, 0xFFFFFF);
+}
+
+void RoadBlock_Surface::RenderBlockExtra(const pf::Rectangle& rect, pf::BitmapData&) {
+  const RoadSurfaceDef* surface = RoadData::GetRoadSurfaceByName(objParameters.GetValueString("surface_type"));
+  if (!surface) return;
+  DisplayObj* dobj = GraphicObjects::GetDisplayObjByName(surface->mcName);
+  if (!dobj || surface->frame < 0 || surface->frame >= dobj->GetNumFrames()) return;
+  OverlayTiled(rect, dobj->GetBitmapData(surface->frame));
+}
+
+void RoadBlock_Edge::RenderBlockExtra(const pf::Rectangle& rect, pf::BitmapData&) {
+  EdgeGlyph(rect, objParameters.GetValueString("edge_type"));
+}
+
+void RoadBlock_Wall::RenderBlockExtra(const pf::Rectangle& rect, pf::BitmapData&) {
+  EdgeGlyph(rect, objParameters.GetValueString("wall_type"));
+}
+
+void RoadBlock_Billboard::RenderBlockExtra(const pf::Rectangle& rect, pf::BitmapData&) {
+  if (rect.height < 10) return;
+  const BillboardGroup* group = RoadData::GetBillboardGroupByName(objParameters.GetValueString("bb_type"));
+  if (!group || group->billboards.empty()) return;
+  const BillboardDef* bb = RoadData::GetBillboardByName(group->billboards.front());
+  if (!bb || !bb->dobj || bb->frame < 0 || bb->frame >= bb->dobj->GetNumFrames()) return;
+  double w = bb->dobj->GetWidth(bb->frame);
+  if (!(w > 0)) return;
+  bb->dobj->RenderAtRotScaled_Graphics(bb->frame, Overlay(), rect.x + rect.width / 2, rect.y + rect.height / 2,
+                                       10 / w);
 }

@@ -10,7 +10,7 @@ class RoadBlock_Bend : public RoadBlockBase {
   void SetRandomSettings() override;
   void SetRandomOffset() override;
   // Its glyph needs the bitmap font and the editor overlay.
-  void RenderBlockExtra(const pf::Rectangle&, pf::BitmapData&) override {}
+  void RenderBlockExtra(const pf::Rectangle& rect, pf::BitmapData& bmp) override;
 };
 
 // An absolute height ramped to over the block, then smoothed around every
@@ -31,7 +31,7 @@ class RoadBlock_Abshill : public RoadBlockBase {
   void SetRandomSettings() override;
   void SetRandomOffset() override;
   // Its glyph needs the editor overlay.
-  void RenderBlockExtra(const pf::Rectangle&, pf::BitmapData&) override {}
+  void RenderBlockExtra(const pf::Rectangle& rect, pf::BitmapData& bmp) override;
 };
 
 class RoadBlock_Width : public RoadBlockBase {
@@ -47,7 +47,7 @@ class RoadBlock_Surface : public RoadBlockBase {
   RoadBlock_Surface();
   void CreateRoadSegment(Road& road) override;
   // Its glyph needs the editor overlay and the surface's frame bitmap.
-  void RenderBlockExtra(const pf::Rectangle&, pf::BitmapData&) override {}
+  void RenderBlockExtra(const pf::Rectangle& rect, pf::BitmapData& bmp) override;
 };
 
 class RoadBlock_Edge : public RoadBlockBase {
@@ -55,7 +55,7 @@ class RoadBlock_Edge : public RoadBlockBase {
   RoadBlock_Edge();
   void CreateRoadSegment(Road& road) override;
   // Its glyph needs the editor overlay and the edge's editor bitmap.
-  void RenderBlockExtra(const pf::Rectangle&, pf::BitmapData&) override {}
+  void RenderBlockExtra(const pf::Rectangle& rect, pf::BitmapData& bmp) override;
 };
 
 class RoadBlock_Wall : public RoadBlockBase {
@@ -63,7 +63,7 @@ class RoadBlock_Wall : public RoadBlockBase {
   RoadBlock_Wall();
   void CreateRoadSegment(Road& road) override;
   // Its glyph needs the editor overlay and the edge's editor bitmap.
-  void RenderBlockExtra(const pf::Rectangle&, pf::BitmapData&) override {}
+  void RenderBlockExtra(const pf::Rectangle& rect, pf::BitmapData& bmp) override;
 };
 
 class RoadBlock_Weather : public RoadBlockBase {
@@ -79,7 +79,7 @@ class RoadBlock_Billboard : public RoadBlockBase {
   void SetRandomSettings() override;
   void SetRandomOffset() override;
   // Its glyph needs the editor overlay and the billboard's graphic.
-  void RenderBlockExtra(const pf::Rectangle&, pf::BitmapData&) override {}
+  void RenderBlockExtra(const pf::Rectangle& rect, pf::BitmapData& bmp) override;
 };
 
 // Data for the editor only.

@@ -6,7 +6,11 @@
 #include <cmath>
 #include <memory>
 
+#include "core/DisplayObj.h"
 #include "core/ExternalData.h"
+#include "core/GraphicObjects.h"
+#include "core/Main.h"
+#include "core/MouseControl.h"
 #include "editor/PhysEditor.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
@@ -211,6 +215,45 @@ TEST_F(GameRenderTest, TheSubdivisionTestStartsFromAFlatThenFallingLine) {
   Game::SubdivideListInner();
   EXPECT_EQ(Game::pointSubDivSegList, (std::vector<std::int32_t>{0, 160, 320, 479, 639}));
   EXPECT_EQ(Game::subdiv_ys[0], 400) << "the ends keep their height";
+}
+
+}  // namespace
+
+namespace {
+
+// The click control picks an object by its drawn pixels, not its box.
+TEST(ClickControl, APressOnAnObjectsPixelsCallsItsClickFunction) {
+  GraphicObjects::InitOnce();
+  DisplayObj* critter = GraphicObjects::GetDisplayObjByName("Test_Critter");
+  ASSERT_NE(critter, nullptr);
+  auto root = std::make_shared<Main>();
+  root->InitDrawScreen();
+  Game::main = root.get();
+  Game::camera = Camera{};
+  GameObjects::InitOnce(4);
+  GameObj* plain = GameObjects::AddObj(200, 200, 0);  // no click function: never hit
+  plain->dobj = critter;
+  GameObj* button = GameObjects::AddObj(200, 200, 0);
+  button->dobj = critter;
+  int clicks = 0;
+  button->onClickedFunction = [&] { clicks++; };
+
+  EXPECT_EQ(Game::HitTestPhysObjGraphics(200, 200), button) << "the registration point lies on the art";
+  EXPECT_EQ(Game::HitTestPhysObjGraphics(200 - 99, 200 - 99), nullptr) << "inside the box, off the art";
+  EXPECT_EQ(Game::HitTestPhysObjGraphics(500, 500), nullptr);
+
+  MouseControl::x = 200;
+  MouseControl::y = 200;
+  MouseControl::buttonPressed = false;
+  Game::UpdateControl();
+  EXPECT_EQ(clicks, 0) << "no press, no click";
+  MouseControl::buttonPressed = true;
+  Game::UpdateControl();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(MouseControl::buttonPressed) << "the press is used up";
+
+  GameObjects::InitOnce(0);
+  Game::main = nullptr;
 }
 
 }  // namespace

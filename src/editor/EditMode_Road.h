@@ -1,0 +1,15 @@
+#pragma once
+// The level editor's road mode (debug builds only).
+namespace pf {
+class BitmapData;
+}
+
+class EditMode_Road {
+ public:
+  // Its column overlay of road blocks around depth z, drawn into the bitmap.
+  void RenderFromGame(pf::BitmapData& bmp, double z);
+  void SetCameraZ(double z) { cameraZ_ = z; }
+
+ private:
+  double cameraZ_ = 0;
+};
