@@ -17,11 +17,9 @@ constexpr double kFs = kSampleRate;
 constexpr double kPi = 3.141592653589793;
 
 // A recipe is text anyone may edit: the longest sound it may make, every
-// time in it, and the frames it may take to render over all its notes and
-// layers (about ten times the longest piece of music) are bounded, so a
-// wrong number is an error rather than a huge allocation or a long wait.
+// time in it, and the work of rendering it (kMaxRenderWork) are bounded, so
+// a wrong number is an error rather than a huge allocation or a long wait.
 constexpr double kMaxSeconds = 60;
-constexpr double kMaxWork = 1 << 27;
 // Instrument tracks rendered at once (each holds the whole loop).
 constexpr std::size_t kMaxTracksAtOnce = 16;
 
@@ -440,7 +438,7 @@ const std::string TooMuchWork = "too much to render: fewer or shorter notes and 
 
 }  // namespace
 
-std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error) {
+std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error, double maxWork) {
   Parser ps{error};
   auto bad = [&](const std::string& why) -> std::shared_ptr<const Sound> {
     ps.fail(why);
@@ -564,13 +562,13 @@ std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error)
         list.push_back(note);
         for (const Layer& l : inst->second) work += LayerFrames(l, note.held);
       }
-      if (work > kMaxWork) return bad(TooMuchWork);
+      if (work > maxWork) return bad(TooMuchWork);
     }
     for (auto& [name, list] : notes) {
       const Layer& first = instruments[name].front();
       if (first.echoMix != 0) work += double(EchoPasses(first.echoFeedback)) * double(L);
     }
-    if (work > kMaxWork) return bad(TooMuchWork);
+    if (work > maxWork) return bad(TooMuchWork);
     // Each instrument's track on a thread of its own, a few at a time.
     std::vector<std::future<std::vector<float>>> tracks;
     auto addTracks = [&] {
@@ -606,7 +604,7 @@ std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error)
     if (frames <= 0) return bad("the sound has no length");
     double work = 0;
     for (auto& l : layers) work += std::min(LayerFrames(l, l.dur), double(frames));
-    if (work > kMaxWork) return bad(TooMuchWork);
+    if (work > maxWork) return bad(TooMuchWork);
     out.assign(std::size_t(2 * frames), 0.0f);
     for (auto& l : layers)
       RenderLayer(l, l.base.value_or(1.0), l.dur, 1, out, std::int64_t(std::llround(l.at * kFs)), 0);
