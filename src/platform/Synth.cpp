@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <future>
+#include <limits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -14,6 +15,13 @@ namespace {
 
 constexpr double kFs = kSampleRate;
 constexpr double kPi = 3.141592653589793;
+
+// A recipe is text anyone may edit: the longest sound it may make, every
+// time in it, and the work of rendering it (kMaxRenderWork) are bounded, so
+// a wrong number is an error rather than a huge allocation or a long wait.
+constexpr double kMaxSeconds = 60;
+// Instrument tracks rendered at once (each holds the whole loop).
+constexpr std::size_t kMaxTracksAtOnce = 16;
 
 struct Point {
   double value, time;
@@ -115,6 +123,7 @@ double AdsrLevel(const Adsr& e, double held, double t) {
 
 // How long a layer sounds for a note held `held` seconds.
 double LayerLength(const Layer& l, double held) { return l.adsr ? held + l.adsr->r : l.env.end(); }
+double LayerFrames(const Layer& l, double held) { return std::ceil(LayerLength(l, held) * kFs); }
 
 // sin(2 pi x) for x in [0, 1), from a table with straight lines between
 // entries (error under 1e-7).
@@ -189,9 +198,9 @@ struct Osc {
 template <Wave W>
 void RenderLayerAs(const Layer& l, double base, double held, double gain, std::vector<float>& out,
                    std::int64_t start, std::int64_t wrap) {
-  const auto n = std::int64_t(std::ceil(LayerLength(l, held) * kFs));
-  const float panL = float(l.pan > 0 ? 1 - l.pan : 1), panR = float(l.pan < 0 ? 1 + l.pan : 1);
   const std::int64_t outFrames = std::int64_t(out.size() / 2);
+  const auto n = std::int64_t(LayerFrames(l, held));
+  const float panL = float(l.pan > 0 ? 1 - l.pan : 1), panR = float(l.pan < 0 ? 1 + l.pan : 1);
   Osc osc;
   osc.noise = l.seed * 2654435761u + 12345u;
   if (osc.noise == 0) osc.noise = 1;
@@ -201,13 +210,15 @@ void RenderLayerAs(const Layer& l, double base, double held, double gain, std::v
   auto stepAt = [&](double t) {
     double f = steady ? base * l.pitch.at(0)
                       : base * l.pitch.at(t) * (1 + l.vibDepth * std::sin(2 * kPi * l.vibRate * t));
-    return std::clamp(f / kFs, 0.0, 0.45);
+    return f > 0 ? std::min(f / kFs, 0.45) : 0.0;  // NaN too gives 0
   };
   auto ampAt = [&](double t) { return (l.adsr ? AdsrLevel(*l.adsr, held, t) : l.env.at(t)) * l.vol * gain; };
   std::int64_t at = start;
   if (wrap > 0) at %= wrap;
   double dt1 = stepAt(0), amp1 = ampAt(0);
   for (std::int64_t i0 = 0; i0 < n; i0 += kStep) {
+    // Without wrapping, what falls past the end would not be heard.
+    if (wrap == 0 && start + i0 >= outFrames) break;
     const int m = int(std::min<std::int64_t>(kStep, n - i0));
     const double t0 = double(i0) / kFs, t1 = double(i0 + m) / kFs;
     if (useLp && (i0 == 0 || !l.lp.constant())) lp.set(l.lp.at(t0), l.q);
@@ -254,6 +265,14 @@ void RenderLayer(const Layer& l, double base, double held, double gain, std::vec
   }
 }
 
+// Each pass of an echo carries the repeats once more round the loop; it
+// stops when what is still missing is below -60 dB.
+int EchoPasses(double feedback) {
+  feedback = std::clamp(feedback, 0.0, 0.9);
+  int passes = feedback > 0 ? int(std::ceil(std::log(1e-3) / std::log(feedback))) : 1;
+  return std::clamp(passes, 1, 40);
+}
+
 // A ping-pong echo over a looping buffer: the repeats of the loop's end
 // come round at its start, as they would when it plays on.
 void CyclicEcho(std::vector<float>& buf, double time, double feedback, double mix) {
@@ -262,10 +281,7 @@ void CyclicEcho(std::vector<float>& buf, double time, double feedback, double mi
   if (L == 0 || D <= 0 || D >= L || mix == 0) return;
   feedback = std::clamp(feedback, 0.0, 0.9);
   std::vector<float> wet(buf.size(), 0.0f);
-  // Each pass carries the repeats once more round the loop; stop when what
-  // is still missing is below -60 dB.
-  int passes = feedback > 0 ? int(std::ceil(std::log(1e-3) / std::log(feedback))) : 1;
-  passes = std::clamp(passes, 1, 40);
+  const int passes = EchoPasses(feedback);
   const float fb = float(feedback);
   for (int p = 0; p < passes; p++) {
     for (std::int64_t n = 0; n < L; n++) {
@@ -306,6 +322,12 @@ struct Parser {
     }
   }
 
+  // Times of a recipe are at most kMaxSeconds.
+  bool seconds(std::string_view key, double v) {
+    return v <= kMaxSeconds || fail(std::string(key) + ": " + TimesTooLong);
+  }
+  static inline const std::string TimesTooLong = "times are at most " + std::to_string(int(kMaxSeconds)) + " s";
+
   bool numbers(std::string_view key, std::string_view text, std::size_t count, double* out) {
     auto parts = Split(text, ',');
     if (parts.size() != count) return fail(std::string(key) + " needs " + std::to_string(count) + " numbers");
@@ -328,6 +350,7 @@ struct Parser {
       std::optional<double> t = atSign == std::string_view::npos ? std::optional<double>(0) : Num(part.substr(atSign + 1));
       if (!v || !t) return fail(std::string(key) + ": bad point '" + std::string(part) + "'");
       if (*t < last) return fail(std::string(key) + ": times go back at '" + std::string(part) + "'");
+      if (!seconds(key, *t)) return false;
       if (c.geometric && *v <= 0) return fail(std::string(key) + ": frequencies must be above 0");
       last = *t;
       c.pts.push_back({*v, *t});
@@ -357,6 +380,7 @@ struct Parser {
         l.adsr.reset();
       } else if (key == "adsr") {
         if (!numbers(key, val, 4, v)) return false;
+        if (!seconds(key, v[0]) || !seconds(key, v[1]) || !seconds(key, v[3])) return false;
         l.adsr = Adsr{std::max(v[0], 0.0), std::max(v[1], 0.0), std::clamp(v[2], 0.0, 1.0), std::max(v[3], 0.0)};
       } else if (key == "vib") {
         if (!numbers(key, val, 2, v)) return false;
@@ -367,7 +391,7 @@ struct Parser {
         l.fmRatio = v[0];
         l.fmIndex = v[1];
       } else if (key == "echo") {
-        if (!numbers(key, val, 3, v)) return false;
+        if (!numbers(key, val, 3, v) || !seconds(key, v[0])) return false;
         l.echoTime = v[0];
         l.echoFeedback = v[1];
         l.echoMix = v[2];
@@ -376,13 +400,14 @@ struct Parser {
       } else {
         if (!numbers(key, val, 1, v)) return false;
         if (key == "base") l.base = v[0];
+        else if ((key == "dur" || key == "at") && !seconds(key, v[0])) return false;
         else if (key == "dur") l.dur = std::max(v[0], 0.0);
         else if (key == "vol") l.vol = v[0];
         else if (key == "pan") l.pan = std::clamp(v[0], -1.0, 1.0);
         else if (key == "at") l.at = std::max(v[0], 0.0);
         else if (key == "q") l.q = v[0];
         else if (key == "duty") l.duty = std::clamp(v[0], 0.01, 0.99);
-        else if (key == "seed") l.seed = std::uint32_t(std::max(v[0], 0.0));
+        else if (key == "seed") l.seed = std::uint32_t(std::clamp(v[0], 0.0, 4294967295.0));
         else return fail("unknown key '" + std::string(key) + "'");
       }
     }
@@ -409,9 +434,11 @@ struct Pattern {
   int line;
 };
 
+const std::string TooMuchWork = "too much to render: fewer or shorter notes and layers";
+
 }  // namespace
 
-std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error) {
+std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error, double maxWork) {
   Parser ps{error};
   auto bad = [&](const std::string& why) -> std::shared_ptr<const Sound> {
     ps.fail(why);
@@ -494,8 +521,11 @@ std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error)
     if (bars == 0) return bad("music needs bars");
     if (!layers.empty()) return bad("music takes instruments, not layers");
     // Each step a whole number of frames, so the loop is exact.
-    const auto stepFrames = std::int64_t(std::llround(kFs * 240.0 / (tempo * steps)));
     const int total = bars * steps;
+    const double step = kFs * 240.0 / (tempo * steps);
+    if (step * total > kMaxSeconds * kFs) return bad("the loop is longer than " + std::to_string(int(kMaxSeconds)) + " s");
+    if (step < 0.5) return bad("the tempo is too fast: a step is shorter than a frame");
+    const auto stepFrames = std::int64_t(std::llround(step));
     const std::int64_t L = stepFrames * total;
     const double stepSec = double(stepFrames) / kFs;
     out.assign(std::size_t(2 * L), 0.0f);
@@ -505,6 +535,7 @@ std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error)
       std::int64_t start;
     };
     std::map<std::string, std::vector<Note>> notes;
+    double work = 0;
     for (auto& p : patterns) {
       ps.line = p.line;
       auto inst = instruments.find(p.instrument);
@@ -529,11 +560,26 @@ std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error)
         while (held < n && p.steps[std::size_t((s + held) % n)] == "-" && s + held < total) held++;
         note.held = held * stepSec;
         list.push_back(note);
+        for (const Layer& l : inst->second) work += LayerFrames(l, note.held);
       }
+      if (work > maxWork) return bad(TooMuchWork);
     }
-    // Each instrument's track on a thread of its own.
-    std::vector<std::future<std::vector<float>>> tracks;
     for (auto& [name, list] : notes) {
+      const Layer& first = instruments[name].front();
+      if (first.echoMix != 0) work += double(EchoPasses(first.echoFeedback)) * double(L);
+    }
+    if (work > maxWork) return bad(TooMuchWork);
+    // Each instrument's track on a thread of its own, a few at a time.
+    std::vector<std::future<std::vector<float>>> tracks;
+    auto addTracks = [&] {
+      for (auto& t : tracks) {
+        std::vector<float> track = t.get();
+        for (std::size_t i = 0; i < out.size(); i++) out[i] += track[i];
+      }
+      tracks.clear();
+    };
+    for (auto& [name, list] : notes) {
+      if (tracks.size() == kMaxTracksAtOnce) addTracks();
       const std::vector<Layer>* inst = &instruments[name];
       const std::vector<Note>* todo = &list;
       tracks.push_back(std::async(std::launch::async, [inst, todo, L] {
@@ -547,16 +593,18 @@ std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error)
         return track;
       }));
     }
-    for (auto& t : tracks) {
-      std::vector<float> track = t.get();
-      for (std::size_t i = 0; i < out.size(); i++) out[i] += track[i];
-    }
+    addTracks();
   } else {
     if (layers.empty()) return bad("no layers");
     double end = 0;
     for (auto& l : layers) end = std::max(end, l.at + LayerLength(l, l.dur));
-    const auto frames = std::int64_t(std::ceil(length.value_or(end) * kFs));
+    const double seconds = length.value_or(end);
+    if (seconds > kMaxSeconds) return bad("the sound is longer than " + std::to_string(int(kMaxSeconds)) + " s");
+    const auto frames = std::int64_t(std::ceil(seconds * kFs));
     if (frames <= 0) return bad("the sound has no length");
+    double work = 0;
+    for (auto& l : layers) work += std::min(LayerFrames(l, l.dur), double(frames));
+    if (work > maxWork) return bad(TooMuchWork);
     out.assign(std::size_t(2 * frames), 0.0f);
     for (auto& l : layers)
       RenderLayer(l, l.base.value_or(1.0), l.dur, 1, out, std::int64_t(std::llround(l.at * kFs)), 0);
@@ -568,7 +616,13 @@ std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error)
       out[std::size_t(2 * (frames - 1 - k) + 1)] *= g;
     }
   }
-  for (auto& s : out) s *= float(gain);
+  const std::string overflow = "the sound overflows: a level is too high";
+  if (!(std::abs(gain) <= std::numeric_limits<float>::max())) return bad(overflow);
+  const float g = float(gain);
+  for (auto& s : out) {
+    s *= g;
+    if (!std::isfinite(s)) return bad(overflow);
+  }
   return std::make_shared<Sound>(std::move(out));
 }
 

@@ -11,7 +11,13 @@
 
 namespace pf::synth {
 
-// Null with a message naming the line when the recipe is wrong.
-std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error = nullptr);
+// The most frames a recipe may take to render, summed over its notes and
+// layers: about ten times the longest piece of music.
+inline constexpr double kMaxRenderWork = 1 << 27;
+
+// Null with a message naming the line when the recipe is wrong. A recipe
+// that takes more than maxWork to render is wrong.
+std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error = nullptr,
+                                    double maxWork = kMaxRenderWork);
 
 }  // namespace pf::synth

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/Synth.h"
 
@@ -54,6 +55,67 @@ TEST(Synth, WrongRecipesNameTheLine) {
     EXPECT_EQ(error.substr(error.find(c.error) == std::string::npos ? 0 : error.find(c.error)), c.error)
         << c.recipe << " gave: " << error;
   }
+}
+
+// Recipes whose numbers would make a huge sound, an endless render or
+// overflowing samples are wrong, not a crash or a wait.
+TEST(Synth, RecipesPastTheLimitsAreWrong) {
+  struct Case {
+    std::string recipe;
+    const char* error;
+  } cases[] = {
+      {"length 1e300\nlayer wave=noise env=0@0,1@0.01\n", "the sound is longer than 60 s"},
+      {"length 61\nlayer wave=noise env=0@0,1@0.01\n", "the sound is longer than 60 s"},
+      {"layer wave=noise env=0@0,1@40 at=30\n", "the sound is longer than 60 s"},
+      {"length 0.1\nlayer wave=noise env=0@0,1@1e300\n", "line 2: env: times are at most 60 s"},
+      {"layer wave=noise adsr=0,0,1,1e300\n", "line 1: adsr: times are at most 60 s"},
+      {"layer wave=noise env=1@0,0@1 at=1e300\n", "line 1: at: times are at most 60 s"},
+      {"layer wave=noise adsr=0,0,1,0 dur=61\n", "line 1: dur: times are at most 60 s"},
+      {"layer wave=sine pitch=440@0,880@1e9 env=1@0,0@1\n", "line 1: pitch: times are at most 60 s"},
+      {"tempo 120\nbars 1\ninstrument a wave=noise env=0@0,1@0.01 echo=1e300,0.5,0.5\npattern a x\n",
+       "line 3: echo: times are at most 60 s"},
+      {"tempo 1e300\nbars 1\ninstrument a wave=noise env=0@0,1@0.01\npattern a x\n", "the tempo is too fast"},
+      {"tempo 1e-300\nbars 1\ninstrument a wave=noise env=0@0,1@0.01\npattern a x\n",
+       "the loop is longer than 60 s"},
+      {"tempo 60\nbars 16\ninstrument a wave=noise env=0@0,1@0.01\npattern a x\n", "the loop is longer than 60 s"},
+      {"tempo 960\nbars 200\ninstrument a wave=noise adsr=0,0,1,59\npattern a x\n", "line 4: too much to render"},
+      {"length 60\n" + std::string(200, ' ') + "\n", "no layers"},
+      {"gain 1e300\nlayer wave=sine pitch=440 env=1@0,1@0.1\n", "the sound overflows"},
+      {"layer wave=sine pitch=440 env=1@0,1@0.1 vol=1e300\n", "the sound overflows"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(pf::synth::Render(c.recipe, &error)) << c.recipe;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.recipe << " gave: " << error;
+  }
+  std::string many = "length 60\n";
+  for (int i = 0; i < 60; i++) many += "layer wave=noise env=1@0,1@60\n";
+  std::string error;
+  EXPECT_FALSE(pf::synth::Render(many, &error));
+  EXPECT_NE(error.find("too much to render"), std::string::npos) << error;
+
+  // Within the limits all is well: a seed past 32 bits is the largest seed,
+  // and a layer running past a set length is cut.
+  Must("layer wave=noise env=0@0,1@0.01 seed=1e20\n");
+  EXPECT_NEAR(Must("length 0.1\nlayer wave=noise env=0@0,1@60\n")->lengthMs(), 100, 0.05);
+  EXPECT_NEAR(Must("tempo 64\nbars 16\ninstrument a wave=noise env=0@0,1@0.01\npattern a x\n")->lengthMs(),
+              60000, 1);
+}
+
+TEST(Synth, MusicOfManyInstrumentsPlaysThemAll) {
+  // Seventeen instruments, each hitting its own step: more tracks than are
+  // rendered at once.
+  std::string recipe = "tempo 120\nbars 2\nsteps 16\n";
+  for (int i = 0; i < 17; i++) {
+    std::string name = "i" + std::to_string(i);
+    recipe += "instrument " + name + " wave=noise env=1@0,1@0.05,0@0.06\npattern " + name;
+    for (int s = 0; s < 32; s++) recipe += s == i ? " x" : " .";
+    recipe += "\n";
+  }
+  auto s = Must(recipe);
+  const std::int64_t step = 5513;
+  for (int i = 0; i < 17; i++) EXPECT_GT(Rms(*s, i * step, i * step + 2000), 0.1) << "instrument " << i;
+  EXPECT_LT(Rms(*s, 18 * step, 32 * step), 1e-6);
 }
 
 TEST(Synth, AnEffectLastsAsLongAsItsLongestLayerOrItsLength) {
