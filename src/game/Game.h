@@ -17,6 +17,8 @@
 class Main;
 class EditableObjectBase;
 class GameObj;
+class EdLine;
+struct Level;
 class HudController;
 class Road;
 struct PhysObjs;
@@ -163,6 +165,20 @@ struct Game {
   static void RenderAutoplayGraph(pf::BitmapData& bmp);
   static void InitScroll() { scrollFirstTime = true; }
   static void UpdateScroll() {}
+  // Queries on the current level (none of them runs in play).
+  static std::vector<EdLine*> GetLineListByType(std::int32_t type);
+  static std::int32_t GetNumLinesByType(std::int32_t type);
+  // The index of the path line (type 1) whose first point is nearest; 0
+  // when there is none.
+  static std::int32_t GetNearestPathLine(double x, double y);
+  // The whole-list index of the n-th line of that type; 0 when there are
+  // not that many.
+  static std::int32_t GetLineIndexByTypeIndex(std::int32_t type, std::int32_t n);
+  static EdLine* GetLineByIndex(std::int32_t i);
+  static bool FindObjInInstances(const Level& level, std::string_view typeName);
+  // The map-grid value at a world point; 0 outside the grid.
+  static std::int32_t GetMapData(std::int32_t x, std::int32_t y);
+
   static void InitControl() {}
   // The click control (nothing runs it in play): a press on an object with a
   // click function calls it.

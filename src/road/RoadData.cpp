@@ -103,6 +103,22 @@ BillboardDef ReadBillboard(pugi::xml_node e) {
   return b;
 }
 
+// A band or pattern list is one entry per unit; a count from the document
+// is untrusted, so a list stops growing at this size (with a trace line).
+constexpr std::size_t kMaxListEntries = 65536;
+
+template <class T>
+void AppendRepeated(std::vector<T>& list, T value, std::int32_t count, const std::string& owner) {
+  if (count <= 0) return;
+  std::size_t room = kMaxListEntries - std::min(list.size(), kMaxListEntries);
+  if (std::size_t(count) > room) {
+    pf::Trace("road data: " + owner + " has more than " + std::to_string(kMaxListEntries) +
+              " band or pattern entries; the rest are dropped");
+    count = std::int32_t(room);
+  }
+  list.insert(list.end(), std::size_t(count), value);
+}
+
 RoadEdgeDef ReadEdge(pugi::xml_node e) {
   RoadEdgeDef edge;
   edge.name = Text(e, "name");
@@ -113,7 +129,7 @@ RoadEdgeDef ReadEdge(pugi::xml_node e) {
     std::string tex = Text(band, "tex");
     if (tex.empty()) {
       std::uint32_t colour = 0xFF000000u | Utils::rgbStringToUint(Text(band, "col", "128,128,128"));
-      for (std::int32_t i = 0; i < PlainInt(band, "length"); i++) edge.colorList.push_back(colour);
+      AppendRepeated(edge.colorList, colour, PlainInt(band, "length"), edge.name);
       continue;
     }
     std::int32_t frame = std::max(0, ToInt32(double(Int(band, "frame", 1)) - 1));
@@ -134,7 +150,7 @@ RoadSurfaceDef ReadSurface(pugi::xml_node e) {
   s.frame = Int(e, "frame", 0);
   for (pugi::xml_node p : e.children("pattern")) {
     std::int32_t value = PlainInt(p, "value");
-    for (std::int32_t i = 0; i < PlainInt(p, "repeat"); i++) s.pattern.push_back(value);
+    AppendRepeated(s.pattern, value, PlainInt(p, "repeat"), s.name);
   }
   return s;
 }

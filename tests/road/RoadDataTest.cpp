@@ -245,3 +245,24 @@ TEST_F(RoadDataTest, TheShippedDocumentNamesWhatTheLevelsAndZonesUse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Band lengths and pattern repeats come from the document: a huge count
+// must not take the machine's memory (found by fuzzing the reader).
+TEST(RoadDataLimits, HugeBandAndPatternCountsAreCut) {
+  RoadData::Clear();
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(R"(<data>
+      <edgesegments><edgesegment name="e"><band length="2000000000"/><band length="5"/></edgesegment></edgesegments>
+      <roadsurfaces><roadsurface name="s"><pattern value="2" repeat="2000000000"/></roadsurface></roadsurfaces>
+    </data>)"));
+  TraceCapture trace;
+  RoadData::InitFromXml(doc);
+  EXPECT_EQ(RoadData::GetEdgeDefByName("e")->colorList.size(), 65536u);
+  EXPECT_EQ(RoadData::GetRoadSurfaceByName("s")->pattern.size(), 65536u);
+  EXPECT_TRUE(trace.contains("the rest are dropped"));
+  RoadData::Clear();
+}
+
+}  // namespace

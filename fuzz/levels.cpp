@@ -1,0 +1,49 @@
+// The levels document on any text: every level read in full (lines, placed
+// objects, joints, map, road), the roads built, and the save record.
+#include <string>
+
+#include "core/ExternalData.h"
+#include "core/SaveRecord.h"
+#include "editor/PhysEditor.h"
+#include "game/Game.h"
+#include "game/Levels.h"
+#include "road/Road.h"
+#include "road/RoadLayout.h"
+#include "support/FuzzSupport.h"
+
+using fuzz_support::Check;
+
+namespace {
+const bool kReady = [] {
+  ExternalData::Load(nullptr);
+  Game::objectParameters.LoadObjectParams();
+  PhysEditor::InitEditorObjectParameters();
+  return true;
+}();
+constexpr std::int32_t kMaxBuilt = 50000;
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  (void)kReady;
+  ExternalData::ParseText(ExternalData::levelsXml, fuzz_support::Text(data, size), ExternalData::levelsPath);
+  Levels::currentIndex = 0;
+  Levels::LoadAll();
+  std::size_t elements = 0;
+  for ([[maybe_unused]] pugi::xml_node n : ExternalData::levelsXml.child("data").children("level")) elements++;
+  Check(Levels::list.size() == elements, "one level per level element");
+
+  for (std::size_t i = 0; i < Levels::list.size(); i++) {
+    Level& l = Levels::list[i];
+    if (l.roadLayout && l.roadLayout->GetHighestZ() <= kMaxBuilt) {
+      Road r;
+      r.InitForLevel(*l.roadLayout, l.laps < 1 || l.laps > 3 ? 1 : l.laps);
+    }
+  }
+
+  // The progress record reads back as it was written.
+  SaveValue saved = Levels::ToSharedObject();
+  Levels::ClearAll();
+  Levels::FromSharedObject(SaveRecord("levels", &saved));
+  Check(Levels::ToSharedObject() == saved, "the levels record round-trips");
+  return 0;
+}
