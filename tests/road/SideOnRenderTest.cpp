@@ -81,6 +81,14 @@ class SideOnRenderTest : public RoadFixture {
     renderer.SetupRender(&screen, road.roadSegs);
     renderer.Render();
   }
+  // The scene with the pool's objects, from a camera at the start.
+  void DrawObjects(const std::vector<std::unique_ptr<GameObj>>& pool) {
+    Game::camera.x = 0;
+    renderer.SetCameraPos(0, 400, 110);
+    renderer.SetupRender(&screen, road.roadSegs);
+    renderer.AddGameObjects(pool);
+    renderer.Render();
+  }
   std::shared_ptr<pf::BitmapData> Bitmap(const char* clip, int frame) {
     return GraphicObjects::dict[clip]->GetBitmapData(frame);
   }
@@ -280,11 +288,7 @@ TEST_F(SideOnRenderTest, ObjectsAreDrawnFarToNearOverTheFloor) {
     o->renderFunction = [&order, z](RoadObj&, RoadDrawSeg&, RoadRender&) { order.push_back(z); };
     pool.push_back(std::move(o));
   }
-  Game::camera.x = 0;
-  renderer.SetCameraPos(0, 400, 110);
-  renderer.SetupRender(&screen, road.roadSegs);
-  renderer.AddGameObjects(pool);
-  renderer.Render();
+  DrawObjects(pool);
   // Strip 0 (the object at 110.2) is only the floor's near edge.
   EXPECT_EQ(order, (std::vector<double>{900, 500, 220, 200}));
 }
@@ -334,11 +338,7 @@ TEST_F(SideOnRenderTest, TheSharedRenderSlotsAndTheShadow) {
     else
       o->renderFunction = [g](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) { g->RenderObjectWithoutShadow(r, s, rr); };
     pool.push_back(std::move(o));
-    Game::camera.x = 0;
-    renderer.SetCameraPos(0, 400, 110);
-    renderer.SetupRender(&screen, road.roadSegs);
-    renderer.AddGameObjects(pool);
-    renderer.Render();
+    DrawObjects(pool);
     bool shadow = false, thing = false;
     for (int y = 0; y < 480; y++)
       for (int x = 0; x < 640; x++) {
