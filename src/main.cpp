@@ -11,6 +11,7 @@
 #include "core/CommandLine.h"
 #include "core/Main.h"
 #include "core/SaveData.h"
+#include "game/GameVars.h"
 #include "game/SceneTest.h"
 #include "platform/Backend.h"
 #include "platform/InputScript.h"
@@ -20,6 +21,7 @@
 #include "platform/SoundLibrary.h"
 #include "road/RoadPrint.h"
 #include "sponsor/Lic.h"
+#include "ui/UI.h"
 
 namespace {
 
@@ -102,8 +104,17 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Testing aids: where the game goes once started up, and when to stop.
+  if (!options.screen.empty() || options.gameMode) {
+    UI::whenPrepared = [&options] {
+      if (options.gameMode) GameVars::gameMode = *options.gameMode;
+      UI::StartTransition(options.screen.empty() ? "title" : options.screen);
+    };
+  }
+
   pf::Runtime runtime(*backend, *stage);
   int status = 0;
+  bool reachedUntilScreen = false;
   runtime.onFrameDone([&](std::int64_t frame, const pf::BitmapData& picture) {
     for (auto& [n, file] : options.screenshots) {
       if (n != frame) continue;
@@ -127,7 +138,18 @@ int main(int argc, char** argv) {
     return root->screenBD ? SceneTest::WritePictures(options.sceneTest, *root->screenBD) : 1;
   }
 
+  if (!options.untilScreen.empty())
+    runtime.onFrameDone([&](std::int64_t, const pf::BitmapData&) {
+      if (UI::CurrentScreenName() != options.untilScreen) return;
+      reachedUntilScreen = true;
+      runtime.requestQuit();
+    });
+
   runtime.run(options.frames);
   if (options.saveOnExit) SaveData::Save();
+  if (!options.untilScreen.empty() && !reachedUntilScreen) {
+    std::fprintf(stderr, "trundlewick: screen %s did not come up within the frames\n", options.untilScreen.c_str());
+    if (status == 0) status = 1;
+  }
   return status;
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "ui/UI.h"
+
 namespace {
 template <class T>
 bool ReadInt(const std::string& text, T& out) {
@@ -38,7 +40,13 @@ std::string CommandLine::Usage() {
          "  --clip-sheet CLASS:FILE  write every cached frame of a library clip to FILE\n"
          "                       (PNG), numbered and labelled; repeatable, then exit\n"
          "  --mock-scene ZONE:FILE   write a rough still of zone 1-6's scenery to FILE\n"
-         "                       (PNG); repeatable, then exit\n";
+         "                       (PNG); repeatable, then exit\n"
+         "  --screen NAME        go to screen NAME (gamescreen, title, ...) in place of\n"
+         "                       the title once the game has started up\n"
+         "  --game-mode N        play runs in game mode N: 0 normal, 1 time trial,\n"
+         "                       2 creature crash, 3 cave game, 4 unlimited\n"
+         "  --until-screen NAME  stop when screen NAME comes up; exit status 1 when\n"
+         "                       the frames run out before it does\n";
 }
 
 std::string CommandLine::DefaultSaveDir() {
@@ -128,6 +136,21 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         clipSheets.emplace_back(v.substr(0, colon), v.substr(colon + 1));
       else
         mockScenes.emplace_back(zone, v.substr(colon + 1));
+    } else if (a == "--screen" || a == "--until-screen") {
+      std::string& out = a == "--screen" ? screen : untilScreen;
+      if (!value(out)) return false;
+      if (!UI::IsScreenName(out)) {
+        error = a + " needs the name of a screen, not '" + out + "'";
+        return false;
+      }
+    } else if (a == "--game-mode") {
+      if (!value(v)) return false;
+      std::int32_t mode = 0;
+      if (!ReadInt(v, mode) || mode < 0 || mode > 4) {
+        error = "--game-mode needs a mode from 0 to 4, not '" + v + "'";
+        return false;
+      }
+      gameMode = mode;
     } else {
       error = "unknown option '" + a + "'";
       return false;

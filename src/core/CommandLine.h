@@ -22,6 +22,12 @@ struct CommandLine {
   // (zone, PNG) mock scenes.
   std::vector<std::pair<std::string, std::string>> clipSheets;
   std::vector<std::pair<int, std::string>> mockScenes;
+  // Testing aids: the screen to go to once the game has started up (in
+  // place of the title), the game mode its runs are played in, and a screen
+  // whose arrival ends the run (exit status 1 when the frames run out first).
+  std::string screen;
+  std::optional<std::int32_t> gameMode;
+  std::string untilScreen;
 
   // False with a message naming the bad option.
   bool Parse(const std::vector<std::string>& args, std::string& error);

@@ -211,6 +211,3 @@ void Game::ReloadData() {
 
 void Game::Reload(const std::function<void()>& done) { ExternalData::Load(done); }
 
-void Game::UpdateGameplay() {
-  if (gameState == gameState_UI || pause) return;
-}

@@ -15,6 +15,7 @@
 #include "game/ObjectParameters.h"
 
 class Main;
+class EdObj;
 class EditableObjectBase;
 class GameObj;
 class EdLine;
@@ -25,6 +26,7 @@ struct PhysObjs;
 namespace pf {
 class BitmapData;
 class DisplayObjectContainer;
+class MovieClip;
 class Sprite;
 }  // namespace pf
 
@@ -71,6 +73,7 @@ struct Game {
   static inline std::int32_t levelStateTimer = 0;
   static inline std::int32_t levelTimer = 0;
   static inline bool pause = false;
+  static inline bool pauseGameplayInput = false;
   static inline bool levelSuccessFlag = false;
   // Every object-parameter definition of the run.
   static inline ObjectParameters objectParameters;
@@ -96,6 +99,8 @@ struct Game {
 
   // Told the name of each start-up step just before it runs (a test aid).
   static inline std::function<void(std::string_view)> startupProbe;
+  // Told the name of each step of the gameplay tick as it runs (a test aid).
+  static inline std::function<void(std::string_view)> tickProbe;
 
   // Called once by the shell when the embedded data is loaded.
   static void InitOnce(Main* root);
@@ -119,7 +124,89 @@ struct Game {
   static void ReloadData();
   static void Reload(const std::function<void()>& done);
 
+  // ---- spawning from definitions (GameSpawn.cpp)
+  // A pool object made from the named definition: its first graphic's clip
+  // and frame, then its graphic's set-up and its init method by name. Null
+  // (with a trace line) for a name without a definition or without a
+  // graphic.
+  static GameObj* AddGameObjectAt(std::string_view name, double x, double y, double rotation, double scale,
+                                  std::string_view instanceName = "", std::string_view initParams = "",
+                                  std::string_view id = "");
+  static GameObj* AddRoadGameObjectAt(std::string_view name, double x, double y, double z, double rotation,
+                                      double scale, std::string_view instanceName = "",
+                                      std::string_view initParams = "", std::string_view id = "");
+  static GameObj* AddRoadGameObjectAtBackwards(std::string_view name, double x, double y, double z,
+                                               double rotation, double scale, std::string_view instanceName = "",
+                                               std::string_view initParams = "", std::string_view id = "");
+  // The placement passes of a level's placed objects and road objects
+  // (nothing runs them in play).
+  static void InitLevelPlayFromEditorObjects();
+  static void AddEdObj(const EdObj& inst);
+  static void InitGameObjectsFromRoadEditorObjects();
+  static void AddEdObj_Road(const EdObj& inst);
+
+  // ---- one run: start, stop, restart and the play button (GameLevel.cpp)
+  static void StartLevel();
+  static void StopLevel();
+  static void RestartLevel();
+  // Debug: the next level, started without a stop.
+  static void NextLevel();
+  static void InitGameMouseHandler();
+  static void ExitGameMouseHandler();
+  static void MouseDownHandler();
+  static void MouseUpHandler();
+  static void InitLevelGameplay() {}
+  static void InitBackgroundSounds() {}
+  static void QuietAllSounds() {}
+  static void StopAllLoops() {}
+  static void StartLevelSounds() {}
+
+  // ---- the level state machine and the end of a run (GameLevel.cpp)
+  // Enters a state and runs its entry actions (again when already in it).
+  static void InitLevelState(std::int32_t state);
+  static void LevelFailed();
+  // The statistics of a successful run and the portal statistic.
+  static void DoEndLevelStuff();
+  static void SubmitMinigameStats() {}
+  static void UpdateLevel() {}
+  // Percent of the levels' medals and qualifying times won (48 units).
+  static std::int32_t CalculatePercentComplete();
+  static std::int32_t GetHighestScore();
+  static std::int32_t GetNumLevelsUnlocked();
+  // The other object of the first switch joint naming this one; "" for none.
+  static std::string GetSwitchJointName(std::string_view name);
+  // Stops and hides a score overlay on its last frame.
+  static void scoreOverlay_EnterFrame(pf::MovieClip& clip);
+
+  // ---- the gameplay tick (GameTick.cpp)
   static void UpdateGameplay();
+  static void ReloadGameSpecificDataFromXml();
+  static void ReloadGameSpecificDataFromXml_CB();
+
+  // ---- generation ahead of the hero (GameGenerate.cpp)
+  using GenFunction = void (*)(double x);
+  static inline std::vector<GenFunction> GenFunctions;
+  // Each generator's cursor (the x it has advanced to) and the distance it
+  // has covered since it last fired.
+  static inline std::vector<double> GenAdders, GenAddersA;
+  static void InitGenerateObjectsInFront();
+  static void GenerateObjectsInFront();
+  // Pushes one generator's cursor toward the target by steps, firing it at
+  // the cursor each time its accumulator passes the spacing.
+  static void AdvanceGenerator(double& cursor, double& accumulator, double target, double step, double spacing,
+                               GenFunction fire);
+  static void GenerateObjectsInFront_GenObject_CreatureGroup0(double x);
+  static void GenerateObjectsInFront_GenObject_CreatureGroup1(double x);
+  static void GenerateObjectsInFront_GenSpecialObject(double x);
+  static void GenerateObjectsInFront_GenParticle(double x);
+  static void GenerateObjectsInFront_GenBackgroundObj(double x);
+  static void GenerateObjectsInFront_GenBackgroundObj_CaveGame(double x);
+  static void GenerateObjectsInFront_GenBiscuit(double x);
+  // One air particle of the clip at x, its y between the two heights.
+  static void AddParticleObj(std::string_view clipName, double yFrom, double yTo, double x);
+  static double GetSlotXPos(std::int32_t slot) { return 500.0 * slot; }
+  // The multiplier of every creature spacing at the hero's place.
+  static double GetSparsityMultiplier();
 
   // ---- cameras and screen shake (GameCamera.cpp)
   static inline GameObj* cameraGOA = nullptr;

@@ -2,8 +2,8 @@
 // The one record for every live thing of a run.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +25,17 @@ class GameObj {
   bool active = false;
   double xpos = 0, ypos = 0, zpos = 0;
   double startx = 0, starty = 0, startz = 0;
-  double xvel = 0, yvel = 0;
+  double xvel = 0, yvel = 0, zvel = 0;
   double xvel1 = 0, yvel1 = 0;
+  double xpos1 = 0, ypos1 = 0;
   double scale = 1;
+  // The scale the object was made at (the hero: a larger scale means a ride
+  // has enlarged it).
+  double origScale = 1;
   double dir = 0;
   double frame = 0;
+  double frameVel = 1;
+  double timer = 0;
   DisplayObj* dobj = nullptr;
   bool visible = true;
   bool is3DObject = false;
@@ -50,10 +56,14 @@ class GameObj {
   std::string switchName;
   // Its own hit boxes (empty: none).
   std::vector<SimpleCollision> collisionData;
+  // The creature or vehicle the hero rides, or null.
+  GameObj* playerRidingGO = nullptr;
 
   std::function<void()> updateFunction;
   std::function<void()> removalFunction;
   std::function<void(GameObj*)> onHitFunction;
+  // Run once per tick after the player collision tests; may be unset.
+  std::function<void()> collisionFunction;
   // Draws the object in its draw strip; unset: the renderer's default draw.
   std::function<void(RoadObj&, RoadDrawSeg&, RoadRender&)> renderFunction;
   // Run before the default draw.
@@ -62,17 +72,79 @@ class GameObj {
   // Run by the click control when the object is clicked.
   std::function<void()> onClickedFunction;
 
-  // Behaviours found by name at run time (camera functions, init methods),
-  // registered by the code that defines them.
-  using NamedMethod = std::function<void(GameObj&)>;
-  static inline std::map<std::string, NamedMethod, std::less<>> namedMethods;
-  // Runs the method registered under the name; false (nothing run) when
-  // there is none.
+  // Behaviours that data and the cameras name: one fixed table from each
+  // name to its method.
+  using Method = void (GameObj::*)();
+  struct NamedMethod {
+    std::string_view name;
+    Method method;
+  };
+  static const std::span<const NamedMethod> namedMethods;
+  // The method of that name, or null.
+  static Method FindMethod(std::string_view name);
+  // Runs the method of that name; false (nothing run) when there is none.
   bool CallByName(std::string_view method);
 
   // Draws the object flat into the bitmap, relative to the view camera.
   void Render(pf::BitmapData& bmp) const;
 
-  // Back to a fresh object, as taking it from the pool does.
+  // Back to a fresh object, as taking it from the pool does: the fields of
+  // the reset list; everything else keeps what the last user left.
   void Reset();
+
+  // Marks the object for the pool's next kill pass.
+  void RemoveObject() { killed = true; }
+
+  // ---- shared render slots
+  // The clip at its frame, scale, mirroring, colour and turn; nothing while
+  // invisible.
+  void RenderObjectWithoutShadow(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  // The same over a shadow on the floor line while within 1000 of the floor.
+  void RenderObjectWithShadow(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+
+  // ---- decor: air particles, scenery, the sun or moon, the background
+  void InitParticle();
+  void UpdateParticle();
+  void InitBackgoundObject();
+  void InitBackgoundObject_Air();
+  void UpdateBackgoundObject();
+  void InitMoon();
+  void UpdateMoon();
+  void InitBackground();
+  void UpdateBackground();
+
+  // ---- cameras
+  void PlayerDoNormalCamera();
+  void PlayerDoSpaceVellupCamera();
+  void LauncherUpdateCamera();
+
+  // ---- the hero, the launcher, creatures, rides, the boss, the floor and
+  // the best-distance marker (StandIns.cpp)
+  void InitPlayer();
+  void UpdatePlayer();
+  bool IsPlayerRiding() const;
+  void InitLauncher();
+  void UpdateLauncher();
+  void Launcher_StartLaunch();
+  void InitFloor();
+  void InitBestDistanceMarker();
+  void UpdateBestDistanceMarker();
+  void BestDistanceMarker_SetNewDistance(double x);
+  void InitRopeObject();
+  void InitGummy();
+  void InitGummy_Baddie();
+  void InitGummy_ExtraBounce();
+  void InitFloater_Normal();
+  void InitFloater_Baddie();
+  void InitFloater_ExtraBounce();
+  void InitFloater_Biscuit();
+  void InitFloor_Biscuit();
+  void InitBoss();
+  void InitFloater_Shuttle();
+
+ private:
+  // Stand-in behaviours (StandIns.cpp).
+  void StandIn_PlaceCreature(bool floating);
+  void StandIn_UpdateCreature();
+  void StandIn_Hidden();
 };

@@ -55,8 +55,18 @@ void GameObjects::DoAddList() {
 void GameObjects::Update() {
   for (std::size_t i = 0; i < objs.size(); i++) {
     GameObj* o = objs[i].get();
-    if (o->active && o->updateFunction) o->updateFunction();
+    if (!o->active || !o->updateFunction) continue;
+    // Run from a copy: an update that restarts the run hands this object out
+    // again, which clears its slots while the call is under way.
+    auto update = o->updateFunction;
+    update();
   }
+}
+
+GameObj* GameObjects::GetGameObjByName(std::string_view name) {
+  for (auto& o : objs)
+    if (o->active && o->name == name) return o.get();
+  return nullptr;
 }
 
 void GameObjects::KillObjects() {

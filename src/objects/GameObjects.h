@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "objects/GameObj.h"
@@ -20,8 +21,12 @@ struct GameObjects {
   static void ClearAddList();
   static void DoAddList();
   static void AddToAddList(std::function<void()> fn);
+  // Every active object's update, in slot order, read by index: objects
+  // taken during the pass into higher slots are updated in it too.
   static void Update();
   static void KillObjects();
+  // The lowest-slot active object of that name, or null.
+  static GameObj* GetGameObjByName(std::string_view name);
 
  private:
   static GameObj* Take(GameObj* o, double x, double y, double z);

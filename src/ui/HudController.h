@@ -1,10 +1,20 @@
 #pragma once
 // The in-game HUD.
+#include <memory>
+
+namespace pf {
+class DisplayObject;
+}
+
 class HudController {
  public:
+  // The HUD clip, laid over the game screen (none yet).
+  std::shared_ptr<pf::DisplayObject> hudMC;
+
   void InitOnce() {}
   void SetupMuteButtons() {}
-  void Update() {}
+  // Reads the keys R (restart the run) and M (sound effects on or off).
+  void Update();
   void InitForLevel() {}
   void StartZoneChange() {}
 };

@@ -45,6 +45,10 @@ TEST(CommandLine, RejectsBadOptionsClearly) {
       {{"--print-road"}, "--print-road needs a value"},
       {{"--scene-test", "pictures"}, "--scene-test needs --headless"},
       {{"--headless", "--scene-test", ""}, "--scene-test needs a directory"},
+      {{"--screen", "nowhere"}, "--screen needs the name of a screen, not 'nowhere'"},
+      {{"--until-screen"}, "--until-screen needs a value"},
+      {{"--game-mode", "5"}, "--game-mode needs a mode from 0 to 4, not '5'"},
+      {{"--game-mode", "-1"}, "--game-mode needs a mode from 0 to 4, not '-1'"},
   };
   for (const auto& c : cases) {
     CommandLine o;
@@ -52,6 +56,17 @@ TEST(CommandLine, RejectsBadOptionsClearly) {
     EXPECT_FALSE(o.Parse(c.args, error)) << c.args[0];
     EXPECT_EQ(error, c.error);
   }
+}
+
+TEST(CommandLine, ReadsTheRunAids) {
+  CommandLine o;
+  std::string error;
+  EXPECT_FALSE(o.gameMode.has_value());
+  ASSERT_TRUE(o.Parse({"--screen", "gamescreen", "--game-mode", "1", "--until-screen", "levelcomplete"}, error))
+      << error;
+  EXPECT_EQ(o.screen, "gamescreen");
+  EXPECT_EQ(o.gameMode, 1);
+  EXPECT_EQ(o.untilScreen, "levelcomplete");
 }
 
 TEST(CommandLine, TheSceneTestRunsHeadlessWithoutAFrameCount) {

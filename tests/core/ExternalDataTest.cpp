@@ -132,7 +132,7 @@ TEST_F(ExternalDataTest, DebugReloadReadsTheFileBesideTheProgram) {
   WriteFile(file, R"(<data><physobj name="fresh" /></data>)");
   ExternalData::LoadObjectsExternal(done);
   EXPECT_EQ(calls, 0);
-  EXPECT_FALSE(ExternalData::xml.document_element().child("physobj"));
+  EXPECT_FALSE(ExternalData::xml.document_element().find_child_by_attribute("physobj", "name", "fresh"));
 
   Game::usedebug = true;
   struct Case {

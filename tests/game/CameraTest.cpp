@@ -1,41 +1,40 @@
-// The view camera: camera methods called by name, the eased blend between
-// cameras A and B, the screen shake and the camera record.
+// The view camera: the hero's and the launcher's camera methods called by
+// name, the eased blend between cameras A and B, the screen shake and the
+// camera record.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "core/Ease.h"
+#include "core/Vars.h"
 #include "game/Game.h"
+#include "game/GameVars.h"
 #include "objects/GameObj.h"
 #include "platform/Random.h"
+#include "support/TestSupport.h"
 
 namespace {
 
+// Camera A follows the hero's camera method, camera B the launcher's: with
+// the hero at x 1000 on the floor, A is (1300, 400, 110); with the launcher
+// at x 5000 and depth 0, B is (5000, 500, -100).
 class CameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameObj::namedMethods["TestCameraA"] = [](GameObj& o) {
-      Game::cameraA.x = o.xpos;
-      Game::cameraA.y = 100;
-      Game::cameraA.z = 10;
-    };
-    GameObj::namedMethods["TestCameraB"] = [this](GameObj& o) {
-      callsB++;
-      Game::cameraB.x = o.xpos;
-      Game::cameraB.y = 300;
-      Game::cameraB.z = 50;
-    };
+    {
+      testing_support::TraceCapture quiet;
+      Vars::InitOnce();
+    }
+    GameVars::gameMode = 0;
     hero.xpos = 1000;
     other.xpos = 5000;
     Game::InitShake();
     Game::InitCamerasForLevel();
     Game::cameraGOA = &hero;
-    Game::cameraFunctionA = "TestCameraA";
+    Game::cameraFunctionA = "PlayerDoNormalCamera";
     pf::Random::Seed(3);
   }
   void TearDown() override {
-    GameObj::namedMethods.erase("TestCameraA");
-    GameObj::namedMethods.erase("TestCameraB");
     Game::InitCamerasForLevel();
     Game::InitShake();
     Game::camera = Camera{};
@@ -43,17 +42,17 @@ class CameraTest : public ::testing::Test {
     Game::cameraB = Camera{};
   }
   // The view's x as a share of the way from camera A to camera B.
-  static double Share() { return (Game::camera.x - 1000) / 4000; }
+  static double Share() { return (Game::camera.x - 1300) / 3700; }
 
   GameObj hero, other;
-  int callsB = 0;
 };
 
 TEST_F(CameraTest, SwitchingToBEasesOverTwentyTicks) {
   Game::UpdateCameras();
-  EXPECT_EQ(Game::camera.x, 1000);
-  EXPECT_EQ(Game::camera.y, 100);
-  Game::SetCameraB(&other, "TestCameraB");
+  EXPECT_EQ(Game::camera.x, 1300);
+  EXPECT_EQ(Game::camera.y, 400);
+  EXPECT_EQ(Game::camera.z, 110);
+  Game::SetCameraB(&other, "LauncherUpdateCamera");
   std::vector<double> shares;
   for (int tick = 1; tick <= 22; tick++) {
     Game::UpdateCameras();
@@ -63,13 +62,13 @@ TEST_F(CameraTest, SwitchingToBEasesOverTwentyTicks) {
   EXPECT_NEAR(shares[1], Ease::Power_InOut(0.05, 2), 1e-12);
   EXPECT_LT(shares[19], 1);
   EXPECT_NEAR(shares[20], 1, 1e-12) << "all B on the 21st tick";
-  EXPECT_EQ(Game::camera.y, 300);
-  EXPECT_EQ(Game::camera.z, 50);
+  EXPECT_EQ(Game::camera.y, 500);
+  EXPECT_EQ(Game::camera.z, -100);
   EXPECT_EQ(Game::cameraTransitionAmt, 1) << "held at 1";
 }
 
 TEST_F(CameraTest, SwitchingBackDuringABlendTurnsItAround) {
-  Game::SetCameraB(&other, "TestCameraB");
+  Game::SetCameraB(&other, "LauncherUpdateCamera");
   for (int i = 0; i < 8; i++) Game::UpdateCameras();
   ASSERT_NEAR(Game::cameraTransitionAmt, 0.4, 1e-12);
   Game::SetCameraA();
@@ -80,9 +79,27 @@ TEST_F(CameraTest, SwitchingBackDuringABlendTurnsItAround) {
   for (int i = 0; i < 10; i++) Game::UpdateCameras();
   EXPECT_EQ(Game::cameraTransitionAmt, 0);
   // Camera B's method still runs after the hand-back.
-  int before = callsB;
+  other.xpos = 6000;
   Game::UpdateCameras();
-  EXPECT_EQ(callsB, before + 1);
+  EXPECT_EQ(Game::cameraB.x, 6000);
+}
+
+TEST_F(CameraTest, TheHeroCameraRisesWithTheHeroAboveItsLowestHeight) {
+  struct Case {
+    double heroY, cameraY;
+  } cases[] = {{0, 400}, {-899, 400}, {-900, 400}, {-13000, 13400}, {-6950, 400 + 13000.0 * 6050 / 12100}};
+  for (const auto& c : cases) {
+    hero.ypos = c.heroY;
+    Game::UpdateCameras();
+    EXPECT_DOUBLE_EQ(Game::cameraA.y, c.cameraY) << c.heroY;
+  }
+  // The cave game: straight over the hero.
+  GameVars::gameMode = 3;
+  hero.ypos = -2000;
+  Game::UpdateCameras();
+  EXPECT_EQ(Game::cameraA.x, 1300);
+  EXPECT_EQ(Game::cameraA.y, 2000);
+  EXPECT_EQ(Game::cameraA.z, 110);
 }
 
 TEST_F(CameraTest, AMethodNameThatIsNoMethodMovesNothing) {
@@ -90,9 +107,10 @@ TEST_F(CameraTest, AMethodNameThatIsNoMethodMovesNothing) {
   Game::cameraA.x = 7;
   Game::UpdateCameras();
   EXPECT_EQ(Game::camera.x, 7);
+  Game::cameraB.x = 8;
   Game::SetCameraB(&other, "");
   for (int i = 0; i < 30; i++) Game::UpdateCameras();
-  EXPECT_EQ(callsB, 0) << "an empty name is not called";
+  EXPECT_EQ(Game::cameraB.x, 8) << "an empty name is not called";
 }
 
 TEST_F(CameraTest, ShakesLastTenPlusTwentyTimesTheStrengthTicks) {
@@ -135,9 +153,9 @@ TEST_F(CameraTest, ANewShakeReplacesTheOneUnderWay) {
   Game::StartShake(1);
   Game::UpdateShake();
   Game::UpdateCameras();
-  EXPECT_EQ(Game::camera.x, 1000 + Game::shakeX);
-  EXPECT_EQ(Game::camera.y, 100 + Game::shakeY);
-  EXPECT_EQ(Game::camera.z, 10 + Game::shakeZ);
+  EXPECT_EQ(Game::camera.x, 1300 + Game::shakeX);
+  EXPECT_EQ(Game::camera.y, 400 + Game::shakeY);
+  EXPECT_EQ(Game::camera.z, 110 + Game::shakeZ);
 }
 
 TEST_F(CameraTest, TheCameraRecord) {

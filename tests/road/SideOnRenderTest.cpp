@@ -81,6 +81,14 @@ class SideOnRenderTest : public RoadFixture {
     renderer.SetupRender(&screen, road.roadSegs);
     renderer.Render();
   }
+  // The scene with the pool's objects, from a camera at the start.
+  void DrawObjects(const std::vector<std::unique_ptr<GameObj>>& pool) {
+    Game::camera.x = 0;
+    renderer.SetCameraPos(0, 400, 110);
+    renderer.SetupRender(&screen, road.roadSegs);
+    renderer.AddGameObjects(pool);
+    renderer.Render();
+  }
   std::shared_ptr<pf::BitmapData> Bitmap(const char* clip, int frame) {
     return GraphicObjects::dict[clip]->GetBitmapData(frame);
   }
@@ -280,11 +288,7 @@ TEST_F(SideOnRenderTest, ObjectsAreDrawnFarToNearOverTheFloor) {
     o->renderFunction = [&order, z](RoadObj&, RoadDrawSeg&, RoadRender&) { order.push_back(z); };
     pool.push_back(std::move(o));
   }
-  Game::camera.x = 0;
-  renderer.SetCameraPos(0, 400, 110);
-  renderer.SetupRender(&screen, road.roadSegs);
-  renderer.AddGameObjects(pool);
-  renderer.Render();
+  DrawObjects(pool);
   // Strip 0 (the object at 110.2) is only the floor's near edge.
   EXPECT_EQ(order, (std::vector<double>{900, 500, 220, 200}));
 }
@@ -299,6 +303,54 @@ TEST_F(SideOnRenderTest, AShakenCameraLeavesNoBandBehindTheEye) {
   }
   EXPECT_FALSE(FloorRows().empty());
   EXPECT_EQ(FloorRows().back().rect.y, 479);
+}
+
+}  // namespace
+
+namespace {
+
+// The shared render slots of objects: nothing while invisible; a shadow on
+// the floor line under an object within 1000 of the floor.
+TEST_F(SideOnRenderTest, TheSharedRenderSlotsAndTheShadow) {
+  constexpr std::uint32_t kShadow = 0xFF111111u, kThing = 0xFF00FF00u;
+  RegisterSolid("GenericShadow", 300, 60, {kShadow});
+  RegisterSolid("so_thing", 40, 40, {kThing});
+  struct Case {
+    bool withShadow, visible;
+    double y;
+    bool shadow, thing;
+  } cases[] = {
+      {true, true, 0, true, true},    {true, true, -1000, true, true}, {true, true, -1001, false, true},
+      {true, true, 5, false, true},   {true, false, 0, false, false},  {false, true, 0, false, true},
+      {false, false, -300, false, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::unique_ptr<GameObj>> pool;
+    auto o = std::make_unique<GameObj>();
+    o->active = o->is3DObject = true;
+    o->zpos = 220;
+    o->ypos = c.y;
+    o->visible = c.visible;
+    o->dobj = GraphicObjects::dict["so_thing"].get();
+    GameObj* g = o.get();
+    if (c.withShadow)
+      o->renderFunction = [g](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) { g->RenderObjectWithShadow(r, s, rr); };
+    else
+      o->renderFunction = [g](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) { g->RenderObjectWithoutShadow(r, s, rr); };
+    pool.push_back(std::move(o));
+    DrawObjects(pool);
+    bool shadow = false, thing = false;
+    for (int y = 0; y < 480; y++)
+      for (int x = 0; x < 640; x++) {
+        std::uint32_t p = screen.getPixel32(x, y);
+        shadow |= p == kShadow;
+        thing |= p == kThing;
+      }
+    EXPECT_EQ(shadow, c.shadow) << c.withShadow << " " << c.visible << " " << c.y;
+    EXPECT_EQ(thing, c.thing) << c.withShadow << " " << c.visible << " " << c.y;
+  }
+  GraphicObjects::dict.erase("GenericShadow");
+  GraphicObjects::dict.erase("so_thing");
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+// Decor objects: air particles and scenery placed ahead of the hero, the
+// sun or moon, and the background object.
+#include <algorithm>
+#include <cmath>
+
+#include "core/Utils.h"
+#include "game/Game.h"
+#include "game/GameVars.h"
+#include "objects/GameObj.h"
+
+namespace {
+
+// How far behind the hero an object may fall before it goes.
+bool Behind(const GameObj& o, double distance) { return Game::goPlayer && o.xpos < Game::goPlayer->xpos - distance; }
+
+}  // namespace
+
+void GameObj::InitParticle() {
+  zpos = GameVars::actionZpos + Utils::RandBetweenFloat(-5, 5);
+  scale = Utils::RandBetweenFloat(1, 2);
+  double heroY = Game::goPlayer ? Game::goPlayer->ypos : 0;
+  ypos = Utils::RandBetweenFloat(heroY - 1000, std::min(heroY + 1000, -100.0));
+  xvel1 = Utils::RandBetweenFloat(-1, -2);
+  yvel = Utils::RandBetweenFloat(-4, 4);
+  is3DObject = true;
+  updateFunction = [this] { UpdateParticle(); };
+  renderFunction = [this](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) { RenderObjectWithoutShadow(r, s, rr); };
+}
+
+void GameObj::UpdateParticle() {
+  xvel = Game::goPlayer ? Game::goPlayer->xvel / 2 : 0;
+  xpos += xvel + xvel1;
+  ypos += yvel;
+  if (Behind(*this, 1500)) RemoveObject();
+}
+
+void GameObj::InitBackgoundObject() {
+  zpos = Utils::RandBetweenFloat(160, 280);
+  is3DObject = true;
+  updateFunction = [this] { UpdateBackgoundObject(); };
+  renderFunction = [this](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) { RenderObjectWithoutShadow(r, s, rr); };
+}
+
+void GameObj::InitBackgoundObject_Air() {
+  InitBackgoundObject();
+  ypos = Utils::RandBetweenFloat(-3000, -10000);
+}
+
+void GameObj::UpdateBackgoundObject() {
+  if (Behind(*this, 10000)) RemoveObject();
+}
+
+void GameObj::InitMoon() {
+  updateFunction = [this] { UpdateMoon(); };
+}
+
+void GameObj::UpdateMoon() {
+  GameVars::timeOfDay += 0.25;
+  if (GameVars::timeOfDay > 800) {
+    GameVars::timeOfDay = 0;
+    GameVars::moonFrame = 1 - GameVars::moonFrame;
+  }
+  xpos = 600 - GameVars::timeOfDay;
+  ypos = 200 - std::sin(Utils::PI * GameVars::timeOfDay / 800) * 100;
+}
+
+void GameObj::InitBackground() {
+  updateFunction = [this] { UpdateBackground(); };
+  frame = 0;
+  xpos = ypos = 0;
+}
+
+void GameObj::UpdateBackground() {
+  xpos = 0.2 * Game::camera.x;
+  xpos1 = 0.05 * Game::camera.x;
+  frame = 0;
+}

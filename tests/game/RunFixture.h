@@ -1,0 +1,80 @@
+#pragma once
+// The game brought up as the shell does, without a window: the embedded data,
+// the pools, the controller's start-up chain and the road data, with the save
+// in a fresh directory. Runs are then started and ticked by the test.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CommandLine.h"
+#include "core/Defs.h"
+#include "core/ExternalData.h"
+#include "core/KeyReader.h"
+#include "game/Game.h"
+#include "game/GameVars.h"
+#include "objects/GameObj.h"
+#include "objects/GameObjects.h"
+#include "objects/Particles.h"
+#include "platform/Random.h"
+#include "road/RoadData.h"
+#include "support/TestSupport.h"
+#include "ui/Stats.h"
+#include "ui/UI.h"
+
+class RunFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    options_.saveDir = dir_.file("save");
+    CommandLine::current = &options_;
+    testing_support::TraceCapture quiet;
+    ExternalData::Load(nullptr);
+    GameObjects::InitOnce(Defs::maxGameObjects);
+    Particles::InitOnce(Defs::maxParticles);
+    UI::InitOnce();
+    Game::InitOnce(nullptr);
+    RoadData::InitOnce();
+    pf::Random::Seed(981);
+  }
+  void TearDown() override {
+    Game::tickProbe = nullptr;
+    CommandLine::current = nullptr;
+  }
+
+  // n ticks of the controller.
+  static void Tick(int n = 1) {
+    for (int i = 0; i < n; i++) Game::UpdateGameplay();
+  }
+  // A press of the play button through the controller's stage handlers.
+  static void Press() {
+    Game::MouseDownHandler();
+  }
+  static void Release() { Game::MouseUpHandler(); }
+  // Starts a run the way a restart does (no extra tick), fired at once.
+  static void StartAndLaunch() {
+    Game::StartLevel();
+    Press();
+    Tick();
+    Release();
+  }
+  std::string SaveFile() const { return options_.saveDir + "/trundlewick_981.json"; }
+  // The names of the tick's steps recorded from now on.
+  void RecordSteps() {
+    steps_.clear();
+    Game::tickProbe = [this](std::string_view s) { steps_.emplace_back(s); };
+  }
+  int CountSteps(const std::string& name) const {
+    int n = 0;
+    for (const auto& s : steps_) n += s == name;
+    return n;
+  }
+  static int CountActive() {
+    int n = 0;
+    for (const auto& o : GameObjects::objs) n += o->active;
+    return n;
+  }
+
+  testing_support::TempDir dir_;
+  CommandLine options_;
+  std::vector<std::string> steps_;
+};

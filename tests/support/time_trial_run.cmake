@@ -1,0 +1,37 @@
+# Plays a time-trial run headless from the game screen: one click fires the
+# hero, the run ends when the timer runs out after 60 seconds (3000 ticks),
+# the progress is saved and the level-complete screen comes up. Pictures of
+# the start and of each zone are left in OUT for a look.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(
+  COMMAND ${BIN} --headless --frames 3400 --seed 1 --save-dir ${OUT}/save
+    --screen gamescreen --game-mode 1 --input ${INPUT} --until-screen levelcomplete
+    --screenshot 20:${OUT}/1_start.png --screenshot 180:${OUT}/2_meadow.png
+    --screenshot 580:${OUT}/3_golden_hills.png --screenshot 1180:${OUT}/4_red_canyon.png
+    --screenshot 1980:${OUT}/5_snowy_peaks.png --screenshot 2730:${OUT}/6_twilight_heights.png
+  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  string(REGEX MATCH "trundlewick: [^\n]*" why "${err}")
+  message(FATAL_ERROR "the run exited with ${rc}: ${why}")
+endif()
+set(save ${OUT}/save/trundlewick_981.json)
+if(NOT EXISTS ${save})
+  message(FATAL_ERROR "the run saved nothing")
+endif()
+file(READ ${save} json)
+# Statistics in their saved order: 2 Longest Time, 8 Total Cash Collected,
+# 9 Total Launches.
+string(JSON longest GET "${json}" stats values 2)
+string(JSON collected GET "${json}" stats values 8)
+string(JSON launches GET "${json}" stats values 9)
+string(JSON zone GET "${json}" gamevars highestZoneReached)
+if(NOT launches EQUAL 1 OR NOT collected EQUAL 1000 OR NOT longest EQUAL 2999 OR NOT zone EQUAL 4)
+  message(FATAL_ERROR
+    "saved: launches ${launches}, cash collected ${collected}, longest time ${longest}, highest zone ${zone}")
+endif()
+foreach(shot 1_start 2_meadow 3_golden_hills 4_red_canyon 5_snowy_peaks 6_twilight_heights)
+  if(NOT EXISTS ${OUT}/${shot}.png)
+    message(FATAL_ERROR "no picture ${shot}")
+  endif()
+endforeach()
