@@ -62,6 +62,8 @@ void UI::StartTransitionImmediate(const std::string& name) { StartTransition(nam
 
 const std::string& UI::CurrentScreenName() { return current_; }
 
+pf::DisplayObject* UI::CurrentScreenClip() { return g_screen ? g_screen->clip.get() : nullptr; }
+
 pf::ListenerId UI::AddAnimatedMCButton(pf::MovieClip* clip, std::function<void(pf::MouseEvent&)> onClick) {
   if (!clip) return 0;
   clip->buttonMode = true;

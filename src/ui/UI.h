@@ -31,6 +31,8 @@ struct UI {
   static void StartTransitionImmediate(const std::string& name);
   // The name of the screen showing now ("" for none).
   static const std::string& CurrentScreenName();
+  // The clip of the screen showing now (null for none).
+  static pf::DisplayObject* CurrentScreenClip();
   static const std::vector<std::string>& ScreenNames();
   static bool IsScreenName(const std::string& name);
   // Registers an animated clip as a button of the current screen: a click

@@ -1,7 +1,10 @@
 #include "ui/UIScreens.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Defs.h"
 #include "core/Main.h"
@@ -9,6 +12,7 @@
 #include "core/TextRenderer.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
+#include "game/Levels.h"
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
 #include "platform/Graphics.h"
@@ -25,9 +29,9 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, double t) {
   return 0xFF000000u | ch(16) | ch(8) | ch(0);
 }
 
-// Until the screens are drawn: a morning sky over green hills with an empty
-// progress bar, so the window is never left black.
-std::shared_ptr<pf::DisplayObject> PlaceholderClip() {
+// Until the screens are drawn: a morning sky over green hills, with an empty
+// progress bar when asked, so the window is never left black.
+std::shared_ptr<pf::DisplayObject> PlaceholderClip(bool withBar = true) {
   const int w = Defs::displayarea_w, h = Defs::displayarea_h;
   auto bd = std::make_shared<pf::BitmapData>(w, h, false, 0xFF000000);
   for (int y = 0; y < h; y++)
@@ -38,9 +42,11 @@ std::shared_ptr<pf::DisplayObject> PlaceholderClip() {
     bd->fillRect({double(x), far, 1, h - far}, 0xFF8CCB5E);
     bd->fillRect({double(x), near, 1, h - near}, 0xFF5DA83E);
   }
-  const pf::Rectangle bar{170, 300, 300, 22};
-  bd->fillRect({bar.x - 3, bar.y - 3, bar.width + 6, bar.height + 6}, 0xFF2B1A12);
-  bd->fillRect(bar, 0xFFFFF4D6);
+  if (withBar) {
+    const pf::Rectangle bar{170, 300, 300, 22};
+    bd->fillRect({bar.x - 3, bar.y - 3, bar.width + 6, bar.height + 6}, 0xFF2B1A12);
+    bd->fillRect(bar, 0xFFFFF4D6);
+  }
   auto clip = std::make_shared<pf::Sprite>();
   clip->addChild(std::make_shared<pf::Bitmap>(bd));
   return clip;
@@ -51,8 +57,44 @@ class PlaceholderScreen : public UIScreen {
   void Enter() override { clip = PlaceholderClip(); }
 };
 
+// Words in the bitmap font, centred on x, as a child of root.
+void AddWords(pf::Sprite& root, const std::vector<std::pair<std::string, double>>& lines, double y0) {
+  auto text = std::make_shared<pf::BitmapData>(Defs::displayarea_w, Defs::displayarea_h, true, 0);
+  double y = y0;
+  for (auto& [words, scale] : lines) {
+    TextRenderer::RenderAt(*text, Defs::displayarea_w / 2.0, y, words, 0, scale);
+    y += 30 * scale;
+  }
+  root.addChild(std::make_shared<pf::Bitmap>(text));
+}
+
+// A click anywhere on the clip goes to the named screen.
+void GoOnClick(pf::DisplayObject& clip, std::function<void()> then) {
+  clip.addEventListener(pf::EventType::CLICK, [then](pf::Event&) { then(); });
+}
+
+// Until the title screen is drawn: the game's name over the hills, and a
+// click starts a normal run as the title's Play button does.
+class TitlePlaceholder : public UIScreen {
+ public:
+  void Enter() override {
+    auto root = std::make_shared<pf::Sprite>();
+    root->addChild(PlaceholderClip(false));
+    AddWords(*root, {{"Trundlewick", 2.2}, {"Click to play", 1.2}}, 150);
+    GoOnClick(*root, [] {
+      GameVars::gameMode = 0;
+      Game::autoPlay = false;
+      Levels::currentIndex = 0;
+      UI::StartTransition("gamescreen");
+    });
+    clip = root;
+  }
+};
+
 // The screen bitmap the run draws into (none without the shell).
-pf::BitmapData* ScreenBitmap() { return Game::main && Game::main->screenBD ? Game::main->screenBD.get() : nullptr; }
+pf::BitmapData* ScreenBitmap() {
+  return Game::main && Game::main->screenBD ? Game::main->screenBD.get() : nullptr;
+}
 
 }  // namespace
 
@@ -60,6 +102,7 @@ std::unique_ptr<UIScreen> MakeScreen(const std::string& name) {
   if (name == "gamescreen") return std::make_unique<UI_GameScreen>();
   if (name == "levelcomplete") return std::make_unique<UI_LevelCompletePlaceholder>();
   if (name == "preparingscreen") return std::make_unique<UI_PreparingScreen>();
+  if (name == "title") return std::make_unique<TitlePlaceholder>();
   return std::make_unique<PlaceholderScreen>();
 }
 
@@ -109,12 +152,14 @@ void UI_LevelCompletePlaceholder::Enter() {
   g.endFill();
   root->addChild(panel);
 
-  auto text = std::make_shared<pf::BitmapData>(w, h, true, 0);
   const double distance = std::trunc(GameVars::lastDistance / 100);
-  TextRenderer::RenderAt(*text, 320, 148, "Run complete!", 0, 1.6);
-  TextRenderer::RenderAt(*text, 320, 218, "Distance: " + Num::ToText(distance) + " m", 0, 1.25);
-  TextRenderer::RenderAt(*text, 320, 266, "Cash: " + std::to_string(GameVars::levelCash), 0, 1.25);
-  root->addChild(std::make_shared<pf::Bitmap>(text));
+  AddWords(*root,
+           {{"Run complete!", 1.6},
+            {"Distance: " + Num::ToText(distance) + " m", 1.25},
+            {"Cash: " + std::to_string(GameVars::levelCash), 1.25},
+            {"Click to go on", 0.9}},
+           148);
+  GoOnClick(*root, [] { UI::StartTransition("title"); });
   clip = root;
 }
 
