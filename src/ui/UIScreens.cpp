@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Audio.h"
 #include "core/Defs.h"
 #include "core/Main.h"
 #include "core/Num.h"
@@ -78,6 +79,7 @@ void GoOnClick(pf::DisplayObject& clip, std::function<void()> then) {
 class TitlePlaceholder : public UIScreen {
  public:
   void Enter() override {
+    Audio::PlayMusic("music_menus");
     auto root = std::make_shared<pf::Sprite>();
     root->addChild(PlaceholderClip(false));
     AddWords(*root, {{"Trundlewick", 2.2}, {"Click to play", 1.2}}, 150);
