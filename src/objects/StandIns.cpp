@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Audio.h"
 #include "core/DisplayObj.h"
 #include "core/GraphicObjects.h"
 #include "core/Num.h"
@@ -24,9 +25,9 @@
 
 namespace {
 
-constexpr double kHeroSpeed = 500;          // x units per tick
-constexpr double kStopPastLastZone = 500;   // metres beyond the last play zone's end
-constexpr double kHeroSlowDown = 20;        // x speed lost per tick while stopping
+constexpr double kHeroSpeed = 500;         // x units per tick
+constexpr double kStopPastLastZone = 500;  // metres beyond the last play zone's end
+constexpr double kHeroSlowDown = 20;       // x speed lost per tick while stopping
 constexpr double kCreatureLifeBehind = 2000;
 
 enum HeroState { kFlying = 0, kStopping = 10, kStopped = 11 };
@@ -50,7 +51,9 @@ void DrawWithShadow(GameObj& o) {
 }
 
 void DrawWithoutShadow(GameObj& o) {
-  o.renderFunction = [&o](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) { o.RenderObjectWithoutShadow(r, s, rr); };
+  o.renderFunction = [&o](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) {
+    o.RenderObjectWithoutShadow(r, s, rr);
+  };
 }
 
 }  // namespace
@@ -124,8 +127,7 @@ void GameObj::UpdatePlayer() {
       state = kStopped;
       frame = 4;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -146,7 +148,10 @@ void GameObj::InitLauncher() {
 }
 
 void GameObj::UpdateLauncher() {
-  if (state != 1) return;
+  if (state != 1 && state != 2) return;
+  // The firing clip plays once and rests on its last frame.
+  if (dobj && frame + 1 < dobj->GetNumFrames()) frame += 1;
+  if (state == 2) return;
   timer -= 1;
   if (timer > 0) return;
   Game::SetCameraA();
@@ -159,6 +164,7 @@ void GameObj::Launcher_StartLaunch() {
   dobj = GraphicObjects::GetDisplayObjByName(kBlast[std::clamp(GameVars::GetLauncherType(), 0, 2)]);
   frame = 0;
   timer = 20;
+  Audio::OneShot_Random({"sfx_cannon_launch_2", "sfx_cannon_launch_3", "sfx_cannon_launch_4"});
 }
 
 // ------------------------------------------------------------ floor and marker
@@ -208,7 +214,8 @@ void GameObj::StandIn_PlaceCreature(bool floating) {
   is3DObject = true;
   if (floating) {
     zpos = GameVars::actionZpos;
-    ypos = -(Vars::GetVarAsNumber("flyer_lowesty") + Utils::RandBetweenFloat(0, Vars::GetVarAsNumber("flyer_yrange")));
+    ypos = -(Vars::GetVarAsNumber("flyer_lowesty") +
+             Utils::RandBetweenFloat(0, Vars::GetVarAsNumber("flyer_yrange")));
   } else {
     zpos = GameVars::actionZpos + Utils::RandBetweenFloat(-20, 20);
     ypos = 0;
