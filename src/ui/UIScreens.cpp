@@ -17,6 +17,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
 #include "platform/Graphics.h"
+#include "platform/TextField.h"
 #include "road/RoadData.h"
 #include "road/TexturePages.h"
 
@@ -58,15 +59,30 @@ class PlaceholderScreen : public UIScreen {
   void Enter() override { clip = PlaceholderClip(); }
 };
 
-// Words in the bitmap font, centred on x, as a child of root.
+// Lines of words in the game face, white over a dark shadow, centred across
+// the screen from y0 down; a line's scale multiplies the 20-pixel face.
 void AddWords(pf::Sprite& root, const std::vector<std::pair<std::string, double>>& lines, double y0) {
-  auto text = std::make_shared<pf::BitmapData>(Defs::displayarea_w, Defs::displayarea_h, true, 0);
   double y = y0;
   for (auto& [words, scale] : lines) {
-    TextRenderer::RenderAt(*text, Defs::displayarea_w / 2.0, y, words, 0, scale);
-    y += 30 * scale;
+    for (std::uint32_t colour : {0x2B1A12u, 0xFFFFFFu}) {
+      auto field = std::make_shared<pf::TextField>();
+      pf::TextFormat format;
+      format.size = 20 * scale;
+      format.bold = true;
+      format.color = colour;
+      format.align = pf::TextFormatAlign::Center;
+      field->setTextFormat(format);
+      field->selectable = false;
+      field->setWidth(Defs::displayarea_w);
+      field->setHeight(40 * scale);
+      field->setText(words);
+      const double shadow = colour == 0xFFFFFFu ? 0 : 2;
+      field->setX(shadow);
+      field->setY(y + shadow);
+      root.addChild(field);
+    }
+    y += 32 * scale;
   }
-  root.addChild(std::make_shared<pf::Bitmap>(text));
 }
 
 // A click anywhere on the clip goes to the named screen.
