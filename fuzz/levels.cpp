@@ -1,12 +1,11 @@
 // The levels document on any text: every level read in full (lines, placed
 // objects, joints, map, road), the roads built, and the save record.
+#include "game/Levels.h"
+
 #include <string>
 
 #include "core/ExternalData.h"
 #include "core/SaveRecord.h"
-#include "editor/PhysEditor.h"
-#include "game/Game.h"
-#include "game/Levels.h"
 #include "road/Road.h"
 #include "road/RoadLayout.h"
 #include "support/FuzzSupport.h"
@@ -15,9 +14,7 @@ using fuzz_support::Check;
 
 namespace {
 const bool kReady = [] {
-  ExternalData::Load(nullptr);
-  Game::objectParameters.LoadObjectParams();
-  PhysEditor::InitEditorObjectParameters();
+  fuzz_support::LoadParameterDefinitions();
   return true;
 }();
 constexpr std::int32_t kMaxBuilt = 50000;
@@ -29,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Levels::currentIndex = 0;
   Levels::LoadAll();
   std::size_t elements = 0;
-  for ([[maybe_unused]] pugi::xml_node n : ExternalData::levelsXml.child("data").children("level")) elements++;
+  for ([[maybe_unused]] pugi::xml_node n : ExternalData::levelsXml.child("data").children("level"))
+    elements++;
   Check(Levels::list.size() == elements, "one level per level element");
 
   for (std::size_t i = 0; i < Levels::list.size(); i++) {

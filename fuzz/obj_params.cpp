@@ -1,9 +1,6 @@
 // Ordered parameter lists from any text, and written back.
 #include <string>
 
-#include "core/ExternalData.h"
-#include "editor/PhysEditor.h"
-#include "game/Game.h"
 #include "game/ObjParameters.h"
 #include "support/FuzzSupport.h"
 
@@ -11,9 +8,7 @@ using fuzz_support::Check;
 
 namespace {
 const bool kReady = [] {
-  ExternalData::Load(nullptr);
-  Game::objectParameters.LoadObjectParams();
-  PhysEditor::InitEditorObjectParameters();
+  fuzz_support::LoadParameterDefinitions();
   return true;
 }();
 }  // namespace

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "core/ExternalData.h"
-#include "editor/PhysEditor.h"
-#include "game/Game.h"
 #include "road/Road.h"
 #include "road/RoadBlockBase.h"
 #include "road/RoadLayout.h"
@@ -17,9 +15,7 @@ using fuzz_support::Check;
 namespace {
 // The block parameter definitions every road takes its defaults from.
 const bool kReady = [] {
-  ExternalData::Load(nullptr);
-  Game::objectParameters.LoadObjectParams();
-  PhysEditor::InitEditorObjectParameters();
+  fuzz_support::LoadParameterDefinitions();
   return true;
 }();
 
@@ -53,8 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (layout.GetHighestZ() > kMaxBuilt) return 0;
   Road r;
   r.InitForLevel(layout, 2);
-  const double probes[] = {-1, 0, 1, 0.5, double(layout.GetHighestZ()), 1e300, -1e300,
-                           std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+  const double probes[] = {-1,
+                           0,
+                           1,
+                           0.5,
+                           double(layout.GetHighestZ()),
+                           1e300,
+                           -1e300,
+                           std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity()};
   for (double z : probes) {
     Check(std::isfinite(r.GetRoadWidth(z)) || std::isnan(r.GetRoadWidth(z)), "a width is a number");
     (void)r.GetRoadChangeX(z);

@@ -8,6 +8,9 @@
 #include <system_error>
 #include <vector>
 
+#include "core/ExternalData.h"
+#include "editor/PhysEditor.h"
+#include "game/Game.h"
 #include "platform/Trace.h"
 
 namespace fuzz_support {
@@ -46,6 +49,12 @@ struct Scratch {
 };
 
 }  // namespace
+
+void LoadParameterDefinitions() {
+  ExternalData::Load(nullptr);
+  Game::objectParameters.LoadObjectParams();
+  PhysEditor::InitEditorObjectParameters();
+}
 
 void Check(bool ok, std::string_view what) {
   if (ok) return;

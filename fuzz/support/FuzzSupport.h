@@ -16,6 +16,10 @@ inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
 // Aborts, so the fuzzer keeps the input, when ok is false.
 void Check(bool ok, std::string_view what);
 
+// Loads the embedded documents and registers the object and road-block
+// parameter definitions that level and road readers take defaults from.
+void LoadParameterDefinitions();
+
 // A directory of this process's own, on a memory file system when there is
 // one; removed at exit.
 const std::string& ScratchDir();
