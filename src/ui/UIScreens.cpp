@@ -85,7 +85,7 @@ void AddWords(pf::Sprite& root, const std::vector<std::pair<std::string, double>
   }
 }
 
-// A click anywhere on the clip goes to the named screen.
+// A click anywhere on the clip runs then.
 void GoOnClick(pf::DisplayObject& clip, std::function<void()> then) {
   clip.addEventListener(pf::EventType::CLICK, [then](pf::Event&) { then(); });
 }
