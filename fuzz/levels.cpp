@@ -17,7 +17,6 @@ const bool kReady = [] {
   fuzz_support::LoadParameterDefinitions();
   return true;
 }();
-constexpr std::int32_t kMaxBuilt = 50000;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -32,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (std::size_t i = 0; i < Levels::list.size(); i++) {
     Level& l = Levels::list[i];
-    if (l.roadLayout && l.roadLayout->GetHighestZ() <= kMaxBuilt) {
+    if (l.roadLayout && l.roadLayout->GetHighestZ() <= fuzz_support::kMaxBuiltRoad) {
       Road r;
       r.InitForLevel(*l.roadLayout, l.laps < 1 || l.laps > 3 ? 1 : l.laps);
     }

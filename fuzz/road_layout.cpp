@@ -17,10 +17,6 @@ const bool kReady = [] {
   fuzz_support::LoadParameterDefinitions();
   return true;
 }();
-
-// Roads longer than this are read but not built: a build costs memory in
-// proportion to the length, which is not what this target looks for.
-constexpr std::int32_t kMaxBuilt = 50000;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "a written block reads back the same");
   }
 
-  if (layout.GetHighestZ() > kMaxBuilt) return 0;
+  if (layout.GetHighestZ() > fuzz_support::kMaxBuiltRoad) return 0;
   Road r;
   r.InitForLevel(layout, 2);
   const double probes[] = {-1,

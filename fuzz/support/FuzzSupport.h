@@ -20,6 +20,10 @@ void Check(bool ok, std::string_view what);
 // parameter definitions that level and road readers take defaults from.
 void LoadParameterDefinitions();
 
+// Roads longer than this are read but not built: a build costs memory in
+// proportion to the length, which is not what the targets look for.
+inline constexpr std::int32_t kMaxBuiltRoad = 50000;
+
 // A directory of this process's own, on a memory file system when there is
 // one; removed at exit.
 const std::string& ScratchDir();
