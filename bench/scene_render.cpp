@@ -24,7 +24,7 @@
 #include "platform/Random.h"
 #include "road/Road.h"
 #include "road/RoadData.h"
-#include "road/RoadLayout.h"
+#include "game/RoadLayout.h"
 #include "road/RoadRender.h"
 
 namespace {
@@ -46,7 +46,7 @@ struct Scene {
     Game::road = std::make_unique<Road>();
     Game::road->InitOnce();
     Level* level = Levels::GetCurrent();
-    if (level && level->roadLayout) Game::road->InitForLevel(*level->roadLayout, 1);
+    if (level && level->roadLayout) Game::road->InitForLevel(level->roadLayout->GetBlocks(), 1);
 
     Game::gameState = Game::gameState_Play;
     Game::levelState = Game::levelState_Play;

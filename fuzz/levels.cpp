@@ -7,7 +7,7 @@
 #include "core/ExternalData.h"
 #include "core/SaveRecord.h"
 #include "road/Road.h"
-#include "road/RoadLayout.h"
+#include "game/RoadLayout.h"
 #include "support/FuzzSupport.h"
 
 using fuzz_support::Check;

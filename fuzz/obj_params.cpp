@@ -1,7 +1,7 @@
 // Ordered parameter lists from any text, and written back.
 #include <string>
 
-#include "game/ObjParameters.h"
+#include "core/ObjParameters.h"
 #include "support/FuzzSupport.h"
 
 using fuzz_support::Check;

@@ -2,7 +2,7 @@
 // parameter definitions, polygon materials and zones.
 #include "core/ExternalData.h"
 #include "game/Game.h"
-#include "game/ObjectParameters.h"
+#include "core/ObjectParameters.h"
 #include "game/PolyMaterials.h"
 #include "game/Zones.h"
 #include "objects/PhysObjs.h"

@@ -6,7 +6,7 @@
 #include "core/ExternalData.h"
 #include "road/Road.h"
 #include "road/RoadBlockBase.h"
-#include "road/RoadLayout.h"
+#include "game/RoadLayout.h"
 #include "support/FuzzSupport.h"
 
 using fuzz_support::Check;

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/CommandLine.h"
+#include "shell/CommandLine.h"
 #include "core/SaveData.h"
 #include "game/CarData.h"
 #include "game/GameVars.h"

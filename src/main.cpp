@@ -8,8 +8,9 @@
 #include <sstream>
 
 #include "core/ClipPreview.h"
-#include "core/CommandLine.h"
-#include "core/Main.h"
+#include "shell/CommandLine.h"
+#include "shell/Connect.h"
+#include "shell/Main.h"
 #include "core/SaveData.h"
 #include "game/GameVars.h"
 #include "game/SceneTest.h"
@@ -19,6 +20,7 @@
 #include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/SoundLibrary.h"
+#include "road/S3d.h"
 #include "road/RoadPrint.h"
 #include "sponsor/Lic.h"
 #include "ui/UI.h"
@@ -75,6 +77,8 @@ int main(int argc, char** argv) {
   if (!options.printRoad.empty()) return PrintRoad(options.printRoad, std::cout, std::cerr);
   if (!options.clipSheets.empty() || !options.mockScenes.empty()) return WritePreviews(options);
   CommandLine::current = &options;
+  SaveData::directory = options.saveDir;
+  Shell::ConnectLayers();
   if (options.seed) pf::Random::Seed(*options.seed);
 
   std::vector<pf::HeadlessBackend::Scheduled> script;
@@ -130,12 +134,13 @@ int main(int argc, char** argv) {
   // the stage; joining the stage starts the game up.
   auto root = std::make_shared<Main>();
   LicDef::SetRoot(root.get());
+  s3d::stageRoot = root.get();
   stage->addChild(root);
 
   // Joining the stage has started the game up; draw the test views.
   if (!options.sceneTest.empty()) {
     std::filesystem::create_directories(options.sceneTest);
-    return root->screenBD ? SceneTest::WritePictures(options.sceneTest, *root->screenBD) : 1;
+    return AppRoot::screenBD ? SceneTest::WritePictures(options.sceneTest, *AppRoot::screenBD) : 1;
   }
 
   if (!options.untilScreen.empty())

@@ -6,7 +6,6 @@
 #include "core/Utils.h"
 #include "platform/Filters.h"
 #include "platform/Fonts.h"
-#include "road/TexturePages.h"
 
 DisplayObj::DisplayObj(std::shared_ptr<pf::MovieClip> clip, double scale, std::int32_t flags,
                        FrameCallback frameCallback, std::string name)
@@ -255,7 +254,7 @@ void DisplayObj::CreateFont(const pf::TextFormat& style) {
     fr.sourceRect = pf::Rectangle{0, 0, double(bmp->width()), double(bmp->height())};
     fr.point = pf::Point{0, 0};
     frames.push_back(std::move(fr));
-    TexturePages::AddDobjFrame(&frames.back());
+    if (frameCached) frameCached(&frames.back());
   }
 }
 

@@ -22,6 +22,9 @@ class DisplayObj {
  public:
   using FrameCallback = std::function<void(pf::MovieClip&)>;
 
+  // Told of every text frame cached (the texture pages listen).
+  static inline void (*frameCached)(DisplayObjFrame*) = nullptr;
+
   // With a clip, every frame of it is cached at the scale; flags 2 leaves
   // out the 2-pixel margin around each frame.
   DisplayObj(std::shared_ptr<pf::MovieClip> clip, double scale, std::int32_t flags,

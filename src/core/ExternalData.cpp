@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "core/Num.h"
-#include "game/Game.h"
+#include "core/BuildFlags.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/Trace.h"
@@ -68,7 +68,7 @@ std::string ExternalData::ExternalDir() {
 }
 
 void ExternalData::LoadObjectsExternal(const std::function<void()>& done) {
-  if (!Game::usedebug) return;
+  if (!BuildFlags::usedebug) return;
   completion = done;
   std::filesystem::path file = std::filesystem::path(ExternalDir()) / externalObjectsName;
   std::error_code ec;

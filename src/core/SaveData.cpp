@@ -3,40 +3,14 @@
 #include <iterator>
 #include <optional>
 
-#include "core/CommandLine.h"
 #include "core/SaveRecord.h"
-#include "game/CarData.h"
-#include "game/GameVars.h"
-#include "game/Levels.h"
-#include "game/UpgradeItems.h"
 #include "platform/LocalStore.h"
 #include "platform/Trace.h"
-#include "ui/Achievements.h"
-#include "ui/HelpPopups.h"
-#include "ui/Stats.h"
 
 namespace {
 
-struct Owner {
-  std::string_view key;
-  SaveValue (*build)();
-  void (*restore)(const SaveRecord&);
-};
-
-// Same order as SaveData::sections.
-const Owner kOwners[] = {
-    {"levels", Levels::ToSharedObject, Levels::FromSharedObject},
-    {"gamevars", GameVars::ToSharedObject, GameVars::FromSharedObject},
-    {"achievements", Achievements::ToSharedObject, Achievements::FromSharedObject},
-    {"stats", Stats::ToSharedObject, Stats::FromSharedObject},
-    {"cardata", CarData::ToSharedObject, CarData::FromSharedObject},
-    {"helppopups", HelpPopups::ToSharedObject, HelpPopups::FromSharedObject},
-    {"upgrades", UpgradeItems::ToSharedObject, UpgradeItems::FromSharedObject},
-};
-static_assert(std::size(kOwners) == SaveData::sections.size());
-
 std::optional<pf::LocalStore> Open() {
-  std::string dir = SaveData::Directory();
+  const std::string& dir = SaveData::directory;
   if (dir.empty()) return std::nullopt;
   return pf::LocalStore(dir, std::string(SaveData::id));
 }
@@ -50,13 +24,11 @@ void Write(const pf::LocalStore& store, const SaveValue& record) {
 
 }  // namespace
 
-std::string SaveData::Directory() { return CommandLine::current ? CommandLine::current->saveDir : ""; }
-
 void SaveData::Save() {
   auto store = Open();
   if (!store) return;
   SaveValue record = SaveValue::object();
-  for (const Owner& o : kOwners) record[std::string(o.key)] = o.build();
+  for (const Owner& o : owners) record[std::string(o.key)] = o.build();
   Write(*store, record);
 }
 
@@ -72,10 +44,10 @@ void SaveData::Load() {
   if (c.state == pf::LocalStore::State::Missing || c.record.empty()) return;
   for (auto it = c.record.begin(); it != c.record.end(); ++it) {
     bool known = false;
-    for (const Owner& o : kOwners) known = known || o.key == it.key();
+    for (const Owner& o : owners) known = known || o.key == it.key();
     if (!known) pf::Trace("save: unknown section " + it.key() + " ignored");
   }
-  for (const Owner& o : kOwners) {
+  for (const Owner& o : owners) {
     std::string key(o.key);
     auto it = c.record.find(key);
     const SaveValue* section = nullptr;

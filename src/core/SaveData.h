@@ -7,12 +7,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/SaveRecord.h"
 
 struct SaveData {
   static constexpr std::string_view id = "trundlewick_981";
   // In the order they are written and restored.
   static constexpr std::array<std::string_view, 7> sections = {
       "levels", "gamevars", "achievements", "stats", "cardata", "helppopups", "upgrades"};
+
+  // A section's owner: builds the section, and restores it from the store.
+  struct Owner {
+    std::string_view key;
+    SaveValue (*build)();
+    void (*restore)(const SaveRecord&);
+  };
+  // The owners of the sections, in the order of `sections`; the shell
+  // registers them at start-up.
+  static inline std::vector<Owner> owners;
 
   // Clears the store and writes every section from its owner.
   static void Save();
@@ -26,7 +39,7 @@ struct SaveData {
   static void DontLoad() {}
   static void DontSave() {}
 
-  // The directory of the store: the one the binary was started with; none
-  // (so nothing is read or written) when there is no command line.
-  static std::string Directory();
+  // The directory of the store (--save-dir); empty: nothing is read or
+  // written.
+  static inline std::string directory;
 };

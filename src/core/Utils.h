@@ -125,7 +125,7 @@ struct Utils {
   static void RenderCircle(pf::BitmapData& bmp, double cx, double cy, double r, std::uint32_t argb);
 
   // ---- trace hooks
-  // To the trace channel only while Game::debugPrint is on.
+  // To the trace channel only while BuildFlags::debugPrint is on.
   static void trace(std::string_view text);
   // The general debug print and the error print: both output nothing.
   static void print(std::string_view) {}

@@ -4,7 +4,7 @@
 
 #include "core/Num.h"
 #include "core/Utils.h"
-#include "game/Game.h"
+#include "core/BuildFlags.h"
 #include "platform/Bitmap.h"
 #include "platform/Trace.h"
 
@@ -253,5 +253,5 @@ void Utils::RenderCircle(pf::BitmapData& bmp, double cx, double cy, double r, st
 // ------------------------------------------------------------ trace
 
 void Utils::trace(std::string_view text) {
-  if (Game::debugPrint) pf::Trace(text);
+  if (BuildFlags::debugPrint) pf::Trace(text);
 }

@@ -1,11 +1,12 @@
+#include "core/EditorDraw.h"
 #include "game/EdJoint.h"
 
 #include <cmath>
 #include <optional>
 #include <vector>
 
-#include "editor/PhysEditor.h"
 #include "game/EdObj.h"
+#include "game/Upcalls.h"
 #include "objects/Collision.h"
 
 namespace {
@@ -37,7 +38,7 @@ const std::vector<Default> kPrismParams = {
 bool Within(pf::Point a, double x, double y, double r) { return std::hypot(x - a.x, y - a.y) < r; }
 
 // The placed object a linked name names, or null for an empty name.
-const EdObj* Linked(const std::string& id) { return id.empty() ? nullptr : PhysEditor::GetInstanceById(id); }
+const EdObj* Linked(const std::string& id) { return id.empty() ? nullptr : Upcalls::editorInstanceById(id); }
 
 }  // namespace
 
@@ -91,7 +92,7 @@ bool EdJoint::UpdateLinkages() {
   if (type == Type_Mouse || type == Type_Pulley) return false;
   for (std::string* link : {&obj0Name, &obj1Name}) {
     if (link->empty()) continue;
-    if (const EditableObjectBase* copy = PhysEditor::GetAnyObjectByPreviousId(*link)) *link = copy->id;
+    if (const EditableObjectBase* copy = Upcalls::editorObjectByPreviousId(*link)) *link = copy->id;
   }
   return false;
 }
@@ -155,9 +156,9 @@ namespace {
 // Where a linked record is drawn: its centre handle in the editor view.
 std::optional<pf::Point> LinkedPos(const std::string& id) {
   if (id.empty()) return std::nullopt;
-  const EditableObjectBase* r = PhysEditor::GetAnyObjectById(id);
+  const EditableObjectBase* r = Upcalls::editorObjectById(id);
   if (!r) return std::nullopt;
-  return PhysEditor::GetMapPosPoint(r->GetCentreHandle());
+  return EditorDraw::GetMapPosPoint(r->GetCentreHandle());
 }
 
 }  // namespace
@@ -165,38 +166,38 @@ std::optional<pf::Point> LinkedPos(const std::string& id) {
 void EdJoint::Draw(double e) const {
   switch (type) {
     case Type_Rev: {
-      pf::Point a = PhysEditor::GetMapPos(rev_pos.x, rev_pos.y);
-      PhysEditor::FillCircle(a.x, a.y, 6 + e, 0xFF0000);
-      PhysEditor::RenderCircle(a.x, a.y, 6 + e, 0x000000, 2);
+      pf::Point a = EditorDraw::GetMapPos(rev_pos.x, rev_pos.y);
+      EditorDraw::FillCircle(a.x, a.y, 6 + e, 0xFF0000);
+      EditorDraw::RenderCircle(a.x, a.y, 6 + e, 0x000000, 2);
       for (const std::string* link : {&obj0Name, &obj1Name}) {
         std::optional<pf::Point> p = LinkedPos(*link);
         if (!p) continue;
-        PhysEditor::RenderLine(a.x, a.y, p->x, p->y, 0xFF0000, 2 + e);
-        PhysEditor::FillCircle(p->x, p->y, 3 + e, 0xFFFFFF);
+        EditorDraw::RenderLine(a.x, a.y, p->x, p->y, 0xFF0000, 2 + e);
+        EditorDraw::FillCircle(p->x, p->y, 3 + e, 0xFFFFFF);
       }
       break;
     }
     case Type_Distance: {
-      pf::Point a = PhysEditor::GetMapPos(dist_pos0.x, dist_pos0.y);
-      pf::Point b = PhysEditor::GetMapPos(dist_pos1.x, dist_pos1.y);
-      PhysEditor::RenderLine(a.x, a.y, b.x, b.y, 0x00FFFF, 2 + e);
-      PhysEditor::FillCircle(a.x, a.y, 5 + e, 0x00CCCC);
-      PhysEditor::FillCircle(b.x, b.y, 5 + e, 0x00CCCC);
+      pf::Point a = EditorDraw::GetMapPos(dist_pos0.x, dist_pos0.y);
+      pf::Point b = EditorDraw::GetMapPos(dist_pos1.x, dist_pos1.y);
+      EditorDraw::RenderLine(a.x, a.y, b.x, b.y, 0x00FFFF, 2 + e);
+      EditorDraw::FillCircle(a.x, a.y, 5 + e, 0x00CCCC);
+      EditorDraw::FillCircle(b.x, b.y, 5 + e, 0x00CCCC);
       break;
     }
     case Type_Prismatic: {
-      pf::Point a = PhysEditor::GetMapPos(prism_pos.x, prism_pos.y);
-      pf::Point b = PhysEditor::GetMapPos(prism_pos1.x, prism_pos1.y);
-      PhysEditor::RenderLine(a.x, a.y, b.x, b.y, 0xFFFFFF, 2 + e);
+      pf::Point a = EditorDraw::GetMapPos(prism_pos.x, prism_pos.y);
+      pf::Point b = EditorDraw::GetMapPos(prism_pos1.x, prism_pos1.y);
+      EditorDraw::RenderLine(a.x, a.y, b.x, b.y, 0xFFFFFF, 2 + e);
       break;
     }
     case Type_Switch: {
       if (obj0Name.empty() || obj1Name.empty()) break;
       std::optional<pf::Point> a = LinkedPos(obj0Name), b = LinkedPos(obj1Name);
       if (!a || !b) break;
-      PhysEditor::FillCircle(a->x, a->y, 3 + e, 0xFF00FF);
-      PhysEditor::FillCircle(b->x, b->y, 3 + e, 0xFF00FF);
-      PhysEditor::RenderLine(a->x, a->y, b->x, b->y, 0xFF00FF, 2 + e);
+      EditorDraw::FillCircle(a->x, a->y, 3 + e, 0xFF00FF);
+      EditorDraw::FillCircle(b->x, b->y, 3 + e, 0xFF00FF);
+      EditorDraw::RenderLine(a->x, a->y, b->x, b->y, 0xFF00FF, 2 + e);
       break;
     }
     default: break;

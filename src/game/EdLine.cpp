@@ -1,10 +1,10 @@
+#include "core/EditorDraw.h"
 #include "game/EdLine.h"
 
 #include <cmath>
 
 #include "core/GraphicObjects.h"
 #include "core/Num.h"
-#include "editor/PhysEditor.h"
 #include "game/Game.h"
 #include "game/PolyMaterials.h"
 #include "objects/Collision.h"
@@ -215,7 +215,7 @@ void EdLine::DrawCatmullRom(pf::BitmapData& bmp, std::uint32_t argb, double dx, 
   }
 }
 
-bool EdLine::LayerVisible() const { return PhysEditor::IsLayerVisible(GetCurrentLayer()); }
+bool EdLine::LayerVisible() const { return EditorDraw::IsLayerVisible(GetCurrentLayer()); }
 
 bool EdLine::HitTestRectangle(const pf::Rectangle& rect) const {
   if (!LayerVisible()) return false;
@@ -236,38 +236,38 @@ void EdLine::RenderInner() {
   const PolyMaterial blank;
   const PolyMaterial* found = GetCurrentPolyMaterial();
   const PolyMaterial& mat = found ? *found : blank;
-  std::vector<pf::Point> map = PhysEditor::GetMapPosPoints(points);
-  std::uint32_t colour = PhysEditor::GetLineTypeColor(type);
-  std::uint32_t mode = PhysEditor::GetLineTypeMode(type);
+  std::vector<pf::Point> map = EditorDraw::GetMapPosPoints(points);
+  std::uint32_t colour = EditorDraw::GetLineTypeColor(type);
+  std::uint32_t mode = EditorDraw::GetLineTypeMode(type);
   bool surface = mat.initType == "surface";
   if (map.size() >= 2) {
     std::size_t segments = surface ? map.size() - 1 : map.size();
     for (std::size_t i = 0; i < segments; i++) {
       const pf::Point& a = map[i];
       const pf::Point& b = map[(i + 1) % map.size()];
-      PhysEditor::RenderLine(a.x, a.y, b.x, b.y, colour, 1, 1, (mode & PhysEditor::LM_LINK) != 0);
+      EditorDraw::RenderLine(a.x, a.y, b.x, b.y, colour, 1, 1, (mode & EditorDraw::LM_LINK) != 0);
     }
   }
   if (!surface) {
     if (DisplayObj* clip = GraphicObjects::GetDisplayObjByName(mat.graphicName))
-      PhysEditor::FillPolyBitmap(clip->GetBitmapData(mat.fillFrame), map);
-    if (mode & PhysEditor::LM_FILL) PhysEditor::FillPoly(map, colour, 0.1);
+      EditorDraw::FillPolyBitmap(clip->GetBitmapData(mat.fillFrame), map);
+    if (mode & EditorDraw::LM_FILL) EditorDraw::FillPoly(map, colour, 0.1);
   }
   for (std::size_t i = 0; i < map.size(); i++) {
     bool handle =
         primitiveType == PRIMITIVE_LINE || (primitiveType == PRIMITIVE_RECTANGLE && (i == 0 || i == 2));
-    if (handle) PhysEditor::RenderRectangle({map[i].x - 2, map[i].y - 2, 4, 4}, 0xFF0000);
+    if (handle) EditorDraw::RenderRectangle({map[i].x - 2, map[i].y - 2, 4, 4}, 0xFF0000);
   }
 }
 
 void EdLine::RenderHighlighted(std::int32_t style) {
   if (style != HIGHLIGHT_HOVER && style != HIGHLIGHT_SELECTED) return;
-  PhysEditor::FillPoly(PhysEditor::GetMapPosPoints(points), style == HIGHLIGHT_HOVER ? 0xFF0000 : 0xFFFFFF,
+  EditorDraw::FillPoly(EditorDraw::GetMapPosPoints(points), style == HIGHLIGHT_HOVER ? 0xFF0000 : 0xFFFFFF,
                        0.5);
 }
 
 void EdLine::RenderHighlightSelectedPoint(std::int32_t i, std::uint32_t colour, double size) {
   if (!LayerVisible() || primitiveType != PRIMITIVE_LINE || i < 0 || i >= GetNumPoints()) return;
-  pf::Point p = PhysEditor::GetMapPos(points[std::size_t(i)].x, points[std::size_t(i)].y);
-  PhysEditor::RenderRectangle({p.x - size, p.y - size, 2 * size + 1, 2 * size + 1}, colour);
+  pf::Point p = EditorDraw::GetMapPos(points[std::size_t(i)].x, points[std::size_t(i)].y);
+  EditorDraw::RenderRectangle({p.x - size, p.y - size, 2 * size + 1, 2 * size + 1}, colour);
 }

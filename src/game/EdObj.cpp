@@ -1,10 +1,10 @@
+#include "core/EditorDraw.h"
 #include "game/EdObj.h"
 
 #include <cmath>
 
-#include "editor/Editor_GameRenderer.h"
-#include "editor/PhysEditor.h"
 #include "game/Game.h"
+#include "game/Upcalls.h"
 #include "objects/PhysObjs.h"
 #include "platform/Bitmap.h"
 #include "platform/Graphics.h"
@@ -32,16 +32,16 @@ std::unique_ptr<EditableObjectBase> EdObj::Duplicate() const {
 }
 
 void EdObj::RenderGraphics(const PhysObj& def, const pf::ColorTransform* ct) const {
-  pf::Point at = PhysEditor::GetMapPos(x, y);
-  PhysObj::RenderAt(def, at.x, at.y, std::isnan(rot) ? 0 : rot, scale * PhysEditor::zoom, PhysEditor::GetScreenBD(),
-                    &PhysEditor::GetLinesScreen().graphics(), false, nullptr, nullptr, ct);
+  pf::Point at = EditorDraw::GetMapPos(x, y);
+  PhysObj::RenderAt(def, at.x, at.y, std::isnan(rot) ? 0 : rot, scale * EditorDraw::zoom, EditorDraw::GetScreenBD(),
+                    &EditorDraw::GetLinesScreen().graphics(), false, nullptr, nullptr, ct);
 }
 
 void EdObj::Render() {
   const PhysObj* def = Game::objectDefs ? Game::objectDefs->FindByName(typeName) : nullptr;
   if (!def) return;
-  if (!PhysEditor::IsLayerVisible(GetCurrentLayer())) return;
-  if (def->editorRenderFunctionName && Editor_GameRenderer::Render(*def->editorRenderFunctionName, *def, *this))
+  if (!EditorDraw::IsLayerVisible(GetCurrentLayer())) return;
+  if (def->editorRenderFunctionName && Upcalls::editorRenderSpecial(*def->editorRenderFunctionName, *def, *this))
     return;
   RenderGraphics(*def, nullptr);
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/ObjParameters.h"
+#include "core/ObjParameters.h"
 #include "platform/Geom.h"
 
 struct PolyMaterial;

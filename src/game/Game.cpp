@@ -7,35 +7,30 @@
 #include "core/EngineDebug.h"
 #include "core/ExternalData.h"
 #include "core/LevelDobjCache.h"
-#include "core/Main.h"
+#include "core/AppRoot.h"
 #include "core/MouseControl.h"
 #include "core/Num.h"
 #include "core/SaveData.h"
 #include "core/Utils.h"
 #include "core/Vars.h"
-#include "editor/PhysEditor.h"
 #include "game/CarData.h"
 #include "game/GameVars.h"
 #include "game/Levels.h"
-#include "game/ObjectParameters.h"
+#include "core/ObjectParameters.h"
 #include "game/PolyMaterials.h"
 #include "game/QTEs.h"
+#include "game/RoadObjects.h"
+#include "game/Upcalls.h"
 #include "game/UpgradeItems.h"
 #include "game/Zones.h"
 #include "objects/GameObjects.h"
 #include "objects/Particles.h"
 #include "objects/PhysObjs.h"
 #include "platform/Bitmap.h"
-#include "racing/Racing.h"
 #include "road/Road.h"
-#include "sponsor/Lic.h"
-#include "ui/Achievements.h"
-#include "ui/HelpPopups.h"
-#include "ui/HudController.h"
-#include "ui/Stats.h"
-#include "ui/UI.h"
+#include "road/RoadBlocks.h"
+#include "game/Stats.h"
 
-std::unique_ptr<HudController> Game::hudController;
 std::unique_ptr<PhysObjs> Game::objectDefs;
 std::unique_ptr<Road> Game::road;
 
@@ -56,7 +51,7 @@ void RunSteps(const Step (&steps)[N]) {
 
 }  // namespace
 
-void Game::InitOnce(Main* root) {
+void Game::InitOnce(pf::Sprite* root) {
   main = root;
   InitOnceA();
 }
@@ -69,11 +64,7 @@ void Game::InitOnceA() {
          numLevels = 8;
          Levels::currentIndex = 0;
        }},
-      {"HudController.InitOnce",
-       [] {
-         hudController = std::make_unique<HudController>();
-         hudController->InitOnce();
-       }},
+      {"HudController.InitOnce", [] { Upcalls::hudInitOnce(); }},
       {"Game.gameState", [] { gameState = gameState_UI; }},
       {"Game.InitBitmaps", [] { InitBitmaps(); }},
       {"Game.cameras",
@@ -84,18 +75,18 @@ void Game::InitOnceA() {
          EngineDebug::levelLinesSource = LevelLineOverlay;
        }},
       {"Vars.InitOnce", [] { Vars::InitOnce(); }},
-      {"HelpPopups.InitOnce", [] { HelpPopups::InitOnce(); }},
-      {"GhostRecordings.InitOnce", [] { GhostRecordings::InitOnce(); }},
+      {"HelpPopups.InitOnce", [] { Upcalls::helpInitOnce(); }},
+      {"GhostRecordings.InitOnce", [] { Upcalls::racingInitGhosts(); }},
       {"QTEs.InitOnce", [] { QTEs::InitOnce(); }},
-      {"Game_Skelvane3D.InitRacerProfiles", [] { Game_Skelvane3D::InitRacerProfiles(); }},
+      {"Game_Skelvane3D.InitRacerProfiles", [] { Upcalls::racingInitRacerProfiles(); }},
       {"LevelDobjCache.InitOnce", [] { LevelDobjCache::InitOnce(); }},
-      {"Rain.InitOnce", [] { Rain::InitOnce(); }},
+      {"Rain.InitOnce", [] { Upcalls::racingInitRain(); }},
       {"ObjectParameters.LoadObjectParams",
        [] {
          objectParameters = ObjectParameters{};
          objectParameters.LoadObjectParams();
        }},
-      {"PhysEditor.InitEditorObjectParameters", [] { PhysEditor::InitEditorObjectParameters(); }},
+      {"PhysEditor.InitEditorObjectParameters", [] { RoadBlock_RegisterSchema(objectParameters); }},
       {"Game.LoadPhysMaterials", [] { LoadPhysMaterials(); }},
       {"PhysObjs.InitFromXml",
        [] {
@@ -108,11 +99,12 @@ void Game::InitOnceA() {
       {"GameVars.InitOnce", [] { GameVars::InitOnce(); }},
       {"Stats.InitOnce", [] { Stats::InitOnce(); }},
       {"CarData.InitOnce", [] { CarData::InitOnce(); }},
-      {"CarLog.InitOnce", [] { CarLog::InitOnce(); }},
+      {"CarLog.InitOnce", [] { Upcalls::racingInitTelemetry(); }},
       {"Road.InitOnce",
        [] {
          road = std::make_unique<Road>();
          road->InitOnce();
+         RoadObjects::Connect();
        }},
       {"Game.InitGame", [] { InitGame(); }},
   };
@@ -137,13 +129,13 @@ void Game::InitGame() {
          pause = true;
        }},
       {"Levels.LoadAll", [] { Levels::LoadAll(); }},
-      {"Game_Skelvane3D.InitLevelWeather", [] { Game_Skelvane3D::InitLevelWeather(); }},
-      {"Achievements.InitOnce", [] { Achievements::InitOnce(); }},
+      {"Game_Skelvane3D.InitLevelWeather", [] { Upcalls::racingInitLevelWeather(); }},
+      {"Achievements.InitOnce", [] { Upcalls::achievementsInitOnce(); }},
       {"Particles.Reset", [] { Particles::Reset(); }},
       {"MouseControl.Reset", [] { MouseControl::Reset(); }},
       {"Particles.Reset", [] { Particles::Reset(); }},
       {"GameObjects.ClearAll", [] { GameObjects::ClearAll(); }},
-      {"HintPopups.InitOnce", [] { HintPopups::InitOnce(); }},
+      {"HintPopups.InitOnce", [] { Upcalls::hintInitOnce(); }},
       {"Game.ResetEverything", [] { ResetEverything(); }},
       {"SaveData.Load", [] { SaveData::Load(); }},
       {"Game.SubmitStats", [] { SubmitStats(); }},
@@ -155,8 +147,8 @@ void Game::InitGame() {
 
 void Game::StartTitleScreen() {
   gameState = gameState_UI;
-  if (main) main->ClearStage();
-  UI::StartTransition(skipUI ? "gamescreen" : "preparingscreen");
+  AppRoot::ClearStage();
+  Upcalls::startTransition(skipUI ? "gamescreen" : "preparingscreen");
 }
 
 void Game::ResetEverything() {
@@ -173,16 +165,16 @@ void Game::ResetEverything() {
   CarData::ResetEverything();
   UpgradeItems::ResetEverything();
   CalculateScore();
-  Achievements::ClearAll();
+  Upcalls::achievementsClearAll();
   GameVars::ResetEverything();
-  HintPopups::ResetEverything();
-  HelpPopups::ResetEverything();
+  Upcalls::hintResetEverything();
+  Upcalls::helpResetEverything();
   GameVars::cash = lotsOfCash ? 1000000 : 0;
   GameVars::currentScore = 0;
 }
 
 void Game::SubmitStats() {
-  Lic::Vandorel_SubmitStat(Stats::GetValueByName("Furthest Distance"), "Furthest Distance");
+  Upcalls::submitStat(Stats::GetValueByName("Furthest Distance"), "Furthest Distance");
 }
 
 void Game::LoadPhysMaterials() {

@@ -8,19 +8,19 @@
 #include <string_view>
 #include <vector>
 
+#include "core/BuildFlags.h"
 #include "core/EngineDebug.h"
 #include "game/Camera.h"
 #include "platform/Geom.h"
 
-#include "game/ObjectParameters.h"
+#include "core/ObjectParameters.h"
 
-class Main;
+
 class EdObj;
 class EditableObjectBase;
 class GameObj;
 class EdLine;
 struct Level;
-class HudController;
 class Road;
 struct PhysObjs;
 namespace pf {
@@ -52,22 +52,22 @@ struct Game {
   static constexpr std::int32_t levelState_BonusSection = 7;
   static constexpr std::int32_t levelState_PlayerDead = 8;
 
-  // Build flags (fixed in a build; tests may flip them).
-  static inline bool usedebug = false;
-  static inline bool onlyFinalLevels = true;
-  static inline bool autoPlay = false;
-  static inline bool use_localisation = false;
-  static inline bool use_texturepages = false;
-  static inline bool skipUI = false;
-  static inline bool doRaceIntro = false;
-  static inline bool unlockEverything = false;
-  static inline bool lotsOfCash = false;
-  static inline bool doLevelEndTests = true;
-  static inline bool debugPrint = false;
-  static inline bool debugPrintError = true;
-  static constexpr double version = 0.91;
+  // The build flags (core/BuildFlags.h) under their usual names.
+  static inline bool& usedebug = BuildFlags::usedebug;
+  static inline bool& onlyFinalLevels = BuildFlags::onlyFinalLevels;
+  static inline bool& autoPlay = BuildFlags::autoPlay;
+  static inline bool& use_localisation = BuildFlags::use_localisation;
+  static inline bool& use_texturepages = BuildFlags::use_texturepages;
+  static inline bool& skipUI = BuildFlags::skipUI;
+  static inline bool& doRaceIntro = BuildFlags::doRaceIntro;
+  static inline bool& unlockEverything = BuildFlags::unlockEverything;
+  static inline bool& lotsOfCash = BuildFlags::lotsOfCash;
+  static inline bool& doLevelEndTests = BuildFlags::doLevelEndTests;
+  static inline bool& debugPrint = BuildFlags::debugPrint;
+  static inline bool& debugPrintError = BuildFlags::debugPrintError;
+  static constexpr double version = BuildFlags::version;
 
-  static inline Main* main = nullptr;
+  static inline pf::Sprite* main = nullptr;
   static inline std::int32_t gameState = gameState_UI;
   static inline std::int32_t levelState = levelState_Null;
   static inline std::int32_t levelStateTimer = 0;
@@ -76,10 +76,9 @@ struct Game {
   static inline bool pauseGameplayInput = false;
   static inline bool levelSuccessFlag = false;
   // Every object-parameter definition of the run.
-  static inline ObjectParameters objectParameters;
+  static inline ObjectParameters& objectParameters = ObjectParameters::current;
 
   // (Defined in Game.cpp, where their types are complete.)
-  static std::unique_ptr<HudController> hudController;
   static inline Camera camera, cameraA, cameraB;
   static std::unique_ptr<PhysObjs> objectDefs;
   static inline std::vector<PhysObj_Material> physMaterials;
@@ -103,7 +102,7 @@ struct Game {
   static inline std::function<void(std::string_view)> tickProbe;
 
   // Called once by the shell when the embedded data is loaded.
-  static void InitOnce(Main* root);
+  static void InitOnce(pf::Sprite* root);
   // Creates and sets up every game-side component, then InitGame.
   static void InitOnceA();
   static void InitBitmaps();

@@ -18,7 +18,7 @@
 #include "objects/GameObjects.h"
 #include "objects/PhysObjs.h"
 #include "platform/Trace.h"
-#include "ui/Stats.h"
+#include "game/Stats.h"
 
 namespace {
 

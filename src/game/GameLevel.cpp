@@ -8,27 +8,23 @@
 #include "core/KeyReader.h"
 #include "core/LevelDobjCache.h"
 #include "core/Num.h"
-#include "core/Main.h"
+#include "core/AppRoot.h"
 #include "core/SaveData.h"
 #include "core/Utils.h"
-#include "editor/PhysEditor.h"
 #include "game/CarData.h"
 #include "game/EdJoint.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/Levels.h"
+#include "game/RoadLayout.h"
+#include "game/Upcalls.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "objects/Particles.h"
-#include "physics/PhysicsBase.h"
 #include "platform/Display.h"
 #include "platform/MovieClip.h"
 #include "road/Road.h"
-#include "ui/Achievements.h"
-#include "ui/HelpPopups.h"
-#include "ui/HudController.h"
-#include "ui/Stats.h"
-#include "ui/UI.h"
+#include "game/Stats.h"
 
 namespace {
 
@@ -46,16 +42,16 @@ void Game::StartLevel() {
   InitShake();
   InitCamerasForLevel();
   CarData::InitForLevel();
-  if (road && level && level->roadLayout) road->InitForLevel(*level->roadLayout, level->laps);
+  if (road && level && level->roadLayout) road->InitForLevel(level->roadLayout->GetBlocks(), level->laps);
   LevelDobjCache::InitForLevel();
   gameState = gameState_Play;
-  KeyReader::InitOnce(Main::theStage);
+  KeyReader::InitOnce(AppRoot::theStage);
   QuietAllSounds();
   boundingRectangle = {0, 0, 640, 480};
   Audio::PlayMusic(GameVars::dreamMode ? "music_special" : "music_ingame");
   Audio::Loop("music_boss", 99999999, 0, 0, true);
   Particles::Reset();
-  PhysicsBase::InitBox2D();
+  Upcalls::physicsInitWorld();
   camera.ResetBounds();
   GameVars::InitForLevel();
   GameObjects::ClearAll();
@@ -83,23 +79,21 @@ void Game::StartLevel() {
   pause = false;
   pauseGameplayInput = false;
   levelTimer = 0;
-  if (hudController && hudController->hudMC && currentMC) currentMC->addChild(hudController->hudMC);
+  if (auto hud = Upcalls::hudClip(); hud && currentMC) currentMC->addChild(hud);
   scoreMultiplier = 1;
   InitLevelGameplay();
   GameObjects::AddObj(0, 0, 15000)->InitBackground();
   InitControl();
   StartLevelSounds();
-  if (hudController) {
-    hudController->SetupMuteButtons();
-    hudController->Update();
-  }
+  Upcalls::hudSetupMuteButtons();
+  Upcalls::hudUpdate();
   InitScroll();
   createdForegroundBitmaps = false;
-  Achievements::ResetForLevel();
-  HintPopups::InitForLevel();
-  if (hudController) hudController->InitForLevel();
+  Upcalls::achievementsResetForLevel();
+  Upcalls::hintInitForLevel();
+  Upcalls::hudInitForLevel();
   InitGenerateObjectsInFront();
-  HelpPopups::InitForLevel();
+  Upcalls::helpInitForLevel();
   if (Stats::GetValueByName("Total Launches") < 2 && GameVars::cash < 1000) {
     GameVars::cash += 1000;
     GameVars::levelCash += 1000;
@@ -108,8 +102,8 @@ void Game::StartLevel() {
 
 void Game::StopLevel() {
   ExitGameMouseHandler();
-  HelpPopups::ExitForLevel();
-  HintPopups::ExitForLevel();
+  Upcalls::helpExitForLevel();
+  Upcalls::hintExitForLevel();
   LevelDobjCache::ExitForLevel();
   Audio::StopAllSFX();
   gameState = gameState_UI;
@@ -131,7 +125,7 @@ void Game::NextLevel() {
 // ------------------------------------------------------------ the play button
 
 void Game::InitGameMouseHandler() {
-  pf::Stage* stage = Main::theStage;
+  pf::Stage* stage = AppRoot::theStage;
   auto current = g_mouseStage.lock();
   if (stage && current.get() != stage) {
     ExitGameMouseHandler();
@@ -180,20 +174,19 @@ void Game::InitLevelState(std::int32_t state) {
   if (levelState == levelState_EndScreen) {
     InitLevelState(levelState_Null);
     const char* next = GameVars::playerFinishedGame ? "endmovie" : levelSuccessFlag ? "levelcomplete" : "levelfailed";
-    UI::StartTransitionImmediate(next);
+    Upcalls::startTransitionImmediate(next);
   }
   if (levelState == levelState_PlayerDead) levelTimer = ToInt32(Defs::fps * 1.5);
   if (levelState == levelState_BonusSection) levelTimer = ToInt32(Defs::fps * 10);
   if (levelState == levelState_Play) levelStateTimer = 0;
   if (levelState == levelState_Editor) {
-    PhysEditor::InitEditor(camera.x, camera.y);
-    PhysEditor::currentLevel = Levels::currentIndex;
+    Upcalls::editorInit(camera.x, camera.y, Levels::currentIndex);
   }
 }
 
 void Game::LevelFailed() {
   InitLevelState(levelState_Null);
-  UI::StartTransition("levelfailed");
+  Upcalls::startTransition("levelfailed");
 }
 
 void Game::DoEndLevelStuff() {

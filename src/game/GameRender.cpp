@@ -5,22 +5,23 @@
 #include <optional>
 
 #include "core/EngineDebug.h"
-#include "core/Main.h"
+#include "core/AppRoot.h"
 #include "core/MouseControl.h"
 #include "core/Num.h"
 #include "core/Utils.h"
 #include "core/Vars.h"
-#include "editor/PhysEditor.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/Levels.h"
+#include "game/RoadObjects.h"
+#include "game/Zones.h"
+#include "game/Upcalls.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "platform/Bitmap.h"
 #include "platform/Graphics.h"
 #include "road/Road.h"
 #include "road/RoadRender.h"
-#include "ui/PauseMenu.h"
 
 namespace {
 
@@ -35,10 +36,11 @@ pf::ColorTransform DreamTint() {
   return ct;
 }
 
+
 }  // namespace
 
 void Game::Render(pf::BitmapData& target) {
-  if (gameState == gameState_UI || pause || PauseMenu::IsPaused()) return;
+  if (gameState == gameState_UI || pause || Upcalls::isPaused()) return;
   if (levelState == levelState_EndScreen || levelState == levelState_Null || levelState == levelState_Editor)
     return;
 
@@ -51,12 +53,13 @@ void Game::Render(pf::BitmapData& target) {
     renderer->SetCameraPos(camera.x, camera.y, camera.z);
     EngineDebug::StartTimer("road");
     renderer->SetupRender(&draw, road->roadSegs);
-    renderer->AddGameObjects(GameObjects::objs);
+    RoadObjects::AddGameObjects(*renderer, GameObjects::objs);
+    if (auto* sideOn = dynamic_cast<RoadRender_SideOn*>(renderer)) sideOn->scene = RoadObjects::SceneNow();
     renderer->Render();
     EngineDebug::EndTimer("road");
   }
 
-  if (usedebug && PhysEditor::editModeObj_Road) PhysEditor::editModeObj_Road->RenderFromGame(draw, camera.z);
+  if (usedebug) Upcalls::editorRoadRenderFromGame(draw, camera.z);
   if (autoPlay) RenderAutoplayGraph(draw);
   if (usedebug) RenderMiniMap(draw);
 
@@ -239,8 +242,8 @@ void Game::DoOnClickedControl() {
 }
 
 GameObj* Game::HitTestPhysObjGraphics(double x, double y) {
-  if (!main || !main->screenBD) return nullptr;
-  pf::BitmapData& scratch = *main->screenBD;
+  if (!AppRoot::screenBD) return nullptr;
+  pf::BitmapData& scratch = *AppRoot::screenBD;
   scratch.fillRect(scratch.rect(), 0);
   for (auto& slot : GameObjects::objs) {
     GameObj& o = *slot;

@@ -7,12 +7,12 @@
 #include "game/EdObj.h"
 #include "game/Game.h"
 #include "game/Levels.h"
+#include "game/Upcalls.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "objects/PhysObjs.h"
-#include "physics/PhysicsBase.h"
 #include "platform/Trace.h"
-#include "road/RoadLayout.h"
+#include "game/RoadLayout.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ void Game::AddEdObj(const EdObj& inst) {
     if (!def || def->bodies.empty()) Utils::trace("inst.typeName " + inst.typeName);
     AddGameObjectAt(inst.typeName, inst.x, inst.y, Rotation(inst), inst.scale, inst.instanceName, params, inst.id);
   } else {
-    PhysicsBase::AddPhysObjAt(inst.typeName, inst.x, inst.y, Rotation(inst), inst.scale, inst.instanceName, params,
+    Upcalls::physicsAddObjectAt(inst.typeName, inst.x, inst.y, Rotation(inst), inst.scale, inst.instanceName, params,
                               inst.id);
   }
   zsortoffset += 0.01;

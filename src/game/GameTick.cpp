@@ -6,12 +6,12 @@
 #include "core/Num.h"
 #include "core/Utils.h"
 #include "core/Vars.h"
-#include "editor/EditMode_Road.h"
-#include "editor/PhysEditor.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/Levels.h"
 #include "game/QTEs.h"
+#include "game/HelpPages.h"
+#include "game/Upcalls.h"
 #include "game/UpgradeItems.h"
 #include "game/Zones.h"
 #include "objects/CarCollision.h"
@@ -19,14 +19,8 @@
 #include "objects/GameObjects.h"
 #include "objects/PhysObjs.h"
 #include "platform/Trace.h"
-#include "racing/Racing.h"
 #include "road/RoadData.h"
-#include "ui/Achievements.h"
-#include "ui/HelpPopups.h"
-#include "ui/HudController.h"
-#include "ui/PauseMenu.h"
-#include "ui/Stats.h"
-#include "ui/UI.h"
+#include "game/Stats.h"
 
 namespace {
 
@@ -36,7 +30,7 @@ void Probe(std::string_view step) {
 
 void ShowHelpOnce(std::int32_t page) {
   if (Game::tickProbe) Game::tickProbe("HelpPopups.ShowOnce " + std::to_string(page));
-  HelpPopups::ShowOnce(page);
+  Upcalls::helpShowOnce(page);
 }
 
 // The zone index at the hero's distance (read afresh: a restart inside the
@@ -47,11 +41,11 @@ std::int32_t HeroZoneIndex() {
 
 std::int32_t ModeHelpPage() {
   switch (GameVars::gameMode) {
-    case 1: return HelpPopups::page_GAMEMODE_TIMETRIAL;
-    case 2: return HelpPopups::page_GAMEMODE_CREATURECRASH;
-    case 3: return HelpPopups::page_GAMEMODE_SPACEVELLUP;
-    case 4: return HelpPopups::page_GAMEMODE_UNLIMITED;
-    default: return HelpPopups::page_LAUNCHER;
+    case 1: return HelpPages::page_GAMEMODE_TIMETRIAL;
+    case 2: return HelpPages::page_GAMEMODE_CREATURECRASH;
+    case 3: return HelpPages::page_GAMEMODE_SPACEVELLUP;
+    case 4: return HelpPages::page_GAMEMODE_UNLIMITED;
+    default: return HelpPages::page_LAUNCHER;
   }
 }
 
@@ -61,7 +55,7 @@ void DebugKeys() {
     std::int32_t next = HeroZoneIndex() + 1;
     if (next >= std::int32_t(Zones::list.size())) next = 0;
     Game::goPlayer->xpos = Zones::GetZoneByIndex(next).x0 * 100.0;
-    if (Game::hudController) Game::hudController->StartZoneChange();
+    Upcalls::hudStartZoneChange();
   }
   if (K::Pressed(K::KEY_V)) {
     Game::ReloadGameSpecificDataFromXml();
@@ -70,7 +64,7 @@ void DebugKeys() {
   }
   if (K::Pressed(K::KEY_K)) RoadData::renderType = RoadData::renderType == 0 ? 1 : 0;
   if (K::Pressed(K::KEY_F)) {
-    Game_Skelvane3D::CalculateRacePositions(true);
+    Upcalls::racingCalculateRacePositions(true);
     Game::levelSuccessFlag = true;
     Game::InitLevelState(Game::levelState_Complete);
     if (Game::goPlayer) {
@@ -80,7 +74,7 @@ void DebugKeys() {
   }
   if (K::Pressed(K::KEY_SPACE)) {
     Game::InitLevelState(Game::levelState_Editor);
-    if (PhysEditor::editModeObj_Road) PhysEditor::editModeObj_Road->SetCameraZ(Game::camera.z);
+    Upcalls::editorRoadSetCameraZ(Game::camera.z);
   }
   if (K::Pressed(K::KEY_5)) RoadData::renderCollision = !RoadData::renderCollision;
   if (K::Pressed(K::KEY_3)) EngineDebug::debugMode ^= EngineDebug::kLevelLines;
@@ -102,7 +96,7 @@ void AutoplayNextRun() {
   GameVars::autoPlayCashResults.push_back(GameVars::levelCash);
   GameVars::autoplayToCSV();
   pf::Trace("Distance " + Utils::NumberToString2DP(GameVars::lastDistance / 100));
-  UI::StartTransition("gamescreen");
+  Upcalls::startTransition("gamescreen");
 }
 
 // The end-of-run tests. Conditions that hold together in one tick end the
@@ -154,10 +148,10 @@ void ForEachActive(Fn fn) {
 
 void Game::UpdateGameplay() {
   EngineDebug::StartTimers();
-  if (gameState == gameState_UI || pause || PauseMenu::IsPaused()) return;
+  if (gameState == gameState_UI || pause || Upcalls::isPaused()) return;
   if (levelState == levelState_EndScreen || levelState == levelState_Null) return;
   if (levelState == levelState_Editor) {
-    PhysEditor::UpdateEditor();
+    Upcalls::editorUpdate();
     return;
   }
   if (usedebug) DebugKeys();
@@ -165,14 +159,14 @@ void Game::UpdateGameplay() {
   if (levelState == levelState_Play) {
     if (levelStateTimer == 1) ShowHelpOnce(ModeHelpPage());
     if (!GameVars::isLaunching && Stats::GetValueByName("Total Launches") == 2 && goPlayer && goPlayer->yvel > 10)
-      ShowHelpOnce(HelpPopups::page_CREATURE_ROCKETPOWER);
+      ShowHelpOnce(HelpPages::page_CREATURE_ROCKETPOWER);
     levelStateTimer += 1;
   }
-  if (HelpPopups::IsActive()) {
+  if (Upcalls::helpIsActive()) {
     Probe("help page");
     UpdateShake();
     UpdateCameras();
-    HelpPopups::Update();
+    Upcalls::helpUpdate();
     return;
   }
   if (QTEs::ShouldPauseGameplay()) {
@@ -182,7 +176,7 @@ void Game::UpdateGameplay() {
   if (GameVars::doingTutorial) {
     UpdateShake();
     UpdateCameras();
-    if (hudController) hudController->Update();
+    Upcalls::hudUpdate();
     return;
   }
 
@@ -206,21 +200,21 @@ void Game::UpdateGameplay() {
   UpdateShake();
   UpdateCameras();
   QTEs::Update();
-  HelpPopups::Update();
+  Upcalls::helpUpdate();
   Probe("GenerateObjectsInFront");
   GenerateObjectsInFront();
   if (!GameVars::raceStartFlag) GameVars::checkpointTimer -= 1;
   Probe("hudController.Update");
-  if (hudController) hudController->Update();
-  if (HeroZoneIndex() != zoneBefore && hudController) hudController->StartZoneChange();
+  Upcalls::hudUpdate();
+  if (HeroZoneIndex() != zoneBefore) Upcalls::hudStartZoneChange();
 
   if (levelState == levelState_Play) {
     levelTimer += 1;
     if (doLevelEndTests) EndOfRunTests();
     if (levelTimer > 50) {
       Probe("Achievements.TestAll");
-      Achievements::TestAll();
-      Achievements::UpdateDisplayQueue();
+      Upcalls::achievementsTestAll();
+      Upcalls::achievementsUpdateDisplayQueue();
     }
   }
   GameVars::UpdateBossMusic();
@@ -236,8 +230,8 @@ void Game::UpdateGameplay() {
 
   if (levelState == levelState_Complete) {
     Probe("Achievements.TestAll");
-    Achievements::TestAll();
-    bool pending = Achievements::UpdateDisplayQueue();
+    Upcalls::achievementsTestAll();
+    bool pending = Upcalls::achievementsUpdateDisplayQueue();
     levelStateTimer += 1;
     if (levelStateTimer > Defs::fps * 1 && !pending) InitLevelState(levelState_EndScreen);
   }

@@ -9,11 +9,11 @@
 #include "core/Vars.h"
 #include "game/Game.h"
 #include "game/Levels.h"
+#include "game/Upcalls.h"
 #include "game/UpgradeItems.h"
 #include "game/Zones.h"
 #include "objects/GameObj.h"
 #include "platform/Trace.h"
-#include "sponsor/Lic.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void GameVars::ResetEverything() {
   gameMode = 0;
   tutorialPagesVisited.clear();
   playerName = "PLAYER";
-  playerName = CleanPlayerName(Lic::Vandorel_GetUserName("PLAYER"));
+  playerName = CleanPlayerName(Upcalls::portalUserName("PLAYER"));
   selectedCar = 0;
 
   selectedSeason = 1;

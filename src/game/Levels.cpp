@@ -6,7 +6,7 @@
 #include "core/Num.h"
 #include "core/Utils.h"
 #include "game/Game.h"
-#include "road/RoadLayout.h"
+#include "game/RoadLayout.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "core/Main.h"
+#include "core/AppRoot.h"
 #include "core/Num.h"
 #include "core/Utils.h"
 #include "game/Game.h"
+#include "game/Upcalls.h"
 #include "objects/GameObj.h"
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
-#include "ui/UI.h"
 
 void QTEs::Start(std::int32_t) {
   currentActive = std::make_shared<QTE_Test1>();
@@ -33,7 +33,7 @@ void QTE_Test1::Start() {
   titleMC = pf::Library::Create(clipName);
   if (titleMC) {
     titleMC->gotoAndStop(1);
-    if (Main::theRoot) Main::theRoot->addChild(titleMC);
+    if (AppRoot::theRoot) AppRoot::theRoot->addChild(titleMC);
   }
   pauseGameplay = true;
   buttons.clear();
@@ -54,7 +54,7 @@ void QTE_Test1::StartButtons() {
     if (pf::DisplayObject* colour = b->getChildByName("color")) colour->visible = false;
     std::int32_t index = std::int32_t(i);
     clicks.emplace_back(b,
-                        UI::AddAnimatedMCButton(b, [this, index](pf::MouseEvent&) { buttonPressed(index); }));
+                        Upcalls::addAnimatedButton(b, [this, index](pf::MouseEvent&) { buttonPressed(index); }));
   }
 }
 

@@ -19,7 +19,7 @@
 #include "platform/Random.h"
 #include "road/Road.h"
 #include "road/RoadData.h"
-#include "road/RoadLayout.h"
+#include "game/RoadLayout.h"
 #include "road/RoadRender.h"
 
 namespace {
@@ -131,7 +131,7 @@ bool SceneTest::Run(pf::BitmapData& screen, const std::function<void(const Scene
   RoadData::InitOnce();
   Level* level = Levels::GetCurrent();
   if (!level || !level->roadLayout || !Game::road) return false;
-  Game::road->InitForLevel(*level->roadLayout, level->laps);
+  Game::road->InitForLevel(level->roadLayout->GetBlocks(), level->laps);
   Game::gameState = Game::gameState_Play;
   Game::levelState = Game::levelState_Play;
   Game::pause = false;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "objects/SimpleCollision.h"
+#include "core/SimpleCollision.h"
 #include "platform/Geom.h"
 
 class DisplayObj;

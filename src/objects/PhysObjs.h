@@ -13,7 +13,7 @@
 #include <pugixml.hpp>
 
 #include "game/EdJoint.h"
-#include "objects/SimpleCollision.h"
+#include "core/SimpleCollision.h"
 #include "platform/Geom.h"
 
 namespace pf {

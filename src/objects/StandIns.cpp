@@ -21,7 +21,7 @@
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "road/RoadData.h"
-#include "ui/Stats.h"
+#include "game/Stats.h"
 
 namespace {
 

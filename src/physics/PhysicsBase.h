@@ -6,6 +6,8 @@ class GameObj;
 
 struct PhysicsBase {
   static constexpr double w2p = 1.0 / 20;
+  // Fills in the calls the game makes of this layer (game/Upcalls.h).
+  static void ConnectToGame();
   static void InitBox2D() {}
   // A physics-driven object made from a definition with bodies (none yet).
   static GameObj* AddPhysObjAt(std::string_view, double, double, double, double, std::string_view,

@@ -1,12 +1,12 @@
 #include "road/Road.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
 #include "core/Num.h"
 #include "platform/Trace.h"
 #include "road/RoadData.h"
-#include "road/RoadLayout.h"
 #include "road/RoadRender.h"
 
 // ---------------------------------------------------------------- RoadSeg
@@ -63,13 +63,14 @@ void Road::InitOnce() {
   renderer->InitOnce();
 }
 
-void Road::InitForLevel(RoadLayout& layout, std::int32_t laps) {
+void Road::InitForLevel(const RoadBlocks& blocks, std::int32_t laps) {
   infoZones.clear();
-  CreateRoadFromBlocks(layout, laps);
+  CreateRoadFromBlocks(blocks, laps);
 }
 
-void Road::CreateRoadFromBlocks(RoadLayout& layout, std::int32_t laps) {
-  lapLength = layout.GetHighestZ();
+void Road::CreateRoadFromBlocks(const RoadBlocks& blocks, std::int32_t laps) {
+  lapLength = 0;
+  for (const auto& b : blocks) lapLength = std::max(lapLength, b->z1);
   totalLength = ToInt32(double(lapLength) * laps);
   numLaps = laps;
   std::int64_t count = std::int64_t(lapLength) * (std::int64_t(laps) + 1);
@@ -87,7 +88,7 @@ void Road::CreateRoadFromBlocks(RoadLayout& layout, std::int32_t laps) {
 
   // Blocks the builder cannot place: a start below 0 or no length.
   std::vector<RoadBlockBase*> built;
-  for (const auto& b : layout.GetBlocks()) {
+  for (const auto& b : blocks) {
     if (!b->active) continue;
     if (b->z0 < 0 || b->z1 <= b->z0) {
       pf::Trace("road: skipped block " + b->GetNameIdString() + " from " + std::to_string(b->z0) + " to " +

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "road/RoadBlockBase.h"
 #include "road/RoadObj.h"
 
-class RoadLayout;
 class RoadRender;
 struct RoadSurfaceDef;
 
@@ -94,8 +94,8 @@ class Road {
   // Makes the side-on renderer and runs its one-time set-up.
   void InitOnce();
   // Empties the weather zones, then builds the level's layout.
-  void InitForLevel(RoadLayout& layout, std::int32_t laps = 1);
-  void CreateRoadFromBlocks(RoadLayout& layout, std::int32_t laps = 1);
+  void InitForLevel(const RoadBlocks& blocks, std::int32_t laps = 1);
+  void CreateRoadFromBlocks(const RoadBlocks& blocks, std::int32_t laps = 1);
 
   std::int32_t GetLapLength() const { return lapLength; }
   std::int32_t GetTotalLength() const { return totalLength; }

@@ -4,15 +4,21 @@
 // road's segments when the road is built.
 #include <cstdint>
 #include <pugixml.hpp>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "game/ObjParameters.h"
+#include "core/ObjParameters.h"
 #include "platform/Geom.h"
 
 class Road;
 namespace pf {
 class BitmapData;
 }
+
+class RoadBlockBase;
+// A road as the level lays it out: its blocks, in order.
+using RoadBlocks = std::vector<std::unique_ptr<RoadBlockBase>>;
 
 class RoadBlockBase {
  public:

@@ -1,3 +1,4 @@
+#include "core/EditorDraw.h"
 #include "road/RoadBlocks.h"
 
 #include <algorithm>
@@ -8,11 +9,12 @@
 #include <memory>
 
 #include "core/DisplayObj.h"
+#include "core/ExternalData.h"
 #include "core/GraphicObjects.h"
 #include "core/Num.h"
+#include "core/ObjectParameters.h"
 #include "core/TextRenderer.h"
 #include "core/Utils.h"
-#include "editor/PhysEditor.h"
 #include "platform/Bitmap.h"
 #include "platform/Graphics.h"
 #include "platform/Trace.h"
@@ -369,7 +371,7 @@ RoadBlock_Aizone::RoadBlock_Aizone() {
 
 namespace {
 
-pf::Graphics& Overlay() { return PhysEditor::GetLinesScreen().graphics(); }
+pf::Graphics& Overlay() { return EditorDraw::GetLinesScreen().graphics(); }
 
 // A line of the given length through or from a point, at an angle in degrees.
 void OverlayLine(double x0, double y0, double x1, double y1, std::uint32_t rgb) {
@@ -441,4 +443,68 @@ void RoadBlock_Billboard::RenderBlockExtra(const pf::Rectangle& rect, pf::Bitmap
   if (!(w > 0)) return;
   bb->dobj->RenderAtRotScaled_Graphics(bb->frame, Overlay(), rect.x + rect.width / 2, rect.y + rect.height / 2,
                                        10 / w);
+}
+
+std::unique_ptr<RoadBlockBase> RoadBlock_Create(std::string_view name) {
+  if (name == "bend") return std::make_unique<RoadBlock_Bend>();
+  if (name == "absheight") return std::make_unique<RoadBlock_Absheight>();
+  if (name == "abshill") return std::make_unique<RoadBlock_Abshill>();
+  if (name == "billboard") return std::make_unique<RoadBlock_Billboard>();
+  if (name == "surface") return std::make_unique<RoadBlock_Surface>();
+  if (name == "aizone") return std::make_unique<RoadBlock_Aizone>();
+  if (name == "edge") return std::make_unique<RoadBlock_Edge>();
+  if (name == "width") return std::make_unique<RoadBlock_Width>();
+  if (name == "weather") return std::make_unique<RoadBlock_Weather>();
+  if (name == "wall") return std::make_unique<RoadBlock_Wall>();
+  if (name == "base") return std::make_unique<RoadBlockBase>();
+  pf::Trace("Error: CreateRoadBlockFromTypeName, undefined type: " + std::string(name));
+  return nullptr;
+}
+
+void RoadBlock_AppendFromXML(pugi::xml_node road, RoadBlocks& blocks) {
+  for (pugi::xml_node e : road.children("block")) {
+    std::string kind = XmlHelper::GetAttrString(e.attribute("btype"));
+    auto block = RoadBlock_Create(kind);
+    if (!block) {
+      pf::Trace("roadlayout from XML: missing block type " + kind);
+      continue;
+    }
+    block->FromXML(e);
+    blocks.push_back(std::move(block));
+  }
+}
+
+void RoadBlock_RegisterSchema(ObjectParameters& r) {
+  const std::optional<std::string> none;
+  auto add = [&](const char* name, const char* type, std::optional<std::string> def,
+                 std::optional<std::string> values) { r.AddParam(name, type, std::move(def), values); };
+  add("weather_type", "list", "none", "none,rain,snow,tunnel");
+  add("weather_strength", "number", "1", none);
+  add("hill_absheight", "number", "0", none);
+  add("hill_absblend", "number", "0.2", none);
+  add("hill_angle", "number", "0", none);
+  add("ai_max", "number", "0", none);
+  add("ai_group", "list", none, "aicars1,aicars2,aicars3,aicars4");
+  add("ai_density", "number", "0", none);
+  add("ai_xpos", "number", "0", none);
+  add("bend_curve", "number", "0", none);
+  add("bend_inout_dist", "number", "300", none);
+  add("bb_side", "list", none, "none,both,left,centre,right,alternate");
+  add("bb_grouporder", "list", "random", "random,sequential");
+  add("bb_freq", "number", "0", none);
+  add("bb_zoffset", "number", "0", none);
+  add("bb_scale", "number", "1", none);
+  add("bb_scalerand", "number", "0", none);
+  add("bb_zrand", "number", "0", none);
+  add("bb_x0", "number", "0", none);
+  add("bb_x1", "number", "0", none);
+  add("bb_y0", "number", "0", none);
+  add("bb_y1", "number", "0", none);
+  add("bb_type", "billboardlist", none, RoadData::GetBillboardGroupListString());
+  add("edge_side", "list", none, "both,left,right");
+  add("edge_type", "list", none, RoadData::GetEdgeSegmentListString());
+  add("edge_splash", "list", none, "splash_none,splash_water,splash_earth");
+  add("surface_type", "list", none, RoadData::GetRoadSurfaceListString());
+  add("width_width", "number", "1000", none);
+  add("width_changeDist", "number", "100", none);
 }

@@ -1,7 +1,12 @@
 #pragma once
 // The road block kinds. Each constructor names the kind and adds the kind's
 // parameters, in order, at the registry's defaults.
+#include <memory>
+#include <string_view>
+
 #include "road/RoadBlockBase.h"
+
+class ObjectParameters;
 
 class RoadBlock_Bend : public RoadBlockBase {
  public:
@@ -87,3 +92,12 @@ class RoadBlock_Aizone : public RoadBlockBase {
  public:
   RoadBlock_Aizone();
 };
+
+// A new block of that kind at its defaults; null (with a trace line) for a
+// name that is no kind.
+std::unique_ptr<RoadBlockBase> RoadBlock_Create(std::string_view name);
+// Appends the road element's blocks; a kind nobody knows is skipped with a
+// trace line.
+void RoadBlock_AppendFromXML(pugi::xml_node road, RoadBlocks& blocks);
+// Registers the road blocks' parameters (names, kinds, defaults, choices).
+void RoadBlock_RegisterSchema(ObjectParameters& r);

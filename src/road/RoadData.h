@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "objects/SimpleCollision.h"
+#include "core/SimpleCollision.h"
 
 class DisplayObj;
 namespace pf {

@@ -4,11 +4,10 @@
 #include <pugixml.hpp>
 
 #include "core/ExternalData.h"
-#include "editor/PhysEditor.h"
-#include "game/Game.h"
+#include "core/ObjectParameters.h"
 #include "road/Road.h"
+#include "road/RoadBlocks.h"
 #include "road/RoadData.h"
-#include "road/RoadLayout.h"
 
 int PrintRoad(const std::string& path, std::ostream& out, std::ostream& err) {
   pugi::xml_document doc;
@@ -27,14 +26,14 @@ int PrintRoad(const std::string& path, std::ostream& out, std::ostream& err) {
 
   // The blocks take their defaults from the parameter definitions.
   ExternalData::Load(nullptr);
-  Game::objectParameters.LoadObjectParams();
-  PhysEditor::InitEditorObjectParameters();
+  ObjectParameters::current.LoadObjectParams();
+  RoadBlock_RegisterSchema(ObjectParameters::current);
   RoadData::InitOnce();
 
-  RoadLayout layout;
-  layout.FromXML(road);
+  RoadBlocks blocks;
+  RoadBlock_AppendFromXML(road, blocks);
   Road built;
-  built.CreateRoadFromBlocks(layout, 1);
+  built.CreateRoadFromBlocks(blocks, 1);
   out << built.SegmentsText();
   return 0;
 }

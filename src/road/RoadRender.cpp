@@ -7,10 +7,6 @@
 #include "core/GraphicObjects.h"
 #include "core/Num.h"
 #include "core/Utils.h"
-#include "game/EdObj.h"
-#include "game/Game.h"
-#include "objects/GameObj.h"
-#include "objects/PhysObjs.h"
 #include "platform/Bitmap.h"
 #include "road/RoadData.h"
 
@@ -24,20 +20,6 @@ struct Crest {
 std::vector<Crest>& CrestList() {
   static std::vector<Crest> crests;
   return crests;
-}
-
-const PhysObj* DefinitionOf(const EdObj& o) {
-  return Game::objectDefs ? Game::objectDefs->FindByName(o.typeName) : nullptr;
-}
-
-// The graphic the editor shows for a definition: its first, else its first
-// body's first.
-const PhysObj_Graphic* EditorGraphic(const PhysObj* def) {
-  if (!def) return nullptr;
-  if (!def->graphics.empty()) return &def->graphics.front();
-  if (!def->bodies.empty() && !def->bodies.front().graphics.empty())
-    return &def->bodies.front().graphics.front();
-  return nullptr;
 }
 
 }  // namespace
@@ -172,64 +154,6 @@ void RoadRender::BuildDrawSegs(double startX, double startY, double camZ, double
   render_cy = hy;
 }
 
-void RoadRender::AddGameObjects(const std::vector<std::unique_ptr<GameObj>>& objs) {
-  std::int32_t lap = road ? road->GetLapLength() : 0;
-  auto add = [&](GameObj& g, std::int32_t strip, double zv) {
-    RoadDrawSeg& s = roadDrawSegs[std::size_t(strip)];
-    double sc = ScaleAt(zv);
-    RoadObj& o = s.GetNextFreeObj();
-    o.type = 0;
-    o.xpos = (g.xpos + s.cx) * sc + render_cx;
-    o.ypos = (s.cy + g.ypos) * sc + render_cy;
-    o.ypos1 = s.cy * sc + render_cy;
-    o.zpos = zv;
-    o.gameObject = &g;
-    o.billboard = nullptr;
-    o.scale = 1;
-    o.xflip = false;
-    o.extendDown = false;
-    o.edObj = nullptr;
-  };
-  for (const auto& p : objs) {
-    if (!p || !p->active || !p->is3DObject) continue;
-    double zi = std::floor(p->zpos);
-    if (!(zi >= render_z0 && zi < render_z1)) continue;
-    add(*p, std::int32_t(zi) - render_z0, (p->zpos - render_z0) * realZStep + ZStepOffset);
-    double next = zi + lap;
-    if (lap > 0 && next >= render_z0 && next < render_z1)
-      add(*p, std::int32_t(next) - render_z0, (next - render_z0) * realZStep + ZStepOffset);
-  }
-}
-
-void RoadRender::AddEditorRoadObjects(const std::vector<std::unique_ptr<EdObj>>& objs) {
-  for (const auto& p : objs) {
-    if (!p) continue;
-    const PhysObj* def = DefinitionOf(*p);
-    double zf = std::trunc(p->z);
-    if (!(zf >= render_z0 && zf < render_z1)) continue;
-    std::int32_t strip = std::int32_t(zf) - render_z0;
-    RoadDrawSeg& s = roadDrawSegs[std::size_t(strip)];
-    double zv = double(strip) * realZStep + ZStepOffset;
-    double w = s.rs ? s.rs->width : 0;
-    V3 pt;
-    pt.FromXYZ(Utils::ScaleTo(-w, w, -1000, 1000, p->x) + s.cx, p->y, zv);
-    pt.x1 = pt.x * ScaleAt(zv);
-    pt.y1 = pt.y * ScaleAt(zv);
-    RoadObj& o = s.GetNextFreeObj();
-    o.type = 0;
-    o.xpos = pt.x1 + render_cx;
-    o.ypos = pt.y1 + render_cy;
-    o.zpos = zv;
-    o.ypos1 = pt.y1;
-    o.gameObject = nullptr;
-    o.billboard = nullptr;
-    o.scale = p->scale * (def && !def->graphics.empty() ? def->graphics.front().scale : 1);
-    o.xflip = false;
-    o.extendDown = false;
-    o.edObj = p.get();
-  }
-}
-
 void RoadRender::RenderRDSObjects(RoadDrawSeg& rds) {
   if (!Drawable(rds.z)) return;
   for (std::int32_t i = 0; i < rds.nextFreeObj; i++) {
@@ -242,28 +166,11 @@ void RoadRender::RenderRDSObjects(RoadDrawSeg& rds) {
         for (const SimpleCollision& box : b->collisions)
           FillBlockRectangle(rds.z, o.xpos, rds.ypos, o.ypos1, scale, box.rect, 0x10DDFFFFu);
     } else if (o.edObj) {
-      const PhysObj_Graphic* graphic = EditorGraphic(DefinitionOf(*o.edObj));
-      if (!graphic) continue;
-      RenderBlockColorTransform(rds, rds.z, GraphicObjects::GetDisplayObjByName(graphic->graphicName),
-                                graphic->frame, o.xpos, rds.ypos, o.ypos1, o.scale, o.xflip, nullptr);
-    } else if (GameObj* g = o.gameObject) {
-      if (g->renderFunction)
-        g->renderFunction(o, rds, *this);
-      else
-        RenderDefault(o, rds);
+      if (drawEditorObject) drawEditorObject(o, rds, *this);
+    } else if (o.gameObject) {
+      if (drawGameObject) drawGameObject(o, rds, *this);
     }
   }
-}
-
-void RoadRender::RenderDefault(RoadObj& o, RoadDrawSeg& rds) {
-  GameObj& g = *o.gameObject;
-  if (g.road_preRenderCallback) g.road_preRenderCallback(o, rds);
-  const pf::ColorTransform* ct = g.colorTransform ? &*g.colorTransform : nullptr;
-  RenderBlockColorTransform(rds, o.zpos, g.dobj, ToInt32(g.frame), o.xpos, o.ypos, 0, g.scale, o.xflip, ct);
-  if (!RoadData::renderCollision) return;
-  const std::vector<SimpleCollision>& boxes = g.physobj ? g.physobj->simpleCollisions : g.collisionData;
-  for (const SimpleCollision& box : boxes)
-    FillBlockRectangle(rds.z, o.xpos, o.ypos, 0, g.scale, box.rect, 0x80DDF55Fu);
 }
 
 bool RoadRender::Place(DisplayObj* dobj, std::int32_t frame, double z, double x, double y, double y1,

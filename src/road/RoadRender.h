@@ -117,8 +117,11 @@ class RoadRender {
   // Keeps the target and the segments and projects with the stored camera.
   void SetupRender(pf::BitmapData* target, const std::vector<RoadSeg>& segs);
   void BuildDrawSegs(double startX, double startY, double camZ, double fov, std::int32_t count);
-  void AddGameObjects(const std::vector<std::unique_ptr<GameObj>>& objs);
-  void AddEditorRoadObjects(const std::vector<std::unique_ptr<EdObj>>& objs);
+  // How a strip's game objects and editor road objects are drawn: the
+  // game sets these (the renderer knows only billboards).
+  using DrawObject = void (*)(RoadObj& o, RoadDrawSeg& rds, RoadRender& renderer);
+  static inline DrawObject drawGameObject = nullptr;
+  static inline DrawObject drawEditorObject = nullptr;
   // Draws a strip's slots in order (at most 199).
   void RenderRDSObjects(RoadDrawSeg& rds);
 
@@ -149,7 +152,6 @@ class RoadRender {
   // when there is nothing to place.
   bool Place(DisplayObj* dobj, std::int32_t frame, double z, double x, double y, double y1, double scale,
              bool xflip, double dx, double dy, double rot, bool turnAboutCentre);
-  void RenderDefault(RoadObj& o, RoadDrawSeg& rds);
 };
 
 // The game scene: the zone's sky, the sun or moon, two parallax strips
@@ -158,6 +160,18 @@ class RoadRender {
 // background and the sun or moon stand in for sky, strips and floor.
 class RoadRender_SideOn : public RoadRender {
  public:
+  // What the frame shows, set by the game before each Render: the zone's
+  // sky (and floor pair), far strip and clouds as 1-based frames, the cave
+  // backdrop in place of sky, strips and floor, and the sun or moon.
+  struct Scene {
+    std::int32_t bg0 = 1, bg1 = 1, bg2 = 1;
+    bool cave = false;
+    bool moon = false;
+    double moonX = 0, moonY = 0;
+    std::int32_t moonFrame = 0;
+  };
+  Scene scene;
+
   // The backgrounds and floor of the frame, recorded, then drawn at once.
   pf::BitmapFillList g;
 
@@ -165,6 +179,6 @@ class RoadRender_SideOn : public RoadRender {
   void Render() override;
 
  private:
-  void RecordBackgrounds(bool cave, const Zone& zone);
+  void RecordBackgrounds();
   void RecordFloor(std::int32_t surfaceShift);
 };

@@ -3,10 +3,6 @@
 #include "core/DisplayObj.h"
 #include "core/GraphicObjects.h"
 #include "core/Num.h"
-#include "game/Game.h"
-#include "game/GameVars.h"
-#include "game/Zones.h"
-#include "objects/GameObj.h"
 #include "platform/Bitmap.h"
 #include "road/RoadData.h"
 #include "road/RoadRender.h"
@@ -34,12 +30,6 @@ std::int32_t Row(double v) {
 // x mod m keeping the sign of x, cut toward zero.
 std::int32_t Offset(double x, double m) { return ToInt32(-std::fmod(x, m)); }
 
-const Zone& ZoneAt(double distance) {
-  static const Zone kNone;
-  if (Zones::list.size() < 2) return kNone;
-  return Zones::GetZoneFromXpos_Hacked(distance);
-}
-
 }  // namespace
 
 void RoadRender_SideOn::InitOnce() {
@@ -48,16 +38,15 @@ void RoadRender_SideOn::InitOnce() {
 }
 
 void RoadRender_SideOn::Render() {
-  bool cave = GameVars::gameMode == 3 && GameVars::caveGameActive;
   g.clear();
-  const Zone& zone = ZoneAt(Game::goPlayer ? Game::goPlayer->xpos / 100 : 0);
-  RecordBackgrounds(cave, zone);
-  if (!cave) RecordFloor(ToInt32((double(zone.bg0) - 1) * 2));
+  RecordBackgrounds();
+  if (!scene.cave) RecordFloor(ToInt32((double(scene.bg0) - 1) * 2));
   if (bd) g.drawInto(*bd);
   for (std::int32_t k = render_count - 1; k >= 1; k--) RenderRDSObjects(roadDrawSegs[std::size_t(k)]);
 }
 
-void RoadRender_SideOn::RecordBackgrounds(bool cave, const Zone& zone) {
+void RoadRender_SideOn::RecordBackgrounds() {
+  const bool cave = scene.cave;
   auto plain = [&](const std::shared_ptr<pf::BitmapData>& bmp, double x, double y, double w, double h) {
     if (!bmp) return;
     pf::Matrix m;
@@ -69,24 +58,24 @@ void RoadRender_SideOn::RecordBackgrounds(bool cave, const Zone& zone) {
     if (!bmp || bmp->width() == 0) return;
     double h = bmp->height(), top = double(render_highestY) - h;
     pf::Matrix m;
-    m.translate(Offset(Game::camera.x * parallax, bmp->width()), top);
+    m.translate(Offset(renderXPos * parallax, bmp->width()), top);
     g.add({0, top, kScreenW, h}, bmp, m, true, false);
   };
 
   if (cave)
     plain(Frame("bg_cave", 0), 0, 0, kScreenW, kScreenH);
   else
-    plain(Frame("bg_gradients", zone.bg0 - 1), 0, 0, kScreenW, kScreenH);
+    plain(Frame("bg_gradients", scene.bg0 - 1), 0, 0, kScreenW, kScreenH);
 
-  if (GameObj* moon = GameVars::goMoon) {
-    auto sun = Frame("scenery_sunmoon", GameVars::moonFrame);
-    if (sun) plain(sun, moon->xpos, moon->ypos, sun->width(), sun->height());
+  if (scene.moon) {
+    auto sun = Frame("scenery_sunmoon", scene.moonFrame);
+    if (sun) plain(sun, scene.moonX, scene.moonY, sun->width(), sun->height());
   }
   if (cave) return;
 
   double depth = double(RoadData::numSegsToRender) * RoadData::realZStep;
-  layer(Frame("bg_clouds", zone.bg2 - 1), RoadData::fov / (1 + depth * 8));
-  layer(Frame("bg", zone.bg1 - 1), RoadData::fov / (1 + depth));
+  layer(Frame("bg_clouds", scene.bg2 - 1), RoadData::fov / (1 + depth * 8));
+  layer(Frame("bg", scene.bg1 - 1), RoadData::fov / (1 + depth));
 }
 
 void RoadRender_SideOn::RecordFloor(std::int32_t surfaceShift) {

@@ -1,9 +1,8 @@
 #include "road/S3d.h"
 
 #include "core/Defs.h"
-#include "game/Game.h"
+#include "core/BuildFlags.h"
 #include "platform/Display.h"
-#include "sponsor/Lic.h"
 
 const char* const s3d::vertexShaderSource =
     "m44 op, va0, vc0\n"
@@ -101,7 +100,7 @@ void s3d::InitOnce(const std::function<void()>& done) {
   cam.append(ortho);
   orthoCameraMatrix = cam;
 
-  pf::Stage* stage = LicDef::GetStage();
+  pf::Stage* stage = stageRoot ? stageRoot->stage() : nullptr;
   if (!stage) return finish();
   auto& layers = pf::gpu::Layers(*stage);
   if (layers.empty()) return finish();
@@ -115,7 +114,7 @@ void s3d::InitOnce(const std::function<void()>& done) {
 
 void s3d::OnContext(std::shared_ptr<pf::gpu::Context> ctx, const std::function<void()>& done) {
   context = std::move(ctx);
-  context->enableErrorChecking = Game::usedebug;
+  context->enableErrorChecking = BuildFlags::usedebug;
   layer->x = ScreenSize::fullScreenScaleXOffset;
   layer->y = 0;
   context->configureBackBuffer(Defs::displayarea_w, Defs::displayarea_h, 0, false);

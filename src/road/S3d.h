@@ -15,6 +15,10 @@
 #include "platform/Geom.h"
 #include "platform/Gpu.h"
 
+namespace pf {
+class DisplayObject;
+}
+
 namespace pf::gpu {
 class Context;
 class Layer;
@@ -99,6 +103,9 @@ struct s3d {
   static inline std::shared_ptr<pf::gpu::Context> context;
   static inline std::shared_ptr<pf::gpu::Program> program;
 
+  // The game's root clip; its stage is asked for a GPU layer (set by the
+  // shell at start-up).
+  static inline pf::DisplayObject* stageRoot = nullptr;
   // Set-up; calls done once it is finished (at once while switched off,
   // or when there is no stage or GPU layer to ask for a context).
   static void InitOnce(const std::function<void()>& done);

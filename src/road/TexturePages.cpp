@@ -4,7 +4,8 @@
 #include <string>
 
 #include "core/DisplayObjFrame.h"
-#include "game/Game.h"
+#include "core/BuildFlags.h"
+#include "core/DisplayObj.h"
 #include "platform/Trace.h"
 #include "road/S3d.h"
 
@@ -74,13 +75,14 @@ void TexturePage::Create() {
 }
 
 void TexturePages::InitOnce() {
-  if (!Game::use_texturepages) return;
+  DisplayObj::frameCached = AddDobjFrame;
+  if (!BuildFlags::use_texturepages) return;
   pages.clear();
   dobjFrames.clear();
 }
 
 void TexturePages::AddDobjFrame(DisplayObjFrame* frame) {
-  if (!Game::use_texturepages || !frame) return;
+  if (!BuildFlags::use_texturepages || !frame) return;
   dobjFrames.push_back(frame);
 }
 
@@ -93,7 +95,7 @@ std::int32_t TexturePages::SortHeight(const DisplayObjFrame* a, const DisplayObj
 }
 
 void TexturePages::Create() {
-  if (!Game::use_texturepages) return;
+  if (!BuildFlags::use_texturepages) return;
   std::stable_sort(dobjFrames.begin(), dobjFrames.end(),
                    [](const DisplayObjFrame* a, const DisplayObjFrame* b) { return SortHeight(a, b) < 0; });
   std::stable_sort(dobjFrames.begin(), dobjFrames.end(),

@@ -42,7 +42,7 @@ struct TexturePages {
   // Page uploads: off in every build (tests turn them on).
   static inline bool uploadPages = false;
 
-  // These three do nothing unless Game::use_texturepages is on.
+  // These three do nothing unless BuildFlags::use_texturepages is on.
   static void InitOnce();
   // Queues a cached frame for packing onto a page.
   static void AddDobjFrame(DisplayObjFrame* frame);

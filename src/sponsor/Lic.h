@@ -10,6 +10,8 @@ class Stage;
 
 struct Lic {
   static void InitFromMain();
+  // Fills in the calls the game makes of this layer (game/Upcalls.h).
+  static void ConnectToGame();
   static void Playtomic_Log();
   // Plays the edition's intro clips, then calls done once.
   static void ShowIntro(std::function<void()> done);

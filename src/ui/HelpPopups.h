@@ -4,15 +4,9 @@
 #include <vector>
 
 #include "core/SaveRecord.h"
+#include "game/HelpPages.h"
 
-struct HelpPopups {
-  static constexpr std::int32_t page_LAUNCHER = 1;
-  static constexpr std::int32_t page_CREATURE_ROCKETPOWER = 10;
-  static constexpr std::int32_t page_GAMEMODE_CREATURECRASH = 19;
-  static constexpr std::int32_t page_GAMEMODE_UNLIMITED = 20;
-  static constexpr std::int32_t page_GAMEMODE_TIMETRIAL = 21;
-  static constexpr std::int32_t page_GAMEMODE_SPACEVELLUP = 22;
-
+struct HelpPopups : HelpPages {
   static inline std::vector<std::int32_t> viewedList;
 
   static void InitOnce() { viewedList.clear(); }

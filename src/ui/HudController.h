@@ -8,6 +8,9 @@ class DisplayObject;
 
 class HudController {
  public:
+  // The one HUD, made by the controller's start-up.
+  static inline std::unique_ptr<HudController> instance;
+
   // The HUD clip, laid over the game screen (none yet).
   std::shared_ptr<pf::DisplayObject> hudMC;
 

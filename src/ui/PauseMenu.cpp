@@ -1,11 +1,11 @@
 #include "ui/PauseMenu.h"
 
 #include "core/KeyReader.h"
-#include "core/Main.h"
+#include "core/AppRoot.h"
 
 void PauseMenu::InitOnce() { paused_ = false; }
 bool PauseMenu::IsPaused() { return paused_; }
 void PauseMenu::Unpause() {
   paused_ = false;
-  KeyReader::InitOnce(Main::theStage);
+  KeyReader::InitOnce(AppRoot::theStage);
 }

@@ -5,7 +5,7 @@
 
 #include "core/Audio.h"
 #include "core/Defs.h"
-#include "core/Main.h"
+#include "core/AppRoot.h"
 #include "platform/MovieClip.h"
 #include "ui/UIScreens.h"
 
@@ -40,9 +40,9 @@ void UI::InitOnce() {
 }
 
 void UI::StartTransition(const std::string& name) {
-  if (Main::theStage) {
-    Main::theStage->frameRate = Defs::ui_fps;
-    Main::theStage->quality = "high";
+  if (AppRoot::theStage) {
+    AppRoot::theStage->frameRate = Defs::ui_fps;
+    AppRoot::theStage->quality = "high";
   }
   if (g_screen) {
     std::unique_ptr<UIScreen> old = std::move(g_screen);
@@ -55,7 +55,7 @@ void UI::StartTransition(const std::string& name) {
   UIScreen* screen = g_screen.get();
   screen->Enter();
   // The entry may have switched on at once.
-  if (g_screen.get() == screen && Main::theRoot && screen->clip) Main::theRoot->addChild(screen->clip);
+  if (g_screen.get() == screen && AppRoot::theRoot && screen->clip) AppRoot::theRoot->addChild(screen->clip);
 }
 
 void UI::StartTransitionImmediate(const std::string& name) { StartTransition(name); }

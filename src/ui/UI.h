@@ -24,6 +24,8 @@ class UIScreen {
 
 struct UI {
   static void InitOnce();
+  // Fills in the calls the game makes of this layer (game/Upcalls.h).
+  static void ConnectToGame();
   // Stops the current screen (its exit runs, its clip goes), then makes the
   // named one (its entry runs) and puts its clip on the root. The menu frame
   // rate comes first; a screen's entry may set its own.

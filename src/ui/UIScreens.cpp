@@ -8,7 +8,7 @@
 
 #include "core/Audio.h"
 #include "core/Defs.h"
-#include "core/Main.h"
+#include "core/AppRoot.h"
 #include "core/Num.h"
 #include "core/TextRenderer.h"
 #include "game/Game.h"
@@ -111,7 +111,7 @@ class TitlePlaceholder : public UIScreen {
 
 // The screen bitmap the run draws into (none without the shell).
 pf::BitmapData* ScreenBitmap() {
-  return Game::main && Game::main->screenBD ? Game::main->screenBD.get() : nullptr;
+  return AppRoot::screenBD ? AppRoot::screenBD.get() : nullptr;
 }
 
 }  // namespace
@@ -130,23 +130,23 @@ void UI_GameScreen::Enter() {
   pf::BitmapData* screen = ScreenBitmap();
   if (screen) screen->fillRect(screen->rect(), 0);
   container_ = std::make_shared<pf::Sprite>();
-  if (Game::main && Game::main->screenB) {
-    Game::main->screenB->setX(0);
-    Game::main->screenB->setY(0);
-    container_->addChild(Game::main->screenB);
+  if (AppRoot::screenB) {
+    AppRoot::screenB->setX(0);
+    AppRoot::screenB->setY(0);
+    container_->addChild(AppRoot::screenB);
   }
   clip = container_;
   Game::currentMC = container_.get();
   Game::StartLevel();
   Game::UpdateGameplay();
   if (screen) Game::Render(*screen);
-  if (Main::theStage) Main::theStage->frameRate = Defs::fps;
+  if (AppRoot::theStage) AppRoot::theStage->frameRate = Defs::fps;
 }
 
 void UI_GameScreen::Exit() {
   Game::StopLevel();
-  if (Game::main && Game::main->screenB && Game::main->screenB->parent() == container_.get())
-    container_->removeChild(Game::main->screenB.get());
+  if (AppRoot::screenB && AppRoot::screenB->parent() == container_.get())
+    container_->removeChild(AppRoot::screenB.get());
   if (Game::currentMC == container_.get()) Game::currentMC = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <pugixml.hpp>
 
+#include "core/EditorDraw.h"
 #include "editor/PhysEditor.h"
 #include "game/EdJoint.h"
 #include "game/EdLine.h"
@@ -28,28 +29,29 @@ Rgb At(const pf::BitmapData& bmp, int x, int y) {
 class EditorDrawingTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    PhysEditor::ConnectToGame();
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(
         R"(<data><polymat name="turf" /><polymat name="ledge" inittype="surface" /></data>)"));
     PolyMaterials::InitOnce(doc);
     Levels::list.assign(1, Level());
     PhysEditor::currentLevel = 0;
-    PhysEditor::zoom = 1;
-    PhysEditor::scrollX = PhysEditor::scrollY = 0;
-    PhysEditor::ClearLinesScreen();
-    PhysEditor::GetScreenBD().fillRect(PhysEditor::GetScreenBD().rect(), 0xFF000000);
+    EditorDraw::zoom = 1;
+    EditorDraw::scrollX = EditorDraw::scrollY = 0;
+    EditorDraw::ClearLinesScreen();
+    EditorDraw::GetScreenBD().fillRect(EditorDraw::GetScreenBD().rect(), 0xFF000000);
   }
   void TearDown() override {
     PolyMaterials::list.clear();
     Levels::list.clear();
-    PhysEditor::ClearLinesScreen();
-    PhysEditor::zoom = 1;
-    PhysEditor::scrollX = PhysEditor::scrollY = 0;
+    EditorDraw::ClearLinesScreen();
+    EditorDraw::zoom = 1;
+    EditorDraw::scrollX = EditorDraw::scrollY = 0;
   }
   static const pf::BitmapData& Draw(const char* name) {
-    PhysEditor::DrawLinesScreen();
-    pf::png::Write(PhysEditor::GetScreenBD(), testing_support::OutputDir() + "/" + name);
-    return PhysEditor::GetScreenBD();
+    EditorDraw::DrawLinesScreen();
+    pf::png::Write(EditorDraw::GetScreenBD(), testing_support::OutputDir() + "/" + name);
+    return EditorDraw::GetScreenBD();
   }
   static std::shared_ptr<EdLine> Square(double x, double y, double side, std::int32_t type) {
     auto l = std::make_shared<EdLine>();
@@ -61,20 +63,20 @@ class EditorDrawingTest : public ::testing::Test {
 
 TEST_F(EditorDrawingTest, LinesDrawTheirOutlineFillAndHandlesByTypeAndMaterial) {
   // Scrolled and zoomed: world (600, 100) is view (100, 100).
-  PhysEditor::scrollX = 550;
-  PhysEditor::scrollY = 50;
-  PhysEditor::zoom = 2;
+  EditorDraw::scrollX = 550;
+  EditorDraw::scrollY = 50;
+  EditorDraw::zoom = 2;
   auto polygon = Square(600, 100, 50, 0);  // view 100..200
   auto path = Square(700, 100, 50, 1);     // view 300..400
   auto ledge = Square(800, 100, 50, 0);    // view 500..600
   ledge->objParameters.SetValueString("line_material", "ledge");
   auto hidden = Square(900, 100, 50, 0);  // view 700..800
   hidden->objParameters.SetValueString("editor_layer", "3");
-  PhysEditor::layerVisible[2] = false;
+  EditorDraw::layerVisible[2] = false;
   auto box = Square(600, 200, 50, 0);  // view 100..200, 300..400
   box->primitiveType = EdLine::PRIMITIVE_RECTANGLE;
   for (auto& l : {polygon, path, ledge, hidden, box}) l->RenderInner();
-  PhysEditor::layerVisible[2] = true;
+  EditorDraw::layerVisible[2] = true;
   const pf::BitmapData& bmp = Draw("editor_lines.png");
 
   Rgb edge = At(bmp, 150, 100), inside = At(bmp, 150, 150);
@@ -191,25 +193,25 @@ TEST_F(EditorDrawingTest, PrimitivesSkipWhatLiesBeyondTheView) {
       {1200, 480, 1200, 480, true},
   };
   for (const Case& c : cases) {
-    PhysEditor::ClearLinesScreen();
-    PhysEditor::RenderLine(c.x0, c.y0, c.x1, c.y1, 0xFFFFFF);
-    EXPECT_EQ(!PhysEditor::GetLinesScreen().graphics().empty(), c.drawn) << c.x0 << "," << c.y0;
+    EditorDraw::ClearLinesScreen();
+    EditorDraw::RenderLine(c.x0, c.y0, c.x1, c.y1, 0xFFFFFF);
+    EXPECT_EQ(!EditorDraw::GetLinesScreen().graphics().empty(), c.drawn) << c.x0 << "," << c.y0;
   }
-  PhysEditor::ClearLinesScreen();
-  PhysEditor::RenderRectangle({-20, 10, 10, 10}, 0xFFFFFF);
-  PhysEditor::FillPoly({{0, 0}, {10, 10}}, 0xFFFFFF, 1);
-  EXPECT_TRUE(PhysEditor::GetLinesScreen().graphics().empty());
-  PhysEditor::RenderRectangle({-5, 10, 10, 10}, 0xFFFFFF);
-  EXPECT_FALSE(PhysEditor::GetLinesScreen().graphics().empty());
+  EditorDraw::ClearLinesScreen();
+  EditorDraw::RenderRectangle({-20, 10, 10, 10}, 0xFFFFFF);
+  EditorDraw::FillPoly({{0, 0}, {10, 10}}, 0xFFFFFF, 1);
+  EXPECT_TRUE(EditorDraw::GetLinesScreen().graphics().empty());
+  EditorDraw::RenderRectangle({-5, 10, 10, 10}, 0xFFFFFF);
+  EXPECT_FALSE(EditorDraw::GetLinesScreen().graphics().empty());
 }
 
 TEST_F(EditorDrawingTest, LineTypeTable) {
-  EXPECT_EQ(PhysEditor::GetLineTypeMode(0), 7u);
-  EXPECT_EQ(PhysEditor::GetLineTypeColor(0), 0xFFFFFFu);
-  EXPECT_EQ(PhysEditor::GetLineTypeMode(1), 0u);
-  EXPECT_EQ(PhysEditor::GetLineTypeColor(1), 0x2020FFu);
-  EXPECT_EQ(PhysEditor::GetLineTypeMode(5), 0u);
-  EXPECT_EQ(PhysEditor::GetLineTypeColor(-1), 0xFFFFFFu);
+  EXPECT_EQ(EditorDraw::GetLineTypeMode(0), 7u);
+  EXPECT_EQ(EditorDraw::GetLineTypeColor(0), 0xFFFFFFu);
+  EXPECT_EQ(EditorDraw::GetLineTypeMode(1), 0u);
+  EXPECT_EQ(EditorDraw::GetLineTypeColor(1), 0x2020FFu);
+  EXPECT_EQ(EditorDraw::GetLineTypeMode(5), 0u);
+  EXPECT_EQ(EditorDraw::GetLineTypeColor(-1), 0xFFFFFFu);
 }
 
 }  // namespace

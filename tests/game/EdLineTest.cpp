@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <vector>
 
+#include "core/EditorDraw.h"
 #include "core/ExternalData.h"
 #include "editor/PhysEditor.h"
 #include "game/EdLine.h"
@@ -262,9 +263,9 @@ TEST(EdLineTest, HitTestRectangleOnVisibleLayersOnly) {
   EXPECT_FALSE(l.HitTestRectangle({20, 0, 20, 10}));   // the segment crosses; no point inside
   EXPECT_FALSE(l.HitTestRectangle({30, -5, 20, 10}));  // (50, 0) on the right edge
   l.objParameters.SetValueString("editor_layer", "2");
-  PhysEditor::layerVisible[1] = false;
+  EditorDraw::layerVisible[1] = false;
   EXPECT_FALSE(l.HitTestRectangle(box));
-  PhysEditor::layerVisible[1] = true;
+  EditorDraw::layerVisible[1] = true;
   EXPECT_TRUE(l.HitTestRectangle(box));
   EXPECT_EQ(l.GetEditorHoverName(), "LINE: ");
 }

@@ -9,9 +9,9 @@
 #include "core/DisplayObj.h"
 #include "core/ExternalData.h"
 #include "core/GraphicObjects.h"
-#include "core/Main.h"
+#include "core/AppRoot.h"
 #include "core/MouseControl.h"
-#include "editor/PhysEditor.h"
+#include "road/RoadBlocks.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/Levels.h"
@@ -22,9 +22,9 @@
 #include "platform/Graphics.h"
 #include "road/Road.h"
 #include "road/RoadData.h"
-#include "road/RoadLayout.h"
+#include "game/RoadLayout.h"
+#include "game/RoadObjects.h"
 #include "road/SceneClips.h"
-#include "ui/PauseMenu.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class GameRenderTest : public ::testing::Test {
   void SetUp() override {
     ExternalData::Load(nullptr);
     Game::objectParameters.LoadObjectParams();
-    PhysEditor::InitEditorObjectParameters();
+    RoadBlock_RegisterSchema(Game::objectParameters);
     RoadData::Clear();
     scene_clips::RegisterSolid("bg_gradients", 640, 480, {kSky});
     scene_clips::RegisterSolid("gr_floor", 256, 256, {kFloor, kFloor});
@@ -54,11 +54,12 @@ class GameRenderTest : public ::testing::Test {
     Game::InitBitmaps();
     Game::road = std::make_unique<Road>();
     Game::road->InitOnce();
+    RoadObjects::Connect();
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(
         R"(<road><block btype="width" z="0" dist="1200" params="width_width=500" /></road>)"));
     layout.FromXML(doc.child("road"));
-    Game::road->InitForLevel(layout);
+    Game::road->InitForLevel(layout.GetBlocks());
 
     Game::gameState = Game::gameState_Play;
     Game::levelState = Game::levelState_Play;
@@ -226,9 +227,7 @@ TEST(ClickControl, APressOnAnObjectsPixelsCallsItsClickFunction) {
   GraphicObjects::InitOnce();
   DisplayObj* critter = GraphicObjects::GetDisplayObjByName("Test_Critter");
   ASSERT_NE(critter, nullptr);
-  auto root = std::make_shared<Main>();
-  root->InitDrawScreen();
-  Game::main = root.get();
+  AppRoot::screenBD = std::make_shared<pf::BitmapData>(640, 480, true, 0);
   Game::camera = Camera{};
   GameObjects::InitOnce(4);
   GameObj* plain = GameObjects::AddObj(200, 200, 0);  // no click function: never hit
@@ -253,7 +252,7 @@ TEST(ClickControl, APressOnAnObjectsPixelsCallsItsClickFunction) {
   EXPECT_FALSE(MouseControl::buttonPressed) << "the press is used up";
 
   GameObjects::InitOnce(0);
-  Game::main = nullptr;
+  AppRoot::screenBD.reset();
 }
 
 }  // namespace

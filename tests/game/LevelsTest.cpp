@@ -7,12 +7,12 @@
 #include <string>
 
 #include "core/ExternalData.h"
-#include "editor/PhysEditor.h"
+#include "road/RoadBlocks.h"
 #include "game/Game.h"
 #include "game/Levels.h"
 #include "road/Road.h"
 #include "road/RoadData.h"
-#include "road/RoadLayout.h"
+#include "game/RoadLayout.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -24,7 +24,7 @@ class LevelsTest : public ::testing::Test {
   void SetUp() override {
     ExternalData::Load(nullptr);
     Game::objectParameters.LoadObjectParams();
-    PhysEditor::InitEditorObjectParameters();
+    RoadBlock_RegisterSchema(Game::objectParameters);
   }
   void TearDown() override {
     ExternalData::Load(nullptr);
@@ -71,7 +71,7 @@ TEST_F(LevelsTest, TheShippedLevelIsTheFlightsFloor) {
     RoadData::InitOnce();
   }
   Road road;
-  road.InitForLevel(*l.roadLayout, l.laps);
+  road.InitForLevel(l.roadLayout->GetBlocks(), l.laps);
   ASSERT_EQ(road.roadSegs.size(), 4812u);
   std::int32_t a = RoadData::GetRoadSurfaceIndexByName("zone1_a"),
                b = RoadData::GetRoadSurfaceIndexByName("zone1_b");

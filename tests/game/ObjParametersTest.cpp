@@ -8,7 +8,7 @@
 #include "core/ExternalData.h"
 #include "game/EdObj.h"
 #include "game/Game.h"
-#include "game/ObjParameters.h"
+#include "core/ObjParameters.h"
 
 namespace {
 

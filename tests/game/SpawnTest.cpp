@@ -8,7 +8,7 @@
 
 #include "core/DisplayObj.h"
 #include "core/GraphicObjects.h"
-#include "game/RunFixture.h"
+#include "support/RunFixture.h"
 #include "game/Zones.h"
 #include "objects/PhysObjs.h"
 #include "platform/Library.h"

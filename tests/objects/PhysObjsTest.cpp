@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/EditorDraw.h"
 #include "core/DisplayObj.h"
 #include "core/ExternalData.h"
 #include "core/GraphicObjects.h"
@@ -182,10 +183,10 @@ TEST(PhysObjs, EditorDrawingOfPlacedObjects) {
   ASSERT_NE(critter, nullptr);
   Game::objectDefs = std::make_unique<PhysObjs>(Load(R"(<data><physobj name="critter">
       <graphic clip="Test_Critter"/></physobj></data>)"));
-  PhysEditor::zoom = 1;
-  PhysEditor::scrollX = 100;
-  PhysEditor::scrollY = 0;
-  pf::BitmapData& view = PhysEditor::GetScreenBD();
+  EditorDraw::zoom = 1;
+  EditorDraw::scrollX = 100;
+  EditorDraw::scrollY = 0;
+  pf::BitmapData& view = EditorDraw::GetScreenBD();
 
   // The registration point of the first frame, and a pixel of the art.
   int ox = int(-critter->GetXOffset(0)), oy = int(-critter->GetYOffset(0));
@@ -219,15 +220,15 @@ TEST(PhysObjs, EditorDrawingOfPlacedObjects) {
   obj.RenderHighlighted(7);
   EXPECT_EQ(at(), 0u) << "other styles draw nothing";
 
-  PhysEditor::layerVisible[0] = false;
+  EditorDraw::layerVisible[0] = false;
   view.fillRect(view.rect(), 0);
   obj.Render();
   EXPECT_EQ(at(), 0u) << "a hidden layer draws nothing";
-  PhysEditor::layerVisible[0] = true;
+  EditorDraw::layerVisible[0] = true;
 
   obj.typeName = "missing";
   obj.Render();  // no definition: nothing, no crash
-  PhysEditor::scrollX = 0;
+  EditorDraw::scrollX = 0;
   Game::objectDefs.reset();
 }
 

@@ -9,7 +9,6 @@
 #include "platform/Gpu.h"
 #include "platform/SoftGpu.h"
 #include "road/S3d.h"
-#include "sponsor/Lic.h"
 
 class GpuFixture : public ::testing::Test {
  protected:
@@ -17,7 +16,7 @@ class GpuFixture : public ::testing::Test {
     stage = std::make_unique<pf::Stage>();
     root = std::make_shared<pf::Sprite>();
     stage->addChild(root);
-    LicDef::SetRoot(root.get());
+    s3d::stageRoot = root.get();
     pf::gpu::Layers(*stage).push_back(std::make_shared<pf::gpu::Layer>([this] {
       soft = std::make_shared<pf::gpu::SoftwareContext>();
       return soft;
@@ -29,7 +28,7 @@ class GpuFixture : public ::testing::Test {
     s3d::Reset();
     s3d::enabled = false;
     pf::gpu::ClearLayers(*stage);
-    LicDef::SetRoot(nullptr);
+    s3d::stageRoot = nullptr;
   }
   // Sets the batcher up and checks that it finished with a context.
   void StartBatcher() {

@@ -3,13 +3,13 @@
 
 #include <memory>
 
+#include "core/EditorDraw.h"
 #include "core/DisplayObj.h"
 #include "core/ExternalData.h"
 #include "core/GraphicObjects.h"
-#include "editor/PhysEditor.h"
-#include "game/Game.h"
+#include "core/ObjectParameters.h"
 #include "road/RoadData.h"
-#include "road/RoadLayout.h"
+#include "road/RoadBlocks.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -19,25 +19,25 @@ class RoadBlockGlyphTest : public ::testing::Test {
   void SetUp() override {
     testing_support::TraceCapture quiet;
     ExternalData::Load(nullptr);
-    Game::objectParameters.LoadObjectParams();
-    PhysEditor::InitEditorObjectParameters();
+    ObjectParameters::current.LoadObjectParams();
+    RoadBlock_RegisterSchema(ObjectParameters::current);
     GraphicObjects::InitOnce();
     RoadData::Clear();
-    PhysEditor::ClearLinesScreen();
-    PhysEditor::GetScreenBD().fillRect(PhysEditor::GetScreenBD().rect(), 0);
+    EditorDraw::ClearLinesScreen();
+    EditorDraw::GetScreenBD().fillRect(EditorDraw::GetScreenBD().rect(), 0);
   }
   void TearDown() override {
     RoadData::Clear();
-    PhysEditor::ClearLinesScreen();
+    EditorDraw::ClearLinesScreen();
   }
 
   // Draws one block's glyph into a bar and returns the editor picture.
   pf::BitmapData& Draw(const char* type, const char* params, const pf::Rectangle& bar) {
-    block = layout.CreateRoadBlockFromTypeName(type);
+    block = RoadBlock_Create(type);
     block->objParameters.ValuesFromString(params);
-    block->RenderBlockExtra(bar, PhysEditor::GetScreenBD());
-    PhysEditor::DrawLinesScreen();
-    return PhysEditor::GetScreenBD();
+    block->RenderBlockExtra(bar, EditorDraw::GetScreenBD());
+    EditorDraw::DrawLinesScreen();
+    return EditorDraw::GetScreenBD();
   }
   static bool Lit(const pf::BitmapData& b, int x, int y) { return (b.getPixel32(x, y) >> 24) > 0; }
   static bool AnyLit(const pf::BitmapData& b, const pf::Rectangle& r) {
@@ -47,7 +47,6 @@ class RoadBlockGlyphTest : public ::testing::Test {
     return false;
   }
 
-  RoadLayout layout;
   std::unique_ptr<RoadBlockBase> block;
 };
 

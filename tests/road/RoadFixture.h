@@ -7,39 +7,38 @@
 #include <string>
 
 #include "core/ExternalData.h"
-#include "editor/PhysEditor.h"
-#include "game/Game.h"
+#include "core/ObjectParameters.h"
 #include "platform/Random.h"
 #include "road/Road.h"
 #include "road/RoadData.h"
-#include "road/RoadLayout.h"
+#include "road/RoadBlocks.h"
 
 class RoadFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     RoadData::Clear();
     ASSERT_TRUE(ExternalData::xml.load_string("<data />"));
-    Game::objectParameters.LoadObjectParams();
-    PhysEditor::InitEditorObjectParameters();
+    ObjectParameters::current.LoadObjectParams();
+    RoadBlock_RegisterSchema(ObjectParameters::current);
     pf::Random::Seed(7);
   }
   void TearDown() override {
     RoadData::Clear();
     ExternalData::Load(nullptr);
-    Game::objectParameters.LoadObjectParams();
+    ObjectParameters::current.LoadObjectParams();
   }
 
-  // Replaces the layout by the blocks and objects of a road element's body.
+  // Replaces the blocks by those of a road element's body.
   void Read(const std::string& body) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(("<road>" + body + "</road>").c_str()));
-    layout.ClearBlocks();
-    layout.FromXML(doc.child("road"));
+    blocks.clear();
+    RoadBlock_AppendFromXML(doc.child("road"), blocks);
   }
   // Reads and builds the road.
   void Build(const std::string& body, int laps = 1) {
     Read(body);
-    road.CreateRoadFromBlocks(layout, laps);
+    road.CreateRoadFromBlocks(blocks, laps);
   }
 
   // A billboard and the group of its own name.
@@ -57,6 +56,6 @@ class RoadFixture : public ::testing::Test {
     RoadData::AddBillboardGroup(g);
   }
 
-  RoadLayout layout;
+  RoadBlocks blocks;
   Road road;
 };

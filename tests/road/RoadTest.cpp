@@ -130,10 +130,10 @@ TEST_F(RoadTest, StraightRunsEndAtBendsAndAtTheEndOfTheRoad) {
 
 TEST_F(RoadTest, LevelStartEmptiesTheWeatherZonesAndInitOnceMakesTheRenderer) {
   Read(R"(<block btype="weather" z="0" dist="100" />)");
-  road.CreateRoadFromBlocks(layout);
-  road.CreateRoadFromBlocks(layout);
+  road.CreateRoadFromBlocks(blocks);
+  road.CreateRoadFromBlocks(blocks);
   EXPECT_EQ(road.infoZones.size(), 4u);
-  road.InitForLevel(layout);
+  road.InitForLevel(blocks);
   EXPECT_EQ(road.infoZones.size(), 2u);
 
   EXPECT_EQ(road.GetRenderer(), nullptr);

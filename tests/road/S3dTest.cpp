@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/Game.h"
+#include "core/BuildFlags.h"
 #include "road/GpuFixture.h"
 #include "road/S3d.h"
 
@@ -29,13 +29,13 @@ TEST_F(S3dTest, SwitchedOffItFinishesAtOnceWithoutAContext) {
 }
 
 TEST_F(S3dTest, WithoutAStageOrAGpuLayerItFinishesWithoutAContext) {
-  LicDef::SetRoot(nullptr);
+  s3d::stageRoot = nullptr;
   int calls = 0;
   s3d::InitOnce([&calls] { calls++; });
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(s3d::context, nullptr);
 
-  LicDef::SetRoot(root.get());
+  s3d::stageRoot = root.get();
   pf::gpu::ClearLayers(*stage);
   s3d::InitOnce([&calls] { calls++; });
   EXPECT_EQ(calls, 2);
@@ -43,9 +43,9 @@ TEST_F(S3dTest, WithoutAStageOrAGpuLayerItFinishesWithoutAContext) {
 }
 
 TEST_F(S3dTest, SetUpTakesTheFirstLayersContext) {
-  Game::usedebug = true;
+  BuildFlags::usedebug = true;
   StartBatcher();
-  Game::usedebug = false;
+  BuildFlags::usedebug = false;
   EXPECT_TRUE(soft->enableErrorChecking);
   EXPECT_EQ(s3d::sprList.size(), 1000u);
   EXPECT_EQ(s3d::layer->y, 0);

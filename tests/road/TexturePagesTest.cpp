@@ -9,7 +9,7 @@
 
 #include "core/DisplayObj.h"
 #include "core/DisplayObjFrame.h"
-#include "game/Game.h"
+#include "core/BuildFlags.h"
 #include "platform/Bitmap.h"
 #include "platform/Library.h"
 #include "platform/Png.h"
@@ -25,11 +25,11 @@ class TexturePagesTest : public GpuFixture {
  protected:
   void SetUp() override {
     GpuFixture::SetUp();
-    Game::use_texturepages = true;
+    BuildFlags::use_texturepages = true;
     TexturePages::InitOnce();
   }
   void TearDown() override {
-    Game::use_texturepages = false;
+    BuildFlags::use_texturepages = false;
     TexturePages::uploadPages = false;
     TexturePages::pages.clear();
     TexturePages::dobjFrames.clear();
@@ -49,7 +49,7 @@ class TexturePagesTest : public GpuFixture {
 };
 
 TEST_F(TexturePagesTest, SwitchedOffNothingIsQueuedOrPacked) {
-  Game::use_texturepages = false;
+  BuildFlags::use_texturepages = false;
   testing_support::TraceCapture trace;
   Queue({{10, 10}, {20, 20}});
   TexturePages::Create();

@@ -1,7 +1,9 @@
-#include "game/ObjectParameters.h"
+#include "core/ObjectParameters.h"
 
 #include "core/ExternalData.h"
 #include "core/Utils.h"
+
+ObjectParameters ObjectParameters::current;
 
 namespace {
 std::vector<std::string> SplitValues(std::string_view text) {

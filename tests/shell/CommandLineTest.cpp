@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandLine.h"
+#include "shell/CommandLine.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/ExternalData.h"
 #include "editor/PhysEditor.h"
 #include "game/Game.h"
-#include "game/ObjectParameters.h"
+#include "core/ObjectParameters.h"
 #include "road/RoadBlocks.h"
 
 namespace {

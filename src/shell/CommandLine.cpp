@@ -1,4 +1,4 @@
-#include "core/CommandLine.h"
+#include "shell/CommandLine.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "ui/Stats.h"
+#include "game/Stats.h"
 
 #include "core/Num.h"
 #include "core/Utils.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandLine.h"
+#include "shell/CommandLine.h"
 #include "core/ExternalData.h"
 #include "core/SaveData.h"
 #include "core/SaveRecord.h"
@@ -17,7 +17,7 @@
 #include "support/TestSupport.h"
 #include "ui/Achievements.h"
 #include "ui/HelpPopups.h"
-#include "ui/Stats.h"
+#include "game/Stats.h"
 
 namespace {
 
@@ -32,14 +32,14 @@ class SaveDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     options_.saveDir = dir_.file("save");
-    CommandLine::current = &options_;
+    SaveData::directory = options_.saveDir;
     // The restored highest zone is held to the shipped zones.
     ExternalData::Load(nullptr);
     Zones::InitOnce();
     ResetAll();
   }
   void TearDown() override {
-    CommandLine::current = nullptr;
+    SaveData::directory.clear();
     Levels::list.clear();
     Achievements::list.clear();
   }
@@ -307,7 +307,7 @@ TEST_F(SaveDataTest, AnUnreadableFileStartsFreshAndIsKeptBesideTheNextSave) {
 }
 
 TEST_F(SaveDataTest, WithoutASaveDirectoryNothingIsReadOrWritten) {
-  CommandLine::current = nullptr;
+  SaveData::directory.clear();
   SaveData::Save();
   SaveData::Load();
   EXPECT_FALSE(SaveData::Exists());

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/EdObj.h"
+#include "game/RoadLayout.h"
 #include "road/RoadBlocks.h"
 #include "road/RoadFixture.h"
 #include "support/TestSupport.h"
@@ -13,7 +15,18 @@
 namespace {
 
 using testing_support::TraceCapture;
-using RoadLayoutTest = RoadFixture;
+class RoadLayoutTest : public RoadFixture {
+ protected:
+  // Replaces the layout's blocks and objects by a road element's body.
+  void Read(const std::string& body) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(("<road>" + body + "</road>").c_str()));
+    layout.ClearBlocks();
+    layout.FromXML(doc.child("road"));
+  }
+
+  RoadLayout layout;
+};
 
 TEST_F(RoadLayoutTest, FactoryKnowsTheTenKindsAndTheBase) {
   for (const char* kind : {"bend", "absheight", "abshill", "billboard", "surface", "aizone", "edge", "width",

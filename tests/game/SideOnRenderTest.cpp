@@ -12,6 +12,7 @@
 #include "game/Zones.h"
 #include "objects/GameObj.h"
 #include "platform/Bitmap.h"
+#include "game/RoadObjects.h"
 #include "road/RoadFixture.h"
 #include "road/RoadRender.h"
 #include "road/SceneClips.h"
@@ -27,6 +28,7 @@ class SideOnRenderTest : public RoadFixture {
  protected:
   void SetUp() override {
     RoadFixture::SetUp();
+    RoadObjects::Connect();
     RoadData::horizonX = 320;
     RoadData::horizonY = 300;
     RegisterSolid("bg_gradients", 640, 480, {kSky[0], kSky[1], kSky[2]});
@@ -79,6 +81,7 @@ class SideOnRenderTest : public RoadFixture {
     Game::camera.x = camX;
     renderer.SetCameraPos(camX, camY, camZ);
     renderer.SetupRender(&screen, road.roadSegs);
+    renderer.scene = RoadObjects::SceneNow();
     renderer.Render();
   }
   // The scene with the pool's objects, from a camera at the start.
@@ -86,7 +89,8 @@ class SideOnRenderTest : public RoadFixture {
     Game::camera.x = 0;
     renderer.SetCameraPos(0, 400, 110);
     renderer.SetupRender(&screen, road.roadSegs);
-    renderer.AddGameObjects(pool);
+    RoadObjects::AddGameObjects(renderer, pool);
+    renderer.scene = RoadObjects::SceneNow();
     renderer.Render();
   }
   std::shared_ptr<pf::BitmapData> Bitmap(const char* clip, int frame) {
@@ -269,7 +273,8 @@ TEST_F(SideOnRenderTest, TheCaveGameDrawsItsBackgroundTheSunAndTheObjects) {
   Game::camera.x = 0;
   renderer.SetCameraPos(0, 400, 110);
   renderer.SetupRender(&screen, road.roadSegs);
-  renderer.AddGameObjects(pool);
+  RoadObjects::AddGameObjects(renderer, pool);
+  renderer.scene = RoadObjects::SceneNow();
   renderer.Render();
   ASSERT_EQ(renderer.g.size(), 2u);
   EXPECT_EQ(renderer.g[0].bitmap, Bitmap("bg_cave", 0));

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "core/AppRoot.h"
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
 
@@ -14,11 +15,6 @@ class Main : public pf::Sprite {
  public:
   Main();
 
-  static inline Main* theRoot = nullptr;
-  static inline pf::Stage* theStage = nullptr;
-
-  std::shared_ptr<pf::BitmapData> screenBD;
-  std::shared_ptr<pf::Bitmap> screenB;
   double currentTime = 0;
   std::int32_t framecounter = 0;
   double secondCounter = 0;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandLine.h"
+#include "shell/CommandLine.h"
 #include "core/ExternalData.h"
 #include "core/SaveData.h"
 #include "game/CarData.h"
@@ -20,7 +20,8 @@
 #include "platform/Bitmap.h"
 #include "support/TestSupport.h"
 #include "ui/HelpPopups.h"
-#include "ui/Stats.h"
+#include "game/Stats.h"
+#include "ui/HudController.h"
 #include "ui/UI.h"
 
 namespace {
@@ -47,12 +48,12 @@ class GameStartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     options_.saveDir = dir_.file("save");
-    CommandLine::current = &options_;
+    SaveData::directory = options_.saveDir;
     ExternalData::Load(nullptr);
     UI::InitOnce();
   }
   void TearDown() override {
-    CommandLine::current = nullptr;
+    SaveData::directory.clear();
     Game::startupProbe = nullptr;
     Game::skipUI = false;
     Game::lotsOfCash = false;
@@ -92,7 +93,7 @@ TEST_F(GameStartupTest, RunsEveryStepInOrderAndLandsOnThePreparingScreen) {
   EXPECT_EQ(GameVars::gameMode, 0);
   EXPECT_EQ(Game::numLives, 3);
   EXPECT_EQ(Game::numLevels, 8);
-  ASSERT_NE(Game::hudController, nullptr);
+  ASSERT_NE(HudController::instance, nullptr);
   ASSERT_NE(Game::objectDefs, nullptr);
   EXPECT_NE(Game::objectParameters.GetObjectParamByName("bend_curve"), nullptr) << "the road-block schema";
   ASSERT_NE(Game::road, nullptr);

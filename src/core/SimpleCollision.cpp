@@ -1,4 +1,4 @@
-#include "objects/SimpleCollision.h"
+#include "core/SimpleCollision.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/KeyReader.h"
-#include "core/Main.h"
+#include "shell/Main.h"
 #include "core/Vars.h"
 #include "game/Game.h"
 #include "platform/Clock.h"

@@ -15,6 +15,7 @@ namespace {
 class EdJointTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    PhysEditor::ConnectToGame();
     Levels::list.assign(1, Level());
     PhysEditor::currentLevel = 0;
   }

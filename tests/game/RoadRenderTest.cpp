@@ -9,6 +9,7 @@
 
 #include "objects/GameObj.h"
 #include "platform/Bitmap.h"
+#include "game/RoadObjects.h"
 #include "road/RoadFixture.h"
 #include "road/RoadRender.h"
 #include "road/SceneClips.h"
@@ -19,6 +20,7 @@ class RoadRenderTest : public RoadFixture {
  protected:
   void SetUp() override {
     RoadFixture::SetUp();
+    RoadObjects::Connect();
     saved_ = {RoadData::horizonX, RoadData::horizonY, double(RoadData::realZStep)};
     RoadData::horizonX = 320;
     RoadData::horizonY = 300;
@@ -130,7 +132,7 @@ TEST_F(RoadRenderTest, GameObjectsGoToTheStripOfTheirDepth) {
   };
   for (const auto& c : cases) {
     Project(300, 400, c.camZ);
-    renderer.AddGameObjects(objs);
+    RoadObjects::AddGameObjects(renderer, objs);
     int strip = -1;
     const RoadObj* slot = SlotOf(*c.obj, &strip);
     EXPECT_EQ(strip, c.strip) << c.camZ << " " << c.obj->zpos;
@@ -138,7 +140,7 @@ TEST_F(RoadRenderTest, GameObjectsGoToTheStripOfTheirDepth) {
     EXPECT_NEAR(slot->zpos, c.depth, 1e-9);
   }
   Project(300, 400, 110);
-  renderer.AddGameObjects(objs);
+  RoadObjects::AddGameObjects(renderer, objs);
   const RoadObj* slot = SlotOf(lane);
   ASSERT_NE(slot, nullptr);
   double s = 100.0 / 331;
@@ -154,7 +156,7 @@ TEST_F(RoadRenderTest, AnObjectIsAlsoDrawnOneLapOnWhenThatStripIsInView) {
   GameObj& o = Obj(0, 0, 20.5);
   Project(0, 400, 0);
   ASSERT_EQ(renderer.render_count, 99);
-  renderer.AddGameObjects(objs);
+  RoadObjects::AddGameObjects(renderer, objs);
   std::vector<std::pair<int, double>> found;
   for (int k = 0; k < renderer.render_count; k++) {
     const RoadDrawSeg& s = renderer.roadDrawSegs[std::size_t(k)];
@@ -201,7 +203,7 @@ TEST_F(RoadRenderTest, AStripDrawsAtMost199Things) {
     o.renderFunction = [&drawn, i](RoadObj&, RoadDrawSeg&, RoadRender&) { drawn.push_back(i); };
   }
   Project(0, 400, 110);
-  renderer.AddGameObjects(objs);
+  RoadObjects::AddGameObjects(renderer, objs);
   RoadDrawSeg& strip = renderer.roadDrawSegs[110];
   EXPECT_EQ(strip.nextFreeObj, 199);
   renderer.RenderRDSObjects(strip);
@@ -220,7 +222,7 @@ TEST_F(RoadRenderTest, StripsBehindTheEyeStayFiniteAndDrawNothing) {
   GameObj& o = Obj(0, -100, 110.1);
   o.renderFunction = [&](RoadObj&, RoadDrawSeg&, RoadRender&) { drawn = true; };
   Project(0, 400, 110.25);
-  renderer.AddGameObjects(objs);
+  RoadObjects::AddGameObjects(renderer, objs);
   const RoadDrawSeg& s0 = renderer.roadDrawSegs[0];
   ASSERT_EQ(s0.z, -1);
   for (double v : {s0.ypos, s0.x0, s0.x1}) EXPECT_TRUE(std::isfinite(v)) << v;
@@ -314,7 +316,7 @@ TEST_F(RoadRenderTest, ObjectsWithoutARenderSlotDrawTheirCurrentFrame) {
   int before = 0;
   o.road_preRenderCallback = [&](RoadObj&, RoadDrawSeg&) { before++; };
   Project(300, 400, 110);
-  renderer.AddGameObjects(objs);
+  RoadObjects::AddGameObjects(renderer, objs);
   renderer.RenderRDSObjects(renderer.roadDrawSegs[110]);
   EXPECT_EQ(before, 1);
   // At view depth 330 the 60-pixel sprite is 100 / 331 of it, about its

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandLine.h"
 #include "core/Defs.h"
 #include "core/ExternalData.h"
 #include "core/KeyReader.h"
+#include "core/SaveData.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "objects/GameObj.h"
@@ -19,26 +19,29 @@
 #include "platform/Random.h"
 #include "road/RoadData.h"
 #include "support/TestSupport.h"
-#include "ui/Stats.h"
-#include "ui/UI.h"
+#include "game/Stats.h"
 
 class RunFixture : public ::testing::Test {
+ public:
+  // What the layers above the game set up where the shell would (the shell's
+  // tests set it: the screens); unset, the game runs alone.
+  static inline void (*initUpperLayers)() = nullptr;
+
  protected:
   void SetUp() override {
-    options_.saveDir = dir_.file("save");
-    CommandLine::current = &options_;
+    SaveData::directory = dir_.file("save");
     testing_support::TraceCapture quiet;
     ExternalData::Load(nullptr);
     GameObjects::InitOnce(Defs::maxGameObjects);
     Particles::InitOnce(Defs::maxParticles);
-    UI::InitOnce();
+    if (initUpperLayers) initUpperLayers();
     Game::InitOnce(nullptr);
     RoadData::InitOnce();
     pf::Random::Seed(981);
   }
   void TearDown() override {
     Game::tickProbe = nullptr;
-    CommandLine::current = nullptr;
+    SaveData::directory.clear();
   }
 
   // n ticks of the controller.
@@ -57,7 +60,7 @@ class RunFixture : public ::testing::Test {
     Tick();
     Release();
   }
-  std::string SaveFile() const { return options_.saveDir + "/trundlewick_981.json"; }
+  std::string SaveFile() const { return SaveData::directory + "/trundlewick_981.json"; }
   // The names of the tick's steps recorded from now on.
   void RecordSteps() {
     steps_.clear();
@@ -75,6 +78,5 @@ class RunFixture : public ::testing::Test {
   }
 
   testing_support::TempDir dir_;
-  CommandLine options_;
   std::vector<std::string> steps_;
 };

@@ -21,6 +21,9 @@ struct ObjParam {
 
 class ObjectParameters {
  public:
+  // The definitions of the run (Game::objectParameters).
+  static ObjectParameters current;
+
   std::vector<ObjParam> objparamList;
 
   // One definition per objparam element of the objects data, in document

@@ -1,4 +1,4 @@
-#include "core/Main.h"
+#include "shell/Main.h"
 
 #include "core/Audio.h"
 #include "core/Defs.h"
@@ -31,8 +31,8 @@ void Main::added_to_stage() {
 }
 
 void Main::NewInit4() {
-  theRoot = this;
-  theStage = stage();
+  AppRoot::theRoot = this;
+  AppRoot::theStage = stage();
   SetEverythingUpOnce();
 }
 
@@ -42,8 +42,8 @@ void Main::SetEverythingUpOnce2() {
   TexturePages::InitOnce();
   GraphicObjects::InitOnce();
   EngineDebug::InitOnce();
-  KeyReader::InitOnce(theStage);
-  MouseControl::InitOnce(theStage);
+  KeyReader::InitOnce(AppRoot::theStage);
+  MouseControl::InitOnce(AppRoot::theStage);
   Audio::InitOnce();
   PauseMenu::InitOnce();
   Particles::InitOnce(Defs::maxParticles);
@@ -54,8 +54,8 @@ void Main::SetEverythingUpOnce2() {
 }
 
 void Main::InitDrawScreen() {
-  screenBD = std::make_shared<pf::BitmapData>(Defs::displayarea_w, Defs::displayarea_h, true, 0);
-  screenB = std::make_shared<pf::Bitmap>(screenBD);
+  AppRoot::screenBD = std::make_shared<pf::BitmapData>(Defs::displayarea_w, Defs::displayarea_h, true, 0);
+  AppRoot::screenB = std::make_shared<pf::Bitmap>(AppRoot::screenBD);
 }
 
 void Main::SetEverythingUpOnce4() {
@@ -84,7 +84,7 @@ void Main::RunLevel() {
   } else {
     updateGameplay();
   }
-  if (!useFrameSkip || !(timeForUpdate > 1000.0 / Defs::fps)) Render(*screenBD);
+  if (!useFrameSkip || !(timeForUpdate > 1000.0 / Defs::fps)) Render(*AppRoot::screenBD);
   timeForUpdate = pf::Clock::Now() - t0;
 }
 

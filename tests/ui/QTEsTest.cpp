@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/Main.h"
+#include "core/AppRoot.h"
 #include "game/Game.h"
 #include "game/QTEs.h"
 #include "objects/GameObj.h"
@@ -14,22 +14,24 @@
 #include "platform/Png.h"
 #include "platform/Random.h"
 #include "support/TestSupport.h"
+#include "ui/UI.h"
 
 namespace {
 
 class QTEsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    UI::ConnectToGame();
     pf::Random::Seed(11);
-    root = std::make_shared<Main>();
-    Main::theRoot = root.get();
+    root = std::make_shared<pf::Sprite>();
+    AppRoot::theRoot = root.get();
     Game::goPlayer = &hero;
     QTEs::InitOnce();
   }
   void TearDown() override {
     QTEs::InitOnce();
     Game::goPlayer = nullptr;
-    Main::theRoot = nullptr;
+    AppRoot::theRoot = nullptr;
   }
   static QTE_Test1& Active() { return *static_cast<QTE_Test1*>(QTEs::currentActive.get()); }
   static void Click(pf::MovieClip* button) {
@@ -51,7 +53,7 @@ class QTEsTest : public ::testing::Test {
     return static_cast<pf::MovieClip*>(q.titleMC->getChildByName("bar"))->currentFrame();
   }
 
-  std::shared_ptr<Main> root;
+  std::shared_ptr<pf::Sprite> root;
   GameObj hero;
 };
 

@@ -1,12 +1,12 @@
-#include "game/ObjParameters.h"
+#include "core/ObjParameters.h"
 
 #include "core/ExternalData.h"
 #include "core/Num.h"
 #include "core/Utils.h"
-#include "game/Game.h"
+#include "core/ObjectParameters.h"
 
 void ObjParameters::Add(std::string_view name, std::optional<std::string> value) {
-  if (!value) value = Game::objectParameters.GetDefaultValue(name);
+  if (!value) value = ObjectParameters::current.GetDefaultValue(name);
   list.push_back({std::string(name), *value, *value});
 }
 

@@ -7,7 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/Levels.h"
-#include "game/RunFixture.h"
+#include "support/RunFixture.h"
+#include "ui/UI.h"
 #include "game/Zones.h"
 #include "objects/PhysObjs.h"
 #include "platform/Display.h"

@@ -1,0 +1,12 @@
+#pragma once
+// The help pages play asks for (frames of the help clip, shown once each).
+#include <cstdint>
+
+struct HelpPages {
+  static constexpr std::int32_t page_LAUNCHER = 1;
+  static constexpr std::int32_t page_CREATURE_ROCKETPOWER = 10;
+  static constexpr std::int32_t page_GAMEMODE_CREATURECRASH = 19;
+  static constexpr std::int32_t page_GAMEMODE_UNLIMITED = 20;
+  static constexpr std::int32_t page_GAMEMODE_TIMETRIAL = 21;
+  static constexpr std::int32_t page_GAMEMODE_SPACEVELLUP = 22;
+};

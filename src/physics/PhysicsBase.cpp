@@ -1,1 +1,0 @@
-#include "physics/PhysicsBase.h"

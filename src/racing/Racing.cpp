@@ -1,1 +1,0 @@
-#include "racing/Racing.h"

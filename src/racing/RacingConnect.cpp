@@ -1,0 +1,12 @@
+#include "racing/Racing.h"
+
+#include "game/Upcalls.h"
+
+void Game_Skelvane3D::ConnectToGame() {
+  Upcalls::racingInitGhosts = GhostRecordings::InitOnce;
+  Upcalls::racingInitRacerProfiles = Game_Skelvane3D::InitRacerProfiles;
+  Upcalls::racingInitLevelWeather = Game_Skelvane3D::InitLevelWeather;
+  Upcalls::racingInitRain = Rain::InitOnce;
+  Upcalls::racingInitTelemetry = CarLog::InitOnce;
+  Upcalls::racingCalculateRacePositions = Game_Skelvane3D::CalculateRacePositions;
+}

@@ -1,0 +1,52 @@
+#include "ui/UI.h"
+
+#include <memory>
+
+#include "game/Upcalls.h"
+#include "ui/Achievements.h"
+#include "ui/HelpPopups.h"
+#include "ui/HudController.h"
+#include "ui/PauseMenu.h"
+
+void UI::ConnectToGame() {
+  Upcalls::startTransition = [](const std::string& name) { UI::StartTransition(name); };
+  Upcalls::startTransitionImmediate = [](const std::string& name) { UI::StartTransitionImmediate(name); };
+  Upcalls::addAnimatedButton = [](pf::MovieClip* clip, std::function<void(pf::MouseEvent&)> onClick) {
+    return UI::AddAnimatedMCButton(clip, std::move(onClick));
+  };
+
+  Upcalls::hudInitOnce = [] {
+    HudController::instance = std::make_unique<HudController>();
+    HudController::instance->InitOnce();
+  };
+  auto hud = [](void (HudController::*method)()) {
+    return [method] {
+      if (HudController::instance) (*HudController::instance.*method)();
+    };
+  };
+  Upcalls::hudClip = [] {
+    return HudController::instance ? HudController::instance->hudMC : std::shared_ptr<pf::DisplayObject>();
+  };
+  Upcalls::hudSetupMuteButtons = hud(&HudController::SetupMuteButtons);
+  Upcalls::hudUpdate = hud(&HudController::Update);
+  Upcalls::hudInitForLevel = hud(&HudController::InitForLevel);
+  Upcalls::hudStartZoneChange = hud(&HudController::StartZoneChange);
+
+  Upcalls::isPaused = PauseMenu::IsPaused;
+  Upcalls::helpInitOnce = HelpPopups::InitOnce;
+  Upcalls::helpResetEverything = HelpPopups::ResetEverything;
+  Upcalls::helpInitForLevel = HelpPopups::InitForLevel;
+  Upcalls::helpExitForLevel = HelpPopups::ExitForLevel;
+  Upcalls::helpIsActive = HelpPopups::IsActive;
+  Upcalls::helpShowOnce = HelpPopups::ShowOnce;
+  Upcalls::helpUpdate = HelpPopups::Update;
+  Upcalls::hintInitOnce = HintPopups::InitOnce;
+  Upcalls::hintResetEverything = HintPopups::ResetEverything;
+  Upcalls::hintInitForLevel = HintPopups::InitForLevel;
+  Upcalls::hintExitForLevel = HintPopups::ExitForLevel;
+  Upcalls::achievementsInitOnce = Achievements::InitOnce;
+  Upcalls::achievementsClearAll = Achievements::ClearAll;
+  Upcalls::achievementsResetForLevel = Achievements::ResetForLevel;
+  Upcalls::achievementsTestAll = Achievements::TestAll;
+  Upcalls::achievementsUpdateDisplayQueue = Achievements::UpdateDisplayQueue;
+}
