@@ -1,7 +1,12 @@
-# One static library per source folder: every .cpp in the folder (not below it)
-# belongs to it, so adding a file needs no CMake edit.
+# One static library per source folder: every .cpp in the folder (with RECURSE,
+# in its subfolders too) belongs to it, so adding a file needs no CMake edit.
 function(tw_folder_library name folder)
-  file(GLOB _srcs CONFIGURE_DEPENDS "${folder}/*.cpp")
+  cmake_parse_arguments(PARSE_ARGV 2 _arg "RECURSE" "" "")
+  set(_glob GLOB)
+  if(_arg_RECURSE)
+    set(_glob GLOB_RECURSE)
+  endif()
+  file(${_glob} _srcs CONFIGURE_DEPENDS "${folder}/*.cpp")
   if(NOT _srcs)
     message(FATAL_ERROR "library ${name}: no sources in ${folder}")
   endif()
