@@ -18,13 +18,11 @@ std::unique_ptr<UIScreen> g_screen, g_retired;
 }  // namespace
 
 const std::vector<std::string>& UI::ScreenNames() {
-  static const std::vector<std::string> names = {"title",           "achievements",    "levelselect",
-                                                 "levelcomplete",   "gamecomplete",    "areyousure_cleardata",
-                                                 "levelfailed",     "preparingscreen", "gamescreen",
-                                                 "credits",         "endmovie",        "startmovie",
-                                                 "seasonscreen",    "trackscreen",     "upgradescreen",
-                                                 "racestatsscreen", "trackinfoscreen", "shop",
-                                                 "bonusmodes"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const UIScreenEntry& e : ScreenTable()) out.emplace_back(e.name);
+    return out;
+  }();
   return names;
 }
 

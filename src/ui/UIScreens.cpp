@@ -1,0 +1,29 @@
+#include "ui/UIScreens.h"
+
+#include "ui/screens/Screens.h"
+
+namespace {
+
+// The names without a screen of their own yet show the plain backdrop.
+constexpr UIScreenEntry kScreens[] = {
+    {"title", MakeTitleScreen},        {"achievements", MakeBackdrop},
+    {"levelselect", MakeBackdrop},     {"levelcomplete", MakeLevelComplete},
+    {"gamecomplete", MakeBackdrop},    {"areyousure_cleardata", MakeBackdrop},
+    {"levelfailed", MakeBackdrop},     {"preparingscreen", MakePreparingScreen},
+    {"gamescreen", MakeGameScreen},    {"credits", MakeBackdrop},
+    {"endmovie", MakeBackdrop},        {"startmovie", MakeBackdrop},
+    {"seasonscreen", MakeBackdrop},    {"trackscreen", MakeBackdrop},
+    {"upgradescreen", MakeBackdrop},   {"racestatsscreen", MakeBackdrop},
+    {"trackinfoscreen", MakeBackdrop}, {"shop", MakeBackdrop},
+    {"bonusmodes", MakeBackdrop},
+};
+
+}  // namespace
+
+std::span<const UIScreenEntry> ScreenTable() { return kScreens; }
+
+std::unique_ptr<UIScreen> MakeScreen(const std::string& name) {
+  for (const UIScreenEntry& e : kScreens)
+    if (name == e.name) return e.make();
+  return MakeBackdrop();
+}
