@@ -44,6 +44,7 @@ void UI::StartTransition(const std::string& name) {
   }
   if (g_screen) {
     std::unique_ptr<UIScreen> old = std::move(g_screen);
+    if (transitionProbe) transitionProbe("Exit " + current_);
     old->Exit();
     if (old->clip && old->clip->parent()) old->clip->parent()->removeChild(old->clip.get());
     g_retired = std::move(old);
@@ -51,6 +52,7 @@ void UI::StartTransition(const std::string& name) {
   current_ = name;
   g_screen = MakeScreen(name);
   UIScreen* screen = g_screen.get();
+  if (transitionProbe) transitionProbe("Enter " + name);
   screen->Enter();
   // The entry may have switched on at once.
   if (g_screen.get() == screen && Main::theRoot && screen->clip) Main::theRoot->addChild(screen->clip);
