@@ -5,18 +5,29 @@
 namespace {
 
 // The names without a screen of their own yet show the plain backdrop.
+// clang-format off
 constexpr UIScreenEntry kScreens[] = {
-    {"title", MakeTitleScreen},        {"achievements", MakeBackdrop},
-    {"levelselect", MakeBackdrop},     {"levelcomplete", MakeLevelComplete},
-    {"gamecomplete", MakeBackdrop},    {"areyousure_cleardata", MakeBackdrop},
-    {"levelfailed", MakeBackdrop},     {"preparingscreen", MakePreparingScreen},
-    {"gamescreen", MakeGameScreen},    {"credits", MakeBackdrop},
-    {"endmovie", MakeBackdrop},        {"startmovie", MakeBackdrop},
-    {"seasonscreen", MakeBackdrop},    {"trackscreen", MakeBackdrop},
-    {"upgradescreen", MakeBackdrop},   {"racestatsscreen", MakeBackdrop},
-    {"trackinfoscreen", MakeBackdrop}, {"shop", MakeBackdrop},
+    {"title", MakeTitleScreen},
+    {"achievements", MakeBackdrop},
+    {"levelselect", MakeBackdrop},
+    {"levelcomplete", MakeLevelComplete},
+    {"gamecomplete", MakeBackdrop},
+    {"areyousure_cleardata", MakeBackdrop},
+    {"levelfailed", MakeBackdrop},
+    {"preparingscreen", MakePreparingScreen},
+    {"gamescreen", MakeGameScreen},
+    {"credits", MakeBackdrop},
+    {"endmovie", MakeBackdrop},
+    {"startmovie", MakeBackdrop},
+    {"seasonscreen", MakeBackdrop},
+    {"trackscreen", MakeBackdrop},
+    {"upgradescreen", MakeBackdrop},
+    {"racestatsscreen", MakeBackdrop},
+    {"trackinfoscreen", MakeBackdrop},
+    {"shop", MakeBackdrop},
     {"bonusmodes", MakeBackdrop},
 };
+// clang-format on
 
 }  // namespace
 
