@@ -18,13 +18,11 @@ std::unique_ptr<UIScreen> g_screen, g_retired;
 }  // namespace
 
 const std::vector<std::string>& UI::ScreenNames() {
-  static const std::vector<std::string> names = {"title",           "achievements",    "levelselect",
-                                                 "levelcomplete",   "gamecomplete",    "areyousure_cleardata",
-                                                 "levelfailed",     "preparingscreen", "gamescreen",
-                                                 "credits",         "endmovie",        "startmovie",
-                                                 "seasonscreen",    "trackscreen",     "upgradescreen",
-                                                 "racestatsscreen", "trackinfoscreen", "shop",
-                                                 "bonusmodes"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const UIScreenEntry& e : ScreenTable()) out.emplace_back(e.name);
+    return out;
+  }();
   return names;
 }
 
@@ -46,6 +44,7 @@ void UI::StartTransition(const std::string& name) {
   }
   if (g_screen) {
     std::unique_ptr<UIScreen> old = std::move(g_screen);
+    if (transitionProbe) transitionProbe("Exit " + current_);
     old->Exit();
     if (old->clip && old->clip->parent()) old->clip->parent()->removeChild(old->clip.get());
     g_retired = std::move(old);
@@ -53,6 +52,7 @@ void UI::StartTransition(const std::string& name) {
   current_ = name;
   g_screen = MakeScreen(name);
   UIScreen* screen = g_screen.get();
+  if (transitionProbe) transitionProbe("Enter " + name);
   screen->Enter();
   // The entry may have switched on at once.
   if (g_screen.get() == screen && AppRoot::theRoot && screen->clip) AppRoot::theRoot->addChild(screen->clip);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Events.h"
@@ -45,6 +46,10 @@ struct UI {
   // Run by the preparing screen once everything is prepared; the title
   // screen when unset (tools set it to start elsewhere).
   static inline std::function<void()> whenPrepared;
+
+  // Told "Exit <name>" just before a screen's exit runs and "Enter <name>"
+  // just before a screen's entry runs (a test aid).
+  static inline std::function<void(std::string_view)> transitionProbe;
 
  private:
   static inline std::string current_;

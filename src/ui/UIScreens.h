@@ -1,39 +1,20 @@
 #pragma once
-// The screens built so far; every other name shows a plain backdrop.
+// The one table of named screens: every name a screen is asked for by, and
+// the maker of a new visit of it.
 #include <memory>
+#include <span>
 #include <string>
 
 #include "ui/UI.h"
 
-namespace pf {
-class Sprite;
-}
+struct UIScreenEntry {
+  const char* name;
+  std::unique_ptr<UIScreen> (*make)();
+};
 
-// A new visit of the named screen.
+// Every named screen, in the table's order.
+std::span<const UIScreenEntry> ScreenTable();
+
+// A new visit of the named screen; a name not in the table shows the plain
+// backdrop.
 std::unique_ptr<UIScreen> MakeScreen(const std::string& name);
-
-// The game screen: the screen bitmap in a container that the run draws
-// into, the level started, one tick and one frame at once, 50 frames a
-// second.
-class UI_GameScreen : public UIScreen {
- public:
-  void Enter() override;
-  void Exit() override;
-
- private:
-  std::shared_ptr<pf::Sprite> container_;
-};
-
-// Until the level-complete screen is drawn: the run's distance and cash on
-// a panel over the last frame of the run.
-class UI_LevelCompletePlaceholder : public UIScreen {
- public:
-  void Enter() override;
-};
-
-// Until the preparing screen is drawn: on its first frame it loads the road
-// data (what the preparing screen ends with), then goes on.
-class UI_PreparingScreen : public UIScreen {
- public:
-  void Enter() override;
-};

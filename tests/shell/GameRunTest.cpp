@@ -295,26 +295,3 @@ TEST_F(GameRunTest, TicksDoNothingOutsideARunningUnpausedRun) {
 }
 
 }  // namespace
-
-// Until the menus are drawn, a click on the title starts a normal run and a
-// click on the level-complete panel goes back to the title.
-TEST_F(GameRunTest, ThePlaceholderScreensGoRoundByClicks) {
-  auto click = [] {
-    pf::DisplayObject* clip = UI::CurrentScreenClip();
-    ASSERT_NE(clip, nullptr);
-    pf::MouseEvent e(pf::EventType::CLICK, true, 320, 240);
-    clip->dispatchEvent(e);
-  };
-  GameVars::gameMode = 1;
-  Levels::currentIndex = 3;
-  UI::StartTransition("title");
-  click();
-  EXPECT_EQ(UI::CurrentScreenName(), "gamescreen");
-  EXPECT_EQ(GameVars::gameMode, 0);
-  EXPECT_EQ(Levels::currentIndex, 0);
-  GameVars::playerFinishedRace = true;
-  Tick(60);
-  ASSERT_EQ(UI::CurrentScreenName(), "levelcomplete");
-  click();
-  EXPECT_EQ(UI::CurrentScreenName(), "title");
-}

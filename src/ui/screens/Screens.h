@@ -1,0 +1,14 @@
+#pragma once
+// The screens, one a file in this folder. Each file gives the maker of a new
+// visit of its screen; the table in ui/UIScreens.cpp puts the makers under
+// the screens' names.
+#include <memory>
+
+#include "ui/UI.h"
+
+std::unique_ptr<UIScreen> MakeTitleScreen();
+std::unique_ptr<UIScreen> MakeLevelComplete();
+std::unique_ptr<UIScreen> MakePreparingScreen();
+std::unique_ptr<UIScreen> MakeGameScreen();
+// The plain backdrop of the names that have no screen yet.
+std::unique_ptr<UIScreen> MakeBackdrop();
