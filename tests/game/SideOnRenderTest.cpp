@@ -270,12 +270,7 @@ TEST_F(SideOnRenderTest, TheCaveGameDrawsItsBackgroundTheSunAndTheObjects) {
   pickup.renderFunction = [&](RoadObj&, RoadDrawSeg&, RoadRender&) { drawn.push_back(1); };
   std::vector<std::unique_ptr<GameObj>> pool;
   pool.push_back(std::make_unique<GameObj>(pickup));
-  Game::camera.x = 0;
-  renderer.SetCameraPos(0, 400, 110);
-  renderer.SetupRender(&screen, road.roadSegs);
-  RoadObjects::AddGameObjects(renderer, pool);
-  renderer.scene = RoadObjects::SceneNow();
-  renderer.Render();
+  DrawObjects(pool);
   ASSERT_EQ(renderer.g.size(), 2u);
   EXPECT_EQ(renderer.g[0].bitmap, Bitmap("bg_cave", 0));
   EXPECT_EQ(renderer.g[1].bitmap, Bitmap("scenery_sunmoon", 0));
