@@ -7,8 +7,8 @@
 #include "core/Defs.h"
 #include "core/KeyReader.h"
 #include "core/LevelDobjCache.h"
-#include "core/Num.h"
 #include "core/Main.h"
+#include "core/Num.h"
 #include "core/SaveData.h"
 #include "core/Utils.h"
 #include "editor/PhysEditor.h"
@@ -23,7 +23,9 @@
 #include "physics/PhysicsBase.h"
 #include "platform/Display.h"
 #include "platform/MovieClip.h"
+#include "platform/Runtime.h"
 #include "road/Road.h"
+#include "road/RoadLayout.h"
 #include "ui/Achievements.h"
 #include "ui/HelpPopups.h"
 #include "ui/HudController.h"
@@ -46,9 +48,14 @@ void Game::StartLevel() {
   InitShake();
   InitCamerasForLevel();
   CarData::InitForLevel();
-  if (road && level && level->roadLayout) road->InitForLevel(*level->roadLayout, level->laps);
+  if (road) {
+    // A level without a road layout gets an empty road, nothing of the last.
+    RoadLayout none;
+    road->InitForLevel(level && level->roadLayout ? *level->roadLayout : none, level ? level->laps : 1);
+  }
   LevelDobjCache::InitForLevel();
   gameState = gameState_Play;
+  if (pf::Runtime* rt = pf::Runtime::Current()) rt->backend().showCursor(true);
   KeyReader::InitOnce(Main::theStage);
   QuietAllSounds();
   boundingRectangle = {0, 0, 640, 480};
@@ -136,7 +143,8 @@ void Game::InitGameMouseHandler() {
   if (stage && current.get() != stage) {
     ExitGameMouseHandler();
     g_mouseStage = stage->weak_from_this();
-    g_mouseDownId = stage->addEventListener(pf::EventType::MOUSE_DOWN, [](pf::Event&) { MouseDownHandler(); });
+    g_mouseDownId =
+        stage->addEventListener(pf::EventType::MOUSE_DOWN, [](pf::Event&) { MouseDownHandler(); });
     g_mouseUpId = stage->addEventListener(pf::EventType::MOUSE_UP, [](pf::Event&) { MouseUpHandler(); });
   }
   buttonPressed = false;
@@ -179,7 +187,9 @@ void Game::InitLevelState(std::int32_t state) {
   }
   if (levelState == levelState_EndScreen) {
     InitLevelState(levelState_Null);
-    const char* next = GameVars::playerFinishedGame ? "endmovie" : levelSuccessFlag ? "levelcomplete" : "levelfailed";
+    const char* next = GameVars::playerFinishedGame ? "endmovie"
+                       : levelSuccessFlag           ? "levelcomplete"
+                                                    : "levelfailed";
     UI::StartTransitionImmediate(next);
   }
   if (levelState == levelState_PlayerDead) levelTimer = ToInt32(Defs::fps * 1.5);
