@@ -15,7 +15,7 @@
 #include "support/FuzzSupport.h"
 #include "ui/Achievements.h"
 #include "ui/HelpPopups.h"
-#include "ui/Stats.h"
+#include "game/Stats.h"
 
 using fuzz_support::Check;
 

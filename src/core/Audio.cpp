@@ -34,7 +34,8 @@ void ActiveSoundEffectItem::take(const std::string& soundName, std::shared_ptr<p
   volume = sc->volume();
 }
 
-void ActiveSoundEffectItem::StartSFX(const std::string& soundName, std::shared_ptr<pf::SoundChannel> channel) {
+void ActiveSoundEffectItem::StartSFX(const std::string& soundName,
+                                     std::shared_ptr<pf::SoundChannel> channel) {
   take(soundName, std::move(channel));
   isMusic = false;
   setChannelVolume(0);
@@ -42,7 +43,8 @@ void ActiveSoundEffectItem::StartSFX(const std::string& soundName, std::shared_p
   active = true;
 }
 
-void ActiveSoundEffectItem::StartMusic(const std::string& soundName, std::shared_ptr<pf::SoundChannel> channel) {
+void ActiveSoundEffectItem::StartMusic(const std::string& soundName,
+                                       std::shared_ptr<pf::SoundChannel> channel) {
   take(soundName, std::move(channel));
   isMusic = true;
   fadeLevel = 0;
@@ -144,14 +146,19 @@ void Audio::InitOnce() {
   soundDefs.clear();
   for (auto& s : activeSounds) s.ResetData();
 
+  // A window plays through the sound device; a run without one (headless,
+  // or no runtime at all) through the null output, which stands in for it.
   pf::Runtime* rt = pf::Runtime::Current();
-  pf::SoundOut::Open(rt && !rt->backend().headless());
+  const bool wantDevice = rt && !rt->backend().headless();
+  const bool device = pf::SoundOut::Open(wantDevice);
   // With a device, everything is rendered ahead on a worker, the menu music first.
-  if (pf::SoundOut::IsDevice()) pf::SoundLibrary::Prewarm({"music_menus", "music_ingame"});
+  if (device) pf::SoundLibrary::Prewarm({"music_menus", "music_ingame"});
 
-  // The probe: a silent click tells whether the machine plays sound.
+  // The probe: a silent click tells whether the machine plays sound. A
+  // window whose device did not open has none, though the null output would
+  // take the click.
   SoundEffectDef* click = GetSoundDefByName("sfx_click");
-  if (!click || !Play(*click, 1, 0, 0)) {
+  if (!click || (wantDevice && !device) || !Play(*click, 1, 0, 0)) {
     soundAllowed = false;
     muteSFX = true;
     muteMusic = true;

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "core/Num.h"
-#include "core/BuildFlags.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/Trace.h"
@@ -68,7 +67,6 @@ std::string ExternalData::ExternalDir() {
 }
 
 void ExternalData::LoadObjectsExternal(const std::function<void()>& done) {
-  if (!BuildFlags::usedebug) return;
   completion = done;
   std::filesystem::path file = std::filesystem::path(ExternalDir()) / externalObjectsName;
   std::error_code ec;

@@ -12,16 +12,24 @@ bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 std::string_view Trim(std::string_view s) {
   // ASCII white space, and the no-break space and byte-order mark in UTF-8.
   for (;;) {
-    if (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    else if (s.starts_with("\xC2\xA0")) s.remove_prefix(2);
-    else if (s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
-    else break;
+    if (!s.empty() && IsSpace(s.front()))
+      s.remove_prefix(1);
+    else if (s.starts_with("\xC2\xA0"))
+      s.remove_prefix(2);
+    else if (s.starts_with("\xEF\xBB\xBF"))
+      s.remove_prefix(3);
+    else
+      break;
   }
   for (;;) {
-    if (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    else if (s.ends_with("\xC2\xA0")) s.remove_suffix(2);
-    else if (s.ends_with("\xEF\xBB\xBF")) s.remove_suffix(3);
-    else break;
+    if (!s.empty() && IsSpace(s.back()))
+      s.remove_suffix(1);
+    else if (s.ends_with("\xC2\xA0"))
+      s.remove_suffix(2);
+    else if (s.ends_with("\xEF\xBB\xBF"))
+      s.remove_suffix(3);
+    else
+      break;
   }
   return s;
 }
@@ -55,6 +63,41 @@ bool IsDecimal(std::string_view s) {
   return i == n;
 }
 
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool IsHexPrefixed(std::string_view s) { return s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'); }
+
+// Hexadecimal digits as the nearest double (ties to even), however many:
+// the first 64 bits are kept exactly and the rest only count as "more".
+double ParseHex(std::string_view digits) {
+  std::uint64_t bits = 0;
+  int taken = 0;
+  std::int64_t leftOver = 0;
+  bool moreBits = false;
+  for (char c : digits) {
+    int h = HexValue(c);
+    if (h < 0) return kNaN;
+    if (taken == 0 && h == 0) continue;  // leading zeros
+    if (taken < 16) {
+      bits = bits << 4 | std::uint64_t(h);
+      taken++;
+    } else {
+      leftOver++;
+      moreBits = moreBits || h != 0;
+    }
+  }
+  int shift = 0;
+  while (bits >> 53 >> shift) shift++;  // bits beyond the 53 of a double
+  if (shift > 0) {
+    std::uint64_t rest = bits & ((std::uint64_t(1) << shift) - 1), half = std::uint64_t(1) << (shift - 1);
+    bits >>= shift;
+    if (rest > half || (rest == half && (moreBits || (bits & 1)))) bits++;
+  }
+  // Too many digits for an int exponent are far past the largest double.
+  if (leftOver > (1 << 20)) return std::numeric_limits<double>::infinity();
+  return std::ldexp(double(bits), shift + 4 * int(leftOver));
+}
+
 }  // namespace
 
 double Num::Parse(std::string_view text) {
@@ -67,15 +110,8 @@ double Num::Parse(std::string_view text) {
     body.remove_prefix(1);
   }
   if (body == "Infinity") return sign * std::numeric_limits<double>::infinity();
-  if (body.size() > 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) {
-    double v = 0;
-    for (char c : body.substr(2)) {
-      int h = HexValue(c);
-      if (h < 0) return std::numeric_limits<double>::quiet_NaN();
-      v = v * 16 + h;
-    }
-    return sign * v;
-  }
+  // Hexadecimal takes no sign.
+  if (IsHexPrefixed(body)) return body.size() == s.size() ? ParseHex(body.substr(2)) : kNaN;
   if (!IsDecimal(body)) return std::numeric_limits<double>::quiet_NaN();
   double v = 0;
   auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), v);

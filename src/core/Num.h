@@ -3,8 +3,9 @@
 // turning a real into a 32-bit integer.
 //
 // Reading: white space around the text is ignored, empty text is 0, a decimal
-// with sign, fraction and exponent reads as usual, "0x" reads hexadecimal,
-// Infinity (with a sign) is infinite, anything else is NaN.
+// with sign, fraction and exponent reads as usual, "0x" without a sign reads
+// hexadecimal (as the nearest double, however long), Infinity (with a sign) is
+// infinite, anything else is NaN.
 // Printing: the shortest text that reads back as the same double; whole
 // numbers without a point; plain notation from 1e-6 to below 1e21, an
 // exponent ("1e+21", "1.5e-7") outside; "NaN", "Infinity", "-Infinity".

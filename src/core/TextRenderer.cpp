@@ -1,10 +1,13 @@
 #include "core/TextRenderer.h"
 
+#include <string>
 #include <vector>
 
 #include "core/GraphicObjects.h"
 #include "core/Num.h"
+#include "core/TextStrings.h"
 #include "core/Utils.h"
+#include "core/BuildFlags.h"
 #include "platform/Fonts.h"
 
 namespace {
@@ -61,13 +64,22 @@ void TextRenderer::RenderAt(pf::BitmapData& target, double x, double y, std::str
                             double scale, std::int32_t justify, const pf::ColorTransform* ct) {
   DisplayObj* font = GraphicObjects::fontDobj.get();
   if (!font) return;
+  // With localisation on, the text is a key into the text strings.
+  std::string localised;
+  if (BuildFlags::use_localisation) {
+    localised = TextStrings::GetLocalisedText(text);
+    text = localised;
+  }
   m.identity();
   m.rotate(rot);
   m.scale(scale, scale);
   double w = GetStringWidth(text);
-  if (justify == JUSTIFY_CENTRE) p = m.deltaTransformPoint({-w / 2, 0});
-  else if (justify == JUSTIFY_RIGHT) p = m.deltaTransformPoint({-w, 0});
-  else p = {0, 0};
+  if (justify == JUSTIFY_CENTRE)
+    p = m.deltaTransformPoint({-w / 2, 0});
+  else if (justify == JUSTIFY_RIGHT)
+    p = m.deltaTransformPoint({-w, 0});
+  else
+    p = {0, 0};
   stringCharX = x + p.x;
   stringCharY = y + p.y;
   for (std::uint32_t c : Codes(text, true)) {

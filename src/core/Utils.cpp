@@ -1,6 +1,7 @@
 // The numeric half of Utils: random numbers, ranges, geometry.
 #include "core/Utils.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Num.h"
@@ -41,9 +42,7 @@ std::vector<std::string>& Utils::ShuffleStringList(std::vector<std::string>& lis
 
 void Utils::RandSetSeed(std::int32_t seed) { SeededRandom::SetSeed(std::uint32_t(seed)); }
 
-double Utils::RandBetweenFloat_Seeded(double a, double b) {
-  return SeededRandom::GetNumber() * (b - a) + a;
-}
+double Utils::RandBetweenFloat_Seeded(double a, double b) { return SeededRandom::GetNumber() * (b - a) + a; }
 
 std::int32_t Utils::RandBetweenInt_Seeded(std::int32_t a, std::int32_t b) {
   double span = double(b) - double(a) + 1;
@@ -109,12 +108,48 @@ double Utils::DegToRad(double d) { return (PI2 / 360) * d; }
 
 double Utils::RadToDeg(double r) { return (360 / PI2) * r; }
 
+namespace {
+
+// m after m -= 2pi, rounded at each step, repeated until m is at most
+// `floor`: exactly what the steps one by one give, without taking them one
+// by one. Within one power of two every step after the first takes off the
+// same amount, so a run of them is taken at once, kept clear of the bottom
+// of that range (below it the steps round differently).
+double StepDownByTurns(double m, double floor) {
+  constexpr double turn = Utils::PI2;
+  while (m > floor) {
+    double bottom = std::ldexp(1.0, std::ilogb(m));
+    double a = m - turn;
+    if (a < bottom || a <= floor) {
+      m = a;
+      continue;
+    }
+    double b = a - turn;
+    if (b < bottom || b <= floor) {
+      m = b;
+      continue;
+    }
+    double step = a - b;
+    double room = b - std::max(bottom, floor) - turn - 2 * step;
+    m = room > 0 ? b - std::floor(room / step) * step : b;
+  }
+  return m;
+}
+
+}  // namespace
+
 double Utils::NormalizeRot(double r) {
   if (std::isnan(r)) return r;
   if (std::isinf(r)) return 0;
-  // Far from the circle, adding 2pi one step at a time would take for ever
-  // (or change nothing at all): bring it near first.
-  if (std::fabs(r) > 1000 * PI2) r = std::fmod(r, PI2);
+  double m = std::fabs(r);
+  if (m - PI2 == m) {
+    // So large that a turn changes nothing: the steps would never end.
+    r = std::fmod(r, PI2);
+  } else if (m > 64) {
+    // Far from the circle: the same result the steps below would reach (a
+    // turn added to a negative angle rounds as one taken off its size does).
+    r = std::copysign(StepDownByTurns(m, 64), r);
+  }
   while (r < 0) r += PI2;
   while (r > PI2) r -= PI2;
   return r;

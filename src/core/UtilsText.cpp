@@ -6,6 +6,7 @@
 #include "core/Utils.h"
 #include "core/BuildFlags.h"
 #include "platform/Bitmap.h"
+#include "platform/Fonts.h"
 #include "platform/Trace.h"
 
 std::vector<std::string_view> Utils::Split(std::string_view text, char sep) {
@@ -209,7 +210,8 @@ std::vector<pf::Point> Utils::PointArrayFromString(std::string_view text) {
 
 std::vector<std::int32_t> Utils::HexArrayFromString(std::string_view text) {
   std::vector<std::int32_t> out;
-  for (char c : text) out.push_back(c >= '0' && c <= '9' ? c - '0' : 0);
+  // One cell per character, not per byte of its UTF-8.
+  for (char32_t c : pf::utf8::Decode(text)) out.push_back(c >= '0' && c <= '9' ? std::int32_t(c - '0') : 0);
   return out;
 }
 
@@ -222,8 +224,8 @@ std::string Utils::RemoveWhiteSpace(std::string_view text) {
 
 // ------------------------------------------------------------ dotted pixels
 
-void Utils::RenderDotLine(pf::BitmapData& bmp, double x0, double y0, double x1, double y1,
-                          int steps, std::uint32_t argb) {
+void Utils::RenderDotLine(pf::BitmapData& bmp, double x0, double y0, double x1, double y1, int steps,
+                          std::uint32_t argb) {
   double x = x0, y = y0;
   bmp.setPixel32(ToInt32(x), ToInt32(y), argb);
   if (steps <= 0) return;

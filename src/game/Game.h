@@ -125,9 +125,9 @@ struct Game {
 
   // ---- spawning from definitions (GameSpawn.cpp)
   // A pool object made from the named definition: its first graphic's clip
-  // and frame, then its graphic's set-up and its init method by name. Null
-  // (with a trace line) for a name without a definition or without a
-  // graphic.
+  // and frame, then its graphic's set-up and its init method by name. Never
+  // null: for a name without a definition or without a graphic (with a trace
+  // line), and when the pool is full, the pool's inactive spare.
   static GameObj* AddGameObjectAt(std::string_view name, double x, double y, double rotation, double scale,
                                   std::string_view instanceName = "", std::string_view initParams = "",
                                   std::string_view id = "");
@@ -135,7 +135,8 @@ struct Game {
                                       double scale, std::string_view instanceName = "",
                                       std::string_view initParams = "", std::string_view id = "");
   static GameObj* AddRoadGameObjectAtBackwards(std::string_view name, double x, double y, double z,
-                                               double rotation, double scale, std::string_view instanceName = "",
+                                               double rotation, double scale,
+                                               std::string_view instanceName = "",
                                                std::string_view initParams = "", std::string_view id = "");
   // The placement passes of a level's placed objects and road objects
   // (nothing runs them in play).
@@ -192,8 +193,8 @@ struct Game {
   static void GenerateObjectsInFront();
   // Pushes one generator's cursor toward the target by steps, firing it at
   // the cursor each time its accumulator passes the spacing.
-  static void AdvanceGenerator(double& cursor, double& accumulator, double target, double step, double spacing,
-                               GenFunction fire);
+  static void AdvanceGenerator(double& cursor, double& accumulator, double target, double step,
+                               double spacing, GenFunction fire);
   static void GenerateObjectsInFront_GenObject_CreatureGroup0(double x);
   static void GenerateObjectsInFront_GenObject_CreatureGroup1(double x);
   static void GenerateObjectsInFront_GenSpecialObject(double x);

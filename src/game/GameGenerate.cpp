@@ -47,10 +47,8 @@ std::vector<GenDef> GeneratorsForMode(std::int32_t mode) {
       return {{Game::GenerateObjectsInFront_GenObject_CreatureGroup0, Target::Near, Spacing::CreatureCrash},
               {Game::GenerateObjectsInFront_GenParticle, Target::Near, Spacing::Particles},
               {Game::GenerateObjectsInFront_GenBackgroundObj, Target::Far, Spacing::Scenery}};
-    case 3:
-      return {{Game::GenerateObjectsInFront_GenBackgroundObj_CaveGame, Target::Far, Spacing::Scenery}};
-    default:
-      return {};
+    case 3: return {{Game::GenerateObjectsInFront_GenBackgroundObj_CaveGame, Target::Far, Spacing::Scenery}};
+    default: return {};
   }
 }
 
@@ -81,7 +79,7 @@ bool Defined(const std::string& name) { return Game::objectDefs && Game::objectD
 void AddCreature(std::int32_t group, double x) {
   const ZoneCreature* c = HeroZone().GetRandomCreature(group);
   if (!c || !Defined(c->name)) return;
-  if (GameObj* o = Game::AddRoadGameObjectAt(c->name, 0, 0, GameVars::actionZpos, 0, 1)) o->xpos = x;
+  Game::AddRoadGameObjectAt(c->name, 0, 0, GameVars::actionZpos, 0, 1)->xpos = x;
 }
 
 // A scenery item of the group spawned at x, at a depth of the band; in the
@@ -93,7 +91,6 @@ void AddScenery(const BackgroundGroup* group, const Z_Zone* band, double x, bool
   if (!item || !Defined(item->name)) return;
   double dz = Between(band->z0, band->z1);
   GameObj* o = Game::AddRoadGameObjectAt(item->name, x, 0, 0, 0, 1);
-  if (!o) return;
   if (aroundHero) o->ypos = Between(Game::goPlayer->ypos - 9000, Game::goPlayer->ypos + 9000);
   o->zpos = GameVars::actionZpos + dz;
   o->scale *= Between(item->scale0, item->scale1);
@@ -176,13 +173,15 @@ void Game::GenerateObjectsInFront_GenSpecialObject(double x) {
     if (roll < chance) candidates.push_back({&def, chance});
   }
   if (candidates.empty()) return;
-  const Candidate& pick = candidates[std::size_t(Utils::RandBetweenInt(0, std::int32_t(candidates.size()) - 1))];
+  const Candidate& pick =
+      candidates[std::size_t(Utils::RandBetweenInt(0, std::int32_t(candidates.size()) - 1))];
   const PhysObj* def = objectDefs->FindByName(pick.def->name);
   if (!def) return;
   const UpgradeItem* shop = UpgradeItems::GetItemByName("creature" + std::to_string(def->upgradeIndex));
   if (!shop || shop->level == 0) return;
-  pf::Trace("Added special: " + def->name + ": " + std::to_string(roll) + " / " + std::to_string(pick.chance));
-  if (GameObj* o = AddRoadGameObjectAt(def->name, 0, 0, GameVars::actionZpos, 0, 1)) o->xpos = x;
+  pf::Trace("Added special: " + def->name + ": " + std::to_string(roll) + " / " +
+            std::to_string(pick.chance));
+  AddRoadGameObjectAt(def->name, 0, 0, GameVars::actionZpos, 0, 1)->xpos = x;
 }
 
 void Game::GenerateObjectsInFront_GenBiscuit(double x) {
@@ -190,8 +189,8 @@ void Game::GenerateObjectsInFront_GenBiscuit(double x) {
                                                     Vars::GetVarAsNumber("biscuit_chance_b"));
   if (!(Utils::RandBetweenInt(0, 1000) < chance)) return;
   const char* name = Utils::RandBool() ? "obj_floor_biscuits" : "obj_floater_biscuits";
-  if (GameObj* o = AddRoadGameObjectAt(name, 0, 0, GameVars::actionZpos, 0, 1))
-    o->xpos = x + Utils::RandBetweenInt(100, 5000);
+  GameObj* o = AddRoadGameObjectAt(name, 0, 0, GameVars::actionZpos, 0, 1);
+  o->xpos = x + Utils::RandBetweenInt(100, 5000);
 }
 
 void Game::GenerateObjectsInFront_GenParticle(double x) {
@@ -205,12 +204,12 @@ void Game::GenerateObjectsInFront_GenParticle(double x) {
   const double y = goPlayer->ypos;
   for (const ParticleZone& p : HeroZone().particleZones)
     for (const Band& b : bands)
-      if (p.heightZone == b.name && y <= b.lower && y >= b.upper) AddParticleObj(p.mcName, b.lower, b.upper, x);
+      if (p.heightZone == b.name && y <= b.lower && y >= b.upper)
+        AddParticleObj(p.mcName, b.lower, b.upper, x);
 }
 
 void Game::AddParticleObj(std::string_view clipName, double yFrom, double yTo, double x) {
   GameObj* o = AddRoadGameObjectAt("obj_particle", x, 0, 0, 0, 1);
-  if (!o) return;
   o->dobj = GraphicObjects::GetDisplayObjByName(std::string(clipName));
   o->frame = o->dobj && o->dobj->GetNumFrames() > 0 ? o->dobj->GetRandomFrame() : 0;
   o->ypos = Between(yFrom, yTo);

@@ -23,6 +23,7 @@
 #include "objects/Particles.h"
 #include "platform/Display.h"
 #include "platform/MovieClip.h"
+#include "platform/Runtime.h"
 #include "road/Road.h"
 #include "game/Stats.h"
 
@@ -42,9 +43,14 @@ void Game::StartLevel() {
   InitShake();
   InitCamerasForLevel();
   CarData::InitForLevel();
-  if (road && level && level->roadLayout) road->InitForLevel(level->roadLayout->GetBlocks(), level->laps);
+  if (road) {
+    // A level without a road layout gets an empty road, nothing of the last.
+    static const RoadBlocks none;
+    road->InitForLevel(level && level->roadLayout ? level->roadLayout->GetBlocks() : none, level ? level->laps : 1);
+  }
   LevelDobjCache::InitForLevel();
   gameState = gameState_Play;
+  if (pf::Runtime* rt = pf::Runtime::Current()) rt->backend().showCursor(true);
   KeyReader::InitOnce(AppRoot::theStage);
   QuietAllSounds();
   boundingRectangle = {0, 0, 640, 480};
@@ -130,7 +136,8 @@ void Game::InitGameMouseHandler() {
   if (stage && current.get() != stage) {
     ExitGameMouseHandler();
     g_mouseStage = stage->weak_from_this();
-    g_mouseDownId = stage->addEventListener(pf::EventType::MOUSE_DOWN, [](pf::Event&) { MouseDownHandler(); });
+    g_mouseDownId =
+        stage->addEventListener(pf::EventType::MOUSE_DOWN, [](pf::Event&) { MouseDownHandler(); });
     g_mouseUpId = stage->addEventListener(pf::EventType::MOUSE_UP, [](pf::Event&) { MouseUpHandler(); });
   }
   buttonPressed = false;

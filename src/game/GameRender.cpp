@@ -83,9 +83,9 @@ EngineDebug::LineOverlay Game::LevelLineOverlay() {
   EngineDebug::LineOverlay o;
   if (const Level* level = Levels::GetCurrent())
     for (const auto& line : level->lines) o.lines.push_back(line->points);
-  // The view camera at the screen's centre; its height is up, lines' y down.
-  o.cameraX = camera.x - 320;
-  o.cameraY = -camera.y - 240;
+  // Each point is drawn less the view camera's position.
+  o.cameraX = camera.x;
+  o.cameraY = camera.y;
   return o;
 }
 

@@ -49,12 +49,14 @@ void RunInitMethod(GameObj& o, const PhysObj& def) {
 
 GameObj* SpawnObject(Spawn kind, std::string_view name, double x, double y, double z, double rotation,
                      double scale, std::string_view initParams, std::string_view id) {
+  // Nothing to make: the pool's inactive spare stands in, so that callers
+  // always get an object and nothing of it reaches play.
   const PhysObj* def = SpawnableDefinition(name);
-  if (!def) return nullptr;
+  if (!def) return GameObjects::Spare();
   const PhysObj_Graphic& g = def->graphics.front();
-  GameObj* o = kind == Spawn::Plain           ? GameObjects::AddObj(x, y, g.zoffset + Game::zsortoffset)
-               : kind == Spawn::Road          ? GameObjects::AddObj(x, y, z)
-                                              : GameObjects::AddObjBackwards(x, y, z);
+  GameObj* o = kind == Spawn::Plain  ? GameObjects::AddObj(x, y, g.zoffset + Game::zsortoffset)
+               : kind == Spawn::Road ? GameObjects::AddObj(x, y, z)
+                                     : GameObjects::AddObjBackwards(x, y, z);
   if (kind != Spawn::Plain) o->physobj = def;
   o->dobj = GraphicObjects::GetDisplayObjByName(g.graphicName);
   o->frame = g.frame;
@@ -87,9 +89,9 @@ GameObj* Game::AddRoadGameObjectAt(std::string_view name, double x, double y, do
   return SpawnObject(Spawn::Road, name, x, y, z, rotation, scale, initParams, id);
 }
 
-GameObj* Game::AddRoadGameObjectAtBackwards(std::string_view name, double x, double y, double z, double rotation,
-                                            double scale, std::string_view, std::string_view initParams,
-                                            std::string_view id) {
+GameObj* Game::AddRoadGameObjectAtBackwards(std::string_view name, double x, double y, double z,
+                                            double rotation, double scale, std::string_view,
+                                            std::string_view initParams, std::string_view id) {
   return SpawnObject(Spawn::RoadBackwards, name, x, y, z, rotation, scale, initParams, id);
 }
 
@@ -105,7 +107,8 @@ void Game::AddEdObj(const EdObj& inst) {
   std::string params = inst.objParameters.ToString();
   if (!def || def->bodies.empty() || !def->graphics.empty()) {
     if (!def || def->bodies.empty()) Utils::trace("inst.typeName " + inst.typeName);
-    AddGameObjectAt(inst.typeName, inst.x, inst.y, Rotation(inst), inst.scale, inst.instanceName, params, inst.id);
+    AddGameObjectAt(inst.typeName, inst.x, inst.y, Rotation(inst), inst.scale, inst.instanceName, params,
+                    inst.id);
   } else {
     Upcalls::physicsAddObjectAt(inst.typeName, inst.x, inst.y, Rotation(inst), inst.scale, inst.instanceName, params,
                               inst.id);

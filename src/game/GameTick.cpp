@@ -147,81 +147,123 @@ void ForEachActive(Fn fn) {
 }  // namespace
 
 void Game::UpdateGameplay() {
+  Probe("EngineDebug.StartTimers");
   EngineDebug::StartTimers();
   if (gameState == gameState_UI || pause || Upcalls::isPaused()) return;
   if (levelState == levelState_EndScreen || levelState == levelState_Null) return;
   if (levelState == levelState_Editor) {
+    Probe("PhysEditor.UpdateEditor");
     Upcalls::editorUpdate();
     return;
   }
-  if (usedebug) DebugKeys();
+  if (usedebug) {
+    Probe("DebugKeys");
+    DebugKeys();
+  }
 
   if (levelState == levelState_Play) {
     if (levelStateTimer == 1) ShowHelpOnce(ModeHelpPage());
-    if (!GameVars::isLaunching && Stats::GetValueByName("Total Launches") == 2 && goPlayer && goPlayer->yvel > 10)
+    if (!GameVars::isLaunching && Stats::GetValueByName("Total Launches") == 2 && goPlayer &&
+        goPlayer->yvel > 10)
       ShowHelpOnce(HelpPages::page_CREATURE_ROCKETPOWER);
+    Probe("levelStateTimer");
     levelStateTimer += 1;
   }
-  if (Upcalls::helpIsActive()) {
-    Probe("help page");
+  auto shakeAndCameras = [] {
+    Probe("UpdateShake");
     UpdateShake();
+    Probe("UpdateCameras");
     UpdateCameras();
+  };
+  auto hud = [] {
+    if (!Upcalls::hudUpdate) return;
+    Probe("hudController.Update");
+    Upcalls::hudUpdate();
+  };
+  if (Upcalls::helpIsActive()) {
+    shakeAndCameras();
+    Probe("HelpPopups.Update");
     Upcalls::helpUpdate();
     return;
   }
   if (QTEs::ShouldPauseGameplay()) {
+    Probe("QTEs.Update");
     QTEs::Update();
     return;
   }
   if (GameVars::doingTutorial) {
-    UpdateShake();
-    UpdateCameras();
-    Upcalls::hudUpdate();
+    shakeAndCameras();
+    hud();
     return;
   }
 
+  Probe("zone before");
   const std::int32_t zoneBefore = HeroZoneIndex();
+  Probe("StartTimer update GOs");
   EngineDebug::StartTimer("update GOs");
+  Probe("disableFloaterGeneration");
   GameVars::disableFloaterGeneration = false;
-  if (levelState == levelState_Play || levelState == levelState_Complete || levelState == levelState_LevelStart ||
-      levelState == levelState_BonusSectionStart || levelState == levelState_BonusSection) {
-    Probe("GameObjects");
+  if (levelState == levelState_Play || levelState == levelState_Complete ||
+      levelState == levelState_LevelStart || levelState == levelState_BonusSectionStart ||
+      levelState == levelState_BonusSection) {
+    Probe("GameObjects.ClearAddList");
     GameObjects::ClearAddList();
+    Probe("GameObjects.Update");
     GameObjects::Update();
+    Probe("GameObjects.KillObjects");
     GameObjects::KillObjects();
+    Probe("GameObjects.DoAddList");
     GameObjects::DoAddList();
   }
 
+  Probe("Stats");
   if (goPlayer) Stats::Test("Furthest Distance", ToInt32(goPlayer->xpos / 100));
   Stats::Test("Longest Time", levelTimer);
   Stats::Test("Most Cash", GameVars::levelCash);
   Stats::Add("Total Time", 1);
 
-  UpdateShake();
-  UpdateCameras();
+  shakeAndCameras();
+  Probe("QTEs.Update");
   QTEs::Update();
+  Probe("HelpPopups.Update");
   Upcalls::helpUpdate();
   Probe("GenerateObjectsInFront");
   GenerateObjectsInFront();
-  if (!GameVars::raceStartFlag) GameVars::checkpointTimer -= 1;
-  Probe("hudController.Update");
-  Upcalls::hudUpdate();
-  if (HeroZoneIndex() != zoneBefore) Upcalls::hudStartZoneChange();
+  if (!GameVars::raceStartFlag) {
+    Probe("checkpointTimer");
+    GameVars::checkpointTimer -= 1;
+  }
+  hud();
+  Probe("zone after");
+  if (HeroZoneIndex() != zoneBefore && Upcalls::hudStartZoneChange) {
+    Probe("hudController.StartZoneChange");
+    Upcalls::hudStartZoneChange();
+  }
 
   if (levelState == levelState_Play) {
+    Probe("levelTimer");
     levelTimer += 1;
-    if (doLevelEndTests) EndOfRunTests();
+    if (doLevelEndTests) {
+      Probe("EndOfRunTests");
+      EndOfRunTests();
+    }
     if (levelTimer > 50) {
       Probe("Achievements.TestAll");
       Upcalls::achievementsTestAll();
+      Probe("Achievements.UpdateDisplayQueue");
       Upcalls::achievementsUpdateDisplayQueue();
     }
   }
+  Probe("GameVars.UpdateBossMusic");
   GameVars::UpdateBossMusic();
 
+  Probe("CarCollision.PlayerCaveGameCollision");
   CarCollision::PlayerCaveGameCollision(goPlayer);
+  Probe("CarCollision.PlayerBounceCollision");
   CarCollision::PlayerBounceCollision(goPlayer);
+  Probe("CarCollision.PlayerTrolleyCollision");
   CarCollision::PlayerTrolleyCollision(goPlayer);
+  Probe("collision slots");
   ForEachActive([](GameObj& o) {
     if (!o.collisionFunction) return;
     auto fn = o.collisionFunction;
@@ -231,15 +273,26 @@ void Game::UpdateGameplay() {
   if (levelState == levelState_Complete) {
     Probe("Achievements.TestAll");
     Upcalls::achievementsTestAll();
+    Probe("Achievements.UpdateDisplayQueue");
     bool pending = Upcalls::achievementsUpdateDisplayQueue();
+    Probe("levelStateTimer");
     levelStateTimer += 1;
-    if (levelStateTimer > Defs::fps * 1 && !pending) InitLevelState(levelState_EndScreen);
+    if (levelStateTimer > Defs::fps * 1 && !pending) {
+      Probe("levelState_EndScreen");
+      InitLevelState(levelState_EndScreen);
+    }
   }
+  Probe("EndTimer update GOs");
   EngineDebug::EndTimer("update GOs");
+  Probe("UpdateScroll");
   UpdateScroll();
 }
 
-void Game::ReloadGameSpecificDataFromXml() { ExternalData::LoadObjectsExternal(ReloadGameSpecificDataFromXml_CB); }
+void Game::ReloadGameSpecificDataFromXml() {
+  // A debug aid: a build without debugging never reads the file.
+  if (!usedebug) return;
+  ExternalData::LoadObjectsExternal(ReloadGameSpecificDataFromXml_CB);
+}
 
 void Game::ReloadGameSpecificDataFromXml_CB() {
   if (objectDefs) objectDefs->ReloadGameSpecificDataFromXml(ExternalData::xml);

@@ -15,12 +15,16 @@ void GameObjects::ClearAll() {
   for (auto& o : objs) o->active = false;
 }
 
+GameObj* GameObjects::Spare() {
+  if (!spare) spare = std::make_unique<GameObj>();
+  spare->active = false;
+  return spare.get();
+}
+
 GameObj* GameObjects::Take(GameObj* o, double x, double y, double z) {
   if (!o) {
     pf::Trace("ERROR! NO FREE OBJECTS");
-    if (!spare) spare = std::make_unique<GameObj>();
-    spare->active = false;
-    return spare.get();
+    return Spare();
   }
   o->active = true;
   o->xpos = o->startx = x;

@@ -18,6 +18,9 @@ struct GameObjects {
   // is taken, "ERROR! NO FREE OBJECTS" and an inactive spare object.
   static GameObj* AddObj(double x, double y, double z);
   static GameObj* AddObjBackwards(double x, double y, double z);
+  // The spare object outside the slots, inactive: never updated, drawn or
+  // tested, so whatever a caller does with it stays out of play.
+  static GameObj* Spare();
   static void ClearAddList();
   static void DoAddList();
   static void AddToAddList(std::function<void()> fn);

@@ -4,6 +4,7 @@
 // window) and headless (frames stepped by code, input from a script).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,12 @@ class Backend {
 
   virtual bool setClipboardText(const std::string& text) = 0;
   virtual bool openUrl(const std::string& url) = 0;
+  // Shows or hides the system mouse pointer over the window.
+  virtual void showCursor(bool shown) = 0;
 };
 
 // Opens the window; null with a reason when SDL video cannot start.
-std::unique_ptr<Backend> MakeSdlBackend(const std::string& title, int width, int height,
-                                        std::string* error);
+std::unique_ptr<Backend> MakeSdlBackend(const std::string& title, int width, int height, std::string* error);
 
 // Frames run as fast as the program steps them; the clock advances by one
 // frame interval per frame. Input comes from the events given per frame.
@@ -62,12 +64,15 @@ class HeadlessBackend : public Backend {
   double now() override { return time_; }
   bool setClipboardText(const std::string& text) override;
   bool openUrl(const std::string& url) override;
+  void showCursor(bool shown) override { cursorShown_ = shown; }
 
   // Queues an event for a frame (tests inject input this way).
   void inject(std::int64_t frame, InputEvent e) { script_.push_back({frame, std::move(e)}); }
   const BitmapData* lastFrame() const { return last_.get(); }
   const std::string& clipboard() const { return clipboard_; }
   const std::vector<std::string>& openedUrls() const { return urls_; }
+  // Whether the pointer was last shown or hidden; unset until either.
+  const std::optional<bool>& cursorShown() const { return cursorShown_; }
 
  private:
   std::vector<Scheduled> script_;
@@ -75,6 +80,7 @@ class HeadlessBackend : public Backend {
   std::unique_ptr<BitmapData> last_;
   std::string clipboard_;
   std::vector<std::string> urls_;
+  std::optional<bool> cursorShown_;
 };
 
 }  // namespace pf

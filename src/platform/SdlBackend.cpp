@@ -42,9 +42,7 @@ class SdlBackend : public Backend {
       InputEvent e;
       using K = InputEvent::Kind;
       switch (ev.type) {
-        case SDL_QUIT:
-          e.kind = K::Quit;
-          break;
+        case SDL_QUIT: e.kind = K::Quit; break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
           e.keyCode = KeyCodeFromSdl(ev.key.keysym.scancode, ev.key.keysym.sym);
@@ -74,8 +72,7 @@ class SdlBackend : public Backend {
           e.kind = K::MouseWheel;
           e.delta = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
           break;
-        default:
-          continue;
+        default: continue;
       }
       out.push_back(std::move(e));
     }
@@ -115,11 +112,10 @@ class SdlBackend : public Backend {
     return double(SDL_GetPerformanceCounter() - start_) * 1000.0 / double(SDL_GetPerformanceFrequency());
   }
 
-  bool setClipboardText(const std::string& text) override {
-    return SDL_SetClipboardText(text.c_str()) == 0;
-  }
+  bool setClipboardText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
 
   bool openUrl(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
+  void showCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
  private:
   static bool fail(std::string* error) {
@@ -136,8 +132,7 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend(const std::string& title, int width, int height,
-                                        std::string* error) {
+std::unique_ptr<Backend> MakeSdlBackend(const std::string& title, int width, int height, std::string* error) {
   auto b = std::make_unique<SdlBackend>();
   if (!b->open(title, width, height, error)) return nullptr;
   return b;

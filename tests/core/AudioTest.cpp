@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 
 #include "core/Audio.h"
+#include "platform/Backend.h"
+#include "platform/Display.h"
+#include "platform/Runtime.h"
 #include "platform/SoundLibrary.h"
 #include "platform/SoundOut.h"
 
@@ -17,7 +22,8 @@ constexpr std::int64_t kFrame = 882;
 // "t_a" sounds on the left only, "t_b" on the right only, the others on both.
 std::shared_ptr<const pf::Sound> Level(std::int64_t frames, float left, float right) {
   std::vector<float> pcm(std::size_t(2 * frames));
-  for (std::int64_t i = 0; i < frames; i++) pcm[std::size_t(2 * i)] = left, pcm[std::size_t(2 * i + 1)] = right;
+  for (std::int64_t i = 0; i < frames; i++)
+    pcm[std::size_t(2 * i)] = left, pcm[std::size_t(2 * i + 1)] = right;
   return std::make_shared<pf::Sound>(std::move(pcm));
 }
 
@@ -88,14 +94,20 @@ TEST_F(AudioTest, MusicCrossFades) {
   } cases[] = {
       {"a piece fades in over 20 frames",
        {{0, "a"}},
-       {{1, Is::FadingIn, Is::Gone}, {19, Is::FadingIn, Is::Gone}, {21, Is::Full, Is::Gone}, {60, Is::Full, Is::Gone}}},
+       {{1, Is::FadingIn, Is::Gone},
+        {19, Is::FadingIn, Is::Gone},
+        {21, Is::Full, Is::Gone},
+        {60, Is::Full, Is::Gone}}},
       {"the piece already playing is not restarted",
        {{0, "a"}, {30, "a"}, {31, "a"}},
        {{30, Is::Full, Is::Gone}, {31, Is::Full, Is::Gone}, {40, Is::Full, Is::Gone}}},
       {"a to b, then a again while a still fades out: a ends, b plays on",
        {{0, "a"}, {25, "b"}, {30, "a"}},
-       {{26, Is::FadingOut, Is::FadingIn}, {31, Is::FadingOut, Is::FadingIn}, {44, Is::FadingOut, Is::FadingIn},
-        {46, Is::Gone, Is::Full}, {80, Is::Gone, Is::Full}}},
+       {{26, Is::FadingOut, Is::FadingIn},
+        {31, Is::FadingOut, Is::FadingIn},
+        {44, Is::FadingOut, Is::FadingIn},
+        {46, Is::Gone, Is::Full},
+        {80, Is::Gone, Is::Full}}},
       {"two calls in one frame: the first takes one step below 0 and stops",
        {{0, "a"}, {0, "b"}},
        {{1, Is::Gone, Is::FadingIn}, {19, Is::Gone, Is::FadingIn}, {21, Is::Gone, Is::Full}}},
@@ -333,6 +345,41 @@ TEST_F(AudioTest, APlatformWithoutChannelsMutesEverythingForGood) {
   Audio::Loop("t_loop", 99999999);
   Audio::PlayMusic("t_a");
   EXPECT_EQ(Active(), 0) << "no slot is taken without a channel";
+}
+
+// A window that opens no sound device has no sound, though the null output
+// it falls back on would play the probe's click; runs that never ask for a
+// device (headless, or no runtime) play through the null output.
+TEST_F(AudioTest, TheStartUpProbeAsksWhetherTheDeviceOpened) {
+  struct WindowBackend : pf::HeadlessBackend {
+    bool headless() const override { return false; }
+  };
+  struct Case {
+    const char* what;
+    bool runtime, window;
+    const char* driver;  // SDL's audio driver for the window
+    bool sound;
+  } cases[] = {{"no runtime", false, false, nullptr, true},
+               {"headless", true, false, "no_such_driver", true},
+               {"a window with a device", true, true, "dummy", true},
+               {"a window without a device", true, true, "no_such_driver", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pf::HeadlessBackend headless;
+    WindowBackend window;
+    pf::Stage stage;
+    std::optional<pf::Runtime> runtime;
+    if (c.runtime) runtime.emplace(c.window ? static_cast<pf::Backend&>(window) : headless, stage);
+    if (c.driver) setenv("SDL_AUDIODRIVER", c.driver, 1);
+    pf::SoundOut::Close();
+    Audio::InitOnce();
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(Audio::soundAllowed, c.sound);
+    EXPECT_EQ(Audio::IsMuteSFX(), !c.sound) << "the muted icons";
+    EXPECT_EQ(Audio::IsMuteMusic(), !c.sound);
+    for (auto& slot : Audio::activeSounds) slot.Stop();
+    pf::SoundOut::Close();
+  }
 }
 
 TEST_F(AudioTest, NoChannelLeavesTheSlotFree) {

@@ -2,12 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <pugixml.hpp>
 #include <string>
 
-#include <pugixml.hpp>
-
 #include "core/ExternalData.h"
-#include "game/Game.h"
 #include "platform/Backend.h"
 #include "platform/Display.h"
 #include "platform/Resources.h"
@@ -24,7 +22,6 @@ class ExternalDataTest : public ::testing::Test {
  protected:
   void SetUp() override { ExternalData::Load(nullptr); }
   void TearDown() override {
-    Game::usedebug = false;
     ExternalData::externalDir.clear();
     ExternalData::Load(nullptr);
   }
@@ -60,8 +57,8 @@ TEST_F(ExternalDataTest, AttributeReadersTellAbsentFromEmpty) {
     double number;  // NaN: not a number
     std::int32_t integer;
   } nums[] = {
-      {"seven", 7, 7}, {"hex", 16, 16},      {"exp", 1000, 1000}, {"word", NAN, 0},
-      {"pos", 3.9, 3}, {"neg", -3.9, -3},    {"c", 12.5, 0},      {"nc", NAN, 0},
+      {"seven", 7, 7}, {"hex", 16, 16},   {"exp", 1000, 1000}, {"word", NAN, 0},
+      {"pos", 3.9, 3}, {"neg", -3.9, -3}, {"c", 12.5, 0},      {"nc", NAN, 0},
   };
   for (const auto& n : nums) {
     SCOPED_TRACE(n.attr);
@@ -128,13 +125,7 @@ TEST_F(ExternalDataTest, DebugReloadReadsTheFileBesideTheProgram) {
   int calls = 0;
   auto done = [&] { calls++; };
 
-  // Not a debug build: no reload, even with a good file there.
-  WriteFile(file, R"(<data><physobj name="fresh" /></data>)");
-  ExternalData::LoadObjectsExternal(done);
-  EXPECT_EQ(calls, 0);
-  EXPECT_FALSE(ExternalData::xml.document_element().find_child_by_attribute("physobj", "name", "fresh"));
-
-  Game::usedebug = true;
+  // The loader reads whenever asked (the debug gate is its caller's).
   struct Case {
     const char* what;
     const char* text;  // null: no file
@@ -151,7 +142,9 @@ TEST_F(ExternalDataTest, DebugReloadReadsTheFileBesideTheProgram) {
   }
 
   auto constantsBefore = ExternalData::constants;
-  WriteFile(file, R"(<data><physobj name="fresh" /><constants><constant name="new" value="1" /></constants></data>)");
+  WriteFile(
+      file,
+      R"(<data><physobj name="fresh" /><constants><constant name="new" value="1" /></constants></data>)");
   ExternalData::LoadObjectsExternal(done);
   EXPECT_EQ(calls, 1);
   EXPECT_STREQ(ExternalData::xml.document_element().child("physobj").attribute("name").value(), "fresh");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "core/Num.h"
 
@@ -14,13 +15,39 @@ TEST(NumParse, ReadsTheGameRules) {
     const char* text;
     double want;  // NaN for "not a number"
   } cases[] = {
-      {"", 0},          {"   ", 0},      {"3", 3},           {" 3.5 ", 3.5},    {"-12", -12},
-      {"+7", 7},        {".5", 0.5},     {"5.", 5},          {"1e3", 1000},     {"2.5E-2", 0.025},
-      {"0x1F", 31},     {"0XfF", 255},   {"-0x10", -16},     {"Infinity", kInf}, {"-Infinity", -kInf},
-      {"+Infinity", kInf}, {"\t42\n", 42}, {"1e400", kInf},   {"1e-400", 0},
-      {"abc", NAN},     {"1,5", NAN},    {"12px", NAN},      {"0x", NAN},       {"0xG", NAN},
-      {"e5", NAN},      {"1e", NAN},     {".", NAN},         {"inf", NAN},      {"nan", NAN},
-      {"infinity", NAN}, {"--1", NAN},   {"1 2", NAN},
+      {"", 0},
+      {"   ", 0},
+      {"3", 3},
+      {" 3.5 ", 3.5},
+      {"-12", -12},
+      {"+7", 7},
+      {".5", 0.5},
+      {"5.", 5},
+      {"1e3", 1000},
+      {"2.5E-2", 0.025},
+      {"0x1F", 31},
+      {"0XfF", 255},
+      {"-0x10", NAN},
+      {"Infinity", kInf},
+      {"-Infinity", -kInf},
+      {"+Infinity", kInf},
+      {"\t42\n", 42},
+      {"1e400", kInf},
+      {"1e-400", 0},
+      {"abc", NAN},
+      {"1,5", NAN},
+      {"12px", NAN},
+      {"0x", NAN},
+      {"0xG", NAN},
+      {"e5", NAN},
+      {"1e", NAN},
+      {".", NAN},
+      {"inf", NAN},
+      {"nan", NAN},
+      {"infinity", NAN},
+      {"--1", NAN},
+      {"1 2", NAN},
+      {"+0x10", NAN},
   };
   for (const auto& c : cases) {
     double got = Num::Parse(c.text);
@@ -29,6 +56,31 @@ TEST(NumParse, ReadsTheGameRules) {
     else
       EXPECT_EQ(got, c.want) << "'" << c.text << "'";
   }
+}
+
+// However many digits, hexadecimal reads as the double nearest its value,
+// a tie going to the even neighbour.
+TEST(NumParse, LongHexReadsAsTheNearestDouble) {
+  const std::string zeros242(242, '0'), f242(242, 'F');
+  struct Case {
+    std::string digits;
+    double want;
+  } cases[] = {
+      {"1FFFFFFFFFFFFF", 0x1.fffffffffffffp+52},  // 53 bits: exact
+      {"20000000000001", 0x1p+53},                // a tie, kept even
+      {"20000000000003", 0x1.0000000000002p+53},  // a tie, rounded up to even
+      {"20000000000001F", 0x1.0000000000001p+57},
+      {"1000000000000080000000000000", 0x1p+108},                // a tie
+      {"1000000000000080000000000001", 0x1.0000000000001p+108},  // a later digit breaks it
+      {"FFFFFFFFFFFFF7FF", 0x1.fffffffffffffp+63},
+      {"FFFFFFFFFFFFFC00", 0x1p+64},
+      {std::string(300, '0') + "1F", 31},
+      {"FFFFFFFFFFFFF8" + zeros242, 0x1.fffffffffffffp+1023},  // the largest double
+      {"FFFFFFFFFFFFFB" + f242, 0x1.fffffffffffffp+1023},      // under half a step past it
+      {"FFFFFFFFFFFFFC" + zeros242, kInf},                     // half a step: rounds up, out of range
+      {std::string(256, 'F'), kInf},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Num::Parse("0x" + c.digits), c.want) << c.digits;
 }
 
 TEST(NumToText, ShortestRoundTripInTheGameLayout) {

@@ -4,6 +4,8 @@
 
 #include "core/GraphicObjects.h"
 #include "core/TextRenderer.h"
+#include "core/TextStrings.h"
+#include "game/Game.h"
 
 namespace {
 
@@ -40,10 +42,10 @@ TEST_F(FakeFont, MeasuresByWidthLessThree) {
     double width;
     std::int32_t height;
   } cases[] = {
-      {"AB", 16, 14},    // 9 - 3 + 10
+      {"AB", 16, 14},  // 9 - 3 + 10
       {"A", 9, 12},
-      {"", 1, 1},        // at least (0, 0, 1, 1)
-      {"BA ", 18, 14},   // 10 - 3 + 9 - 3 + 5
+      {"", 1, 1},                     // at least (0, 0, 1, 1)
+      {"BA ", 18, 14},                // 10 - 3 + 9 - 3 + 5
       {"A\xE2\x82\xAC", 11, 12},      // the euro sign is a space
       {"A\xC3\xBF", 11, 12},          // so is code 255
       {"A\xF0\x9F\x98\x80", 13, 12},  // two code units: two spaces
@@ -106,6 +108,31 @@ TEST_F(FakeFont, OutOfRangeCodesDrawTheSpace) {
   EXPECT_EQ(Where(t, ' '), (pf::Point{16, 10}));
 }
 
+// With localisation on, the text drawn is a key: its text in the current
+// language is drawn instead.
+TEST_F(FakeFont, DrawsTheLocalisedTextOfAKeyWhenLocalisationIsOn) {
+  TextStrings::LoadFromText(R"(<data><textstring name="ab" en="BA" /></data>)");
+  struct Case {
+    bool localise;
+    const char* text;
+    pf::Point a, b;
+  } cases[] = {
+      {false, "ab", {-1, -1}, {-1, -1}},  // lower case: glyphs of their own
+      {true, "ab", {17, 10}, {10, 10}},   // "BA"
+      {true, "AB", {17, 10}, {10, 10}},   // keys are found in any capitals
+      {true, "AAB", {10, 10}, {22, 10}},  // no row: the key itself
+  };
+  for (const auto& c : cases) {
+    Game::use_localisation = c.localise;
+    pf::BitmapData t(100, 40, true, 0);
+    TextRenderer::RenderAt(t, 10, 10, c.text, 0, 1, TextRenderer::JUSTIFY_LEFT);
+    EXPECT_EQ(Where(t, 'A'), c.a) << c.localise << " " << c.text;
+    EXPECT_EQ(Where(t, 'B'), c.b) << c.localise << " " << c.text;
+  }
+  Game::use_localisation = false;
+  TextStrings::Unload();
+}
+
 TEST(TextRenderer, ColourTransformTintsTheGlyphsNotTheShadow) {
   GraphicObjects::InitOnce();
   pf::BitmapData plain(80, 30, true, 0), tinted(80, 30, true, 0);
@@ -116,9 +143,9 @@ TEST(TextRenderer, ColourTransformTintsTheGlyphsNotTheShadow) {
   for (int y = 0; y < 30; y++)
     for (int x = 0; x < 80; x++) {
       std::uint32_t p = plain.getPixel32(x, y), q = tinted.getPixel32(x, y);
-      ASSERT_EQ(q >> 24, p >> 24);                      // same coverage
+      ASSERT_EQ(q >> 24, p >> 24);                                   // same coverage
       ASSERT_NEAR(int((q >> 16) & 0xFF), int((p >> 16) & 0xFF), 2);  // red kept
-      ASSERT_LE(q & 0xFFFF, 0x0202u);                   // green and blue gone
+      ASSERT_LE(q & 0xFFFF, 0x0202u);                                // green and blue gone
       if ((p >> 24) > 0xC0 && (p & 0xFF) > 0xC0) light++;
       if ((p >> 24) > 0xC0 && (p & 0xFF) < 0x20) {
         dark++;

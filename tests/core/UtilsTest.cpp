@@ -64,12 +64,37 @@ TEST(Geometry, AnglesDistancesAndProducts) {
   };
   for (const auto& c : cases) EXPECT_NEAR(c.got, c.want, 1e-12) << c.what;
   EXPECT_TRUE(std::isnan(Utils::NormalizeRot(kNaN)));
-  // A huge angle comes back onto the circle instead of looping for ever.
-  double big = Utils::NormalizeRot(1e300);
-  EXPECT_GE(big, 0);
-  EXPECT_LE(big, 2 * kPi);
   EXPECT_TRUE(Utils::SideOfLine(0, 0, 1, 0, 0.5, 0)) << "a point on the line";
   EXPECT_FALSE(Utils::SideOfLine(0, 0, 1, 0, 0.5, -1));
+}
+
+// Far from the circle the turns are not taken one at a time, yet the result
+// is, to the bit, what taking them one at a time gives.
+TEST(Geometry, FarAnglesComeBackExactlyAsTurnByTurn) {
+  auto turnByTurn = [](double r) {
+    while (r < 0) r += 2 * kPi;
+    while (r > 2 * kPi) r -= 2 * kPi;
+    return r;
+  };
+  std::vector<double> angles = {
+      64,   65,         -64,         -65,       1000 * 2 * kPi, -1000 * 2 * kPi,  1e5,
+      -1e5, 123456.789, -98765.4321, 0x1p20,    0x1p20 - 1e-9,  0x1p20 + 2 * kPi, -0x1p24 - kPi,
+      3e7,  -3e7,       2e8,         -2e8 + 0.5};
+  pf::Random::Seed(11);
+  for (int e = 7; e <= 25; e++)
+    for (int sign : {1, -1}) angles.push_back(sign * std::ldexp(1 + Utils::RandBetweenFloat(0, 1), e));
+  for (double a : angles) {
+    double want = turnByTurn(a), got = Utils::NormalizeRot(a);
+    EXPECT_EQ(got, want) << std::hexfloat << a << " gave " << got << ", turn by turn " << want;
+    EXPECT_EQ(std::signbit(got), std::signbit(want)) << std::hexfloat << a;
+  }
+  // Where a turn no longer changes the angle, the turns would never end:
+  // such angles still come back onto the circle.
+  for (double a : {0x1p56, -0x1p56, 1e17, 1e300, -1e300, std::numeric_limits<double>::max()}) {
+    double got = Utils::NormalizeRot(a);
+    EXPECT_GE(got, 0) << a;
+    EXPECT_LE(got, 2 * kPi) << a;
+  }
 }
 
 TEST(RandomNumbers, IntegerRangesIncludeBothEnds) {

@@ -84,8 +84,8 @@ TEST(ParamStrings, EmptyTextAndInstalledLists) {
 TEST(TimeTexts, FramesAtFiftyASecond) {
   struct Case {
     int frames;
-    const char* full;     // minutes:seconds:hundredths
-    const char* minSec;   // minutes:seconds, unpadded
+    const char* full;    // minutes:seconds:hundredths
+    const char* minSec;  // minutes:seconds, unpadded
   } cases[] = {
       {3725, "1:14:50", "1:14"}, {49, "0:00:98", "0:0"},  {50, "0:01:00", "0:1"},
       {3000, "1:00:00", "1:0"},  {0, "0:00:00", "0:0"},   {180000, "60:00:00", "60:0"},
@@ -113,9 +113,9 @@ TEST(NumberTexts, TwoDecimalsAndPlaces) {
   struct Place {
     int index;
     const char* want;
-  } places[] = {{0, "1st"},  {1, "2nd"},  {2, "3rd"},  {3, "4th"},  {10, "11th"}, {11, "12th"},
-                {12, "13th"}, {20, "21st"}, {21, "22nd"}, {22, "23rd"}, {30, "31st"}, {39, "40th"},
-                {40, "41th"}, {-1, "0st"}};
+  } places[] = {{0, "1st"},   {1, "2nd"},   {2, "3rd"},   {3, "4th"},   {10, "11th"},
+                {11, "12th"}, {12, "13th"}, {20, "21st"}, {21, "22nd"}, {22, "23rd"},
+                {30, "31st"}, {39, "40th"}, {40, "41th"}, {-1, "0st"}};
   for (const auto& p : places) EXPECT_EQ(Utils::GetCardinalString(p.index), p.want) << p.index;
   EXPECT_EQ(Utils::AddLeadingZeroes(7, 3), "07");
   EXPECT_EQ(Utils::AddLeadingZeroes(12, 3), "12");
@@ -137,8 +137,16 @@ TEST(Parsers, ColoursPointsAndDigitRows) {
   EXPECT_EQ(pts[1].x, 3);
   EXPECT_EQ(pts[1].y, 4);
 
-  EXPECT_EQ(Utils::HexArrayFromString("0129a"), (std::vector<std::int32_t>{0, 1, 2, 9, 0}));
-  EXPECT_TRUE(Utils::HexArrayFromString("").empty());
+  // One cell per character, however many bytes it takes.
+  struct Cells {
+    const char* text;
+    std::vector<std::int32_t> want;
+  } cells[] = {{"0129a", {0, 1, 2, 9, 0}},
+               {"", {}},
+               {"3\u00e94", {3, 0, 4}},
+               {"\u20ac7\U0001F600", {0, 7, 0}},
+               {"\xff" "5", {0, 5}}};  // a stray byte is one character
+  for (const auto& c : cells) EXPECT_EQ(Utils::HexArrayFromString(c.text), c.want) << c.text;
   EXPECT_EQ(Utils::RemoveWhiteSpace("a b c"), "ab c");
 }
 

@@ -167,8 +167,8 @@ TEST_F(GameRenderTest, TheCurrentLevelsLines) {
   EngineDebug::LineOverlay overlay = Game::LevelLineOverlay();
   ASSERT_EQ(overlay.lines.size(), 3u);
   EXPECT_EQ(overlay.lines[1], (std::vector<pf::Point>{{10, 20}, {30, 40}}));
-  EXPECT_EQ(overlay.cameraX, 1000 - 320) << "the view camera at the screen's centre";
-  EXPECT_EQ(overlay.cameraY, -500 - 240) << "its height is up, the lines' y down";
+  EXPECT_EQ(overlay.cameraX, 1000) << "points are drawn less the view camera";
+  EXPECT_EQ(overlay.cameraY, 500);
   EXPECT_EQ(Game::GetLineIndexByName("path"), 1);
   EXPECT_EQ(Game::GetLineIndexByName("a"), 0);
   EXPECT_EQ(Game::GetLineIndexByName("none"), -1);

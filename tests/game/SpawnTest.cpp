@@ -97,7 +97,9 @@ TEST_F(SpawnTest, TheGraphicsSetUpRunsBeforeTheInitMethod) {
   EXPECT_EQ(o->initFunctionVarString, "") << "the init method's own parameters last";
 }
 
-TEST_F(SpawnTest, NamesThatCannotBeSpawnedSpawnNothing) {
+// A name that cannot be spawned hands back the pool's inactive spare, so a
+// caller that sets the object up goes on safely and nothing reaches play.
+TEST_F(SpawnTest, NamesThatCannotBeSpawnedGetTheInactiveSpare) {
   struct Case {
     const char* name;
     const char* trace;
@@ -105,12 +107,26 @@ TEST_F(SpawnTest, NamesThatCannotBeSpawnedSpawnNothing) {
                {"obj_no_graphic", "spawn: object definition obj_no_graphic has no graphic"}};
   for (const auto& c : cases) {
     TraceCapture trace;
-    EXPECT_EQ(Game::AddGameObjectAt(c.name, 0, 0, 0, 1), nullptr);
-    EXPECT_EQ(Game::AddRoadGameObjectAt(c.name, 0, 0, 0, 0, 1), nullptr);
-    EXPECT_EQ(Game::AddRoadGameObjectAtBackwards(c.name, 0, 0, 0, 0, 1), nullptr);
+    GameObj* got[] = {Game::AddGameObjectAt(c.name, 0, 0, 0, 1),
+                      Game::AddRoadGameObjectAt(c.name, 0, 0, 0, 0, 1),
+                      Game::AddRoadGameObjectAtBackwards(c.name, 0, 0, 0, 0, 1)};
+    for (GameObj* o : got) {
+      ASSERT_EQ(o, GameObjects::spare.get()) << c.name;
+      EXPECT_FALSE(o->active) << c.name;
+      o->xpos = 100;  // what the generators do with what they get
+    }
     EXPECT_TRUE(trace.contains(c.trace)) << c.name;
     EXPECT_EQ(CountActive(), 0) << c.name;
   }
+  // The spare stays out of play: the pool's pass never reaches it.
+  GameObjects::spare->updateFunction = [] { FAIL() << "the spare was updated"; };
+  GameObjects::Update();
+  GameObjects::spare->updateFunction = nullptr;
+  // A level start and a flight with none of their definitions there go on.
+  StartAndLaunch();
+  Tick(200);
+  EXPECT_EQ(Game::goFloor, GameObjects::spare.get());
+  EXPECT_GT(Game::goPlayer->xpos, 0);
   // A particle whose clip the library lacks is made without a picture.
   Game::objectDefs->InitFromXml(ExternalData::xml);
   Game::StartLevel();
@@ -135,7 +151,8 @@ class ShippedDataTest : public RunFixture {};
 TEST_F(ShippedDataTest, EveryNamedMethodIsInTheTable) {
   for (const PhysObj& def : Game::objectDefs->list) {
     ASSERT_TRUE(def.initFunctionName.has_value()) << def.name;
-    EXPECT_NE(GameObj::FindMethod(*def.initFunctionName), nullptr) << def.name << ": " << *def.initFunctionName;
+    EXPECT_NE(GameObj::FindMethod(*def.initFunctionName), nullptr)
+        << def.name << ": " << *def.initFunctionName;
     for (const PhysObj_Graphic& g : def.graphics) {
       if (g.goInitFuntion.empty()) continue;
       EXPECT_NE(GameObj::FindMethod(g.goInitFuntion), nullptr) << def.name;
@@ -152,7 +169,8 @@ TEST_F(ShippedDataTest, EverythingTheGameMakesByNameIsDefinedAndDrawn) {
   auto drawn = [](const std::string& name) {
     const PhysObj* def = Game::objectDefs->FindByName(name);
     if (!def || def->graphics.empty()) return std::string("no definition with a graphic");
-    if (!pf::Library::Has(def->graphics.front().graphicName)) return "no clip " + def->graphics.front().graphicName;
+    if (!pf::Library::Has(def->graphics.front().graphicName))
+      return "no clip " + def->graphics.front().graphicName;
     return std::string();
   };
   for (const char* name : {"obj_best_distance_marker", "obj_boss", "obj_ceiling_shuttle", "obj_particle",
@@ -161,7 +179,8 @@ TEST_F(ShippedDataTest, EverythingTheGameMakesByNameIsDefinedAndDrawn) {
   EXPECT_NE(Game::objectDefs->FindByName("obj_floor"), nullptr);
   for (const Zone& z : Zones::list) {
     for (const ZoneCreature& c : z.creatures) EXPECT_EQ(drawn(c.name), "") << z.name << ": " << c.name;
-    for (const ParticleZone& p : z.particleZones) EXPECT_TRUE(pf::Library::Has(p.mcName)) << z.name << ": " << p.mcName;
+    for (const ParticleZone& p : z.particleZones)
+      EXPECT_TRUE(pf::Library::Has(p.mcName)) << z.name << ": " << p.mcName;
     for (const ZoneBackgroundObjArea& a : z.objAreas) {
       EXPECT_NE(Zones::GetBackgroundGroup(a.backgroundGroup), nullptr) << z.name << ": " << a.backgroundGroup;
       EXPECT_NE(Zones::GetZZone(a.z_zone), nullptr) << z.name << ": " << a.z_zone;
@@ -169,7 +188,8 @@ TEST_F(ShippedDataTest, EverythingTheGameMakesByNameIsDefinedAndDrawn) {
   }
   for (const BackgroundGroup& g : Zones::backgroundGroups) {
     EXPECT_FALSE(g.objects.empty()) << g.name;
-    for (const BackgroundGroupItem& item : g.objects) EXPECT_EQ(drawn(item.name), "") << g.name << ": " << item.name;
+    for (const BackgroundGroupItem& item : g.objects)
+      EXPECT_EQ(drawn(item.name), "") << g.name << ": " << item.name;
   }
 }
 

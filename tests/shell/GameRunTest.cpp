@@ -3,15 +3,24 @@
 // the complete state's wait and a restart from inside the tick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "game/Levels.h"
+#include "game/QTEs.h"
 #include "support/RunFixture.h"
 #include "ui/UI.h"
 #include "game/Zones.h"
 #include "objects/PhysObjs.h"
+#include "platform/Backend.h"
 #include "platform/Display.h"
+#include "platform/Runtime.h"
+#include "road/Road.h"
 #include "ui/HelpPopups.h"
 
 namespace {
@@ -60,6 +69,47 @@ TEST_F(GameRunTest, TheLevelStartFillsThePoolInItsOrder) {
     EXPECT_EQ(Game::levelState, Game::levelState_Play);
     EXPECT_EQ(Game::gameState, Game::gameState_Play);
   }
+}
+
+// Every level start builds the road from that level: one without a road
+// layout (or no level at all) gets an empty road and no weather zones,
+// nothing of the level before.
+TEST_F(GameRunTest, ALevelWithoutARoadLayoutKeepsNothingOfTheLastRoad) {
+  struct Case {
+    const char* what;
+    void (*set)();
+  } cases[] = {{"a level without a road layout",
+                [] {
+                  Levels::list.emplace_back();
+                  Levels::list.back().fullyLoaded = true;
+                  Levels::currentIndex = std::int32_t(Levels::list.size()) - 1;
+                }},
+               {"no level", [] { Levels::currentIndex = std::int32_t(Levels::list.size()) + 5; }}};
+  const std::int32_t shipped = Levels::currentIndex;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Levels::currentIndex = shipped;
+    Game::StartLevel();
+    ASSERT_FALSE(Game::road->roadSegs.empty());
+    ASSERT_FALSE(Game::road->infoZones.empty()) << "the shipped level has weather zones";
+    c.set();
+    Game::StartLevel();
+    EXPECT_TRUE(Game::road->roadSegs.empty());
+    EXPECT_TRUE(Game::road->infoZones.empty());
+    EXPECT_EQ(Game::road->GetLapLength(), 0);
+    Tick(3);
+  }
+}
+
+// The level start shows the system pointer, wherever it was hidden before.
+TEST_F(GameRunTest, TheLevelStartShowsTheMousePointer) {
+  pf::HeadlessBackend backend;
+  pf::Stage stage;
+  pf::Runtime runtime(backend, stage);
+  EXPECT_FALSE(backend.cursorShown().has_value());
+  backend.showCursor(false);
+  Game::StartLevel();
+  EXPECT_EQ(backend.cursorShown(), true);
 }
 
 TEST_F(GameRunTest, StarterCashWhileFewLaunchesAndLittleCash) {
@@ -272,6 +322,100 @@ TEST_F(GameRunTest, ARestartFromInsideTheTickLeavesTheRestOfItSafe) {
   EXPECT_EQ(Game::levelState, Game::levelState_Play);
 }
 
+// Every step of the tick in its place, for each way a tick can go.
+TEST_F(GameRunTest, TheTickRunsItsStepsInOrder) {
+  using Steps = std::vector<std::string>;
+  auto join = [](std::initializer_list<Steps> parts) {
+    Steps all;
+    for (const Steps& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  const Steps start = {"EngineDebug.StartTimers"};
+  const Steps play = {"levelStateTimer"};
+  const Steps body = {"zone before",
+                      "StartTimer update GOs",
+                      "disableFloaterGeneration",
+                      "GameObjects.ClearAddList",
+                      "GameObjects.Update",
+                      "GameObjects.KillObjects",
+                      "GameObjects.DoAddList",
+                      "Stats",
+                      "UpdateShake",
+                      "UpdateCameras",
+                      "QTEs.Update",
+                      "HelpPopups.Update",
+                      "GenerateObjectsInFront",
+                      "hudController.Update",
+                      "zone after"};
+  const Steps endTests = {"levelTimer", "EndOfRunTests"};
+  const Steps achievements = {"Achievements.TestAll", "Achievements.UpdateDisplayQueue"};
+  const Steps collisions = {"GameVars.UpdateBossMusic", "CarCollision.PlayerCaveGameCollision",
+                            "CarCollision.PlayerBounceCollision", "CarCollision.PlayerTrolleyCollision",
+                            "collision slots"};
+  const Steps wait = {"Achievements.TestAll", "Achievements.UpdateDisplayQueue", "levelStateTimer"};
+  const Steps end = {"EndTimer update GOs", "UpdateScroll"};
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    Steps want;
+  } cases[] = {
+      {"play", [] {}, join({start, play, body, endTests, collisions, end})},
+      {"play after fifty ticks", [] { Tick(50); },
+       join({start, play, body, endTests, achievements, collisions, end})},
+      {"the tick the run ends", [] { GameVars::playerFinishedRace = true; },
+       join({start, play, body, endTests, collisions, wait, end})},
+      {"the complete state", [] { Game::InitLevelState(Game::levelState_Complete); },
+       join({start, body, collisions, wait, end})},
+      {"the complete state's last tick",
+       [] {
+         Game::InitLevelState(Game::levelState_Complete);
+         Game::levelStateTimer = Defs::fps;
+       },
+       join({start, body, collisions, wait, {"levelState_EndScreen"}, end})},
+      {"the racing checkpoint timer", [] { GameVars::raceStartFlag = false; },
+       [&] {
+         Steps s = join({start, play, body, endTests, collisions, end});
+         s.insert(std::find(s.begin(), s.end(), "hudController.Update"), "checkpointTimer");
+         return s;
+       }()},
+      {"a new zone", [] { Game::goPlayer->xpos = Zones::GetZoneByIndex(1).x0 * 100.0 - 1; },
+       [&] {
+         Steps s = join({start, play, body, endTests, collisions, end});
+         s.insert(std::find(s.begin(), s.end(), "zone after") + 1, "hudController.StartZoneChange");
+         return s;
+       }()},
+      {"a debug build", [] { Game::usedebug = true; },
+       join({start, {"DebugKeys"}, play, body, endTests, collisions, end})},
+      {"a quick-time event holds the game",
+       [] {
+         QTEs::currentActive = std::make_shared<QTEBase>();
+         QTEs::currentActive->pauseGameplay = true;
+       },
+       join({start, play, {"QTEs.Update"}})},
+      {"the tutorial", [] { GameVars::doingTutorial = true; },
+       join({start, play, {"UpdateShake", "UpdateCameras", "hudController.Update"}})},
+      {"the editor", [] { Game::InitLevelState(Game::levelState_Editor); },
+       join({start, {"PhysEditor.UpdateEditor"}})},
+      {"menus", [] { Game::gameState = Game::gameState_UI; }, start},
+      {"paused", [] { Game::pause = true; }, start},
+      {"ended", [] { Game::levelState = Game::levelState_Null; }, start},
+      {"the end screen", [] { Game::levelState = Game::levelState_EndScreen; }, start},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartAndLaunch();
+    Tick(5);  // past the mode's help page
+    c.set();
+    RecordSteps();
+    Tick();
+    EXPECT_EQ(steps_, c.want);
+    Game::usedebug = false;
+    GameVars::doingTutorial = false;
+    QTEs::currentActive.reset();
+    Game::pause = false;
+  }
+}
+
 TEST_F(GameRunTest, TicksDoNothingOutsideARunningUnpausedRun) {
   Game::StartLevel();
   Tick(3);
@@ -290,8 +434,26 @@ TEST_F(GameRunTest, TicksDoNothingOutsideARunningUnpausedRun) {
     std::int32_t timer = Game::levelTimer;
     Tick(5);
     EXPECT_EQ(Game::levelTimer, timer) << c.what;
-    EXPECT_TRUE(steps_.empty()) << c.what;
+    EXPECT_EQ(steps_, std::vector<std::string>(5, "EngineDebug.StartTimers")) << c.what;
   }
+}
+
+// The objects-data reload beside the program is a debug aid: a build
+// without debugging never reads the file.
+TEST_F(GameRunTest, TheObjectsDataReloadRunsOnlyInADebugBuild) {
+  ExternalData::externalDir = dir_.path();
+  testing_support::WriteFile(dir_.file(std::string(ExternalData::externalObjectsName)),
+                             R"(<data><physobj name="fresh"><vellup cash="9,9" /></physobj></data>)");
+  const double before = Game::objectDefs->list[0].player_cash_0;
+  ASSERT_NE(before, 9);
+  for (bool debug : {false, true}) {
+    Game::usedebug = debug;
+    Game::ReloadGameSpecificDataFromXml();
+    EXPECT_EQ(Game::objectDefs->list[0].player_cash_0, debug ? 9 : before) << debug;
+  }
+  Game::usedebug = false;
+  ExternalData::externalDir.clear();
+  ExternalData::Load(nullptr);
 }
 
 }  // namespace
