@@ -1,7 +1,29 @@
-# One static library per source folder: every .cpp in the folder (not below it)
-# belongs to it, so adding a file needs no CMake edit.
+# One static library per source folder. Every .cpp in the folder belongs to
+# it, so adding a file needs no CMake edit. A folder with subfolders (or one
+# named with RECURSE) takes every .cpp below it too; the others keep to their
+# own files.
+#   tw_folder_library(name folder [RECURSE])
 function(tw_folder_library name folder)
-  file(GLOB _srcs CONFIGURE_DEPENDS "${folder}/*.cpp")
+  cmake_parse_arguments(PARSE_ARGV 2 _arg "RECURSE" "" "")
+  if(_arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "library ${name}: unknown arguments ${_arg_UNPARSED_ARGUMENTS}")
+  endif()
+  set(_recurse ${_arg_RECURSE})
+  if(NOT _recurse)
+    # Listed with CONFIGURE_DEPENDS so that a folder's first subfolder
+    # re-runs the configuration.
+    file(GLOB _entries CONFIGURE_DEPENDS LIST_DIRECTORIES true "${folder}/*")
+    foreach(_entry ${_entries})
+      if(IS_DIRECTORY "${_entry}")
+        set(_recurse TRUE)
+      endif()
+    endforeach()
+  endif()
+  if(_recurse)
+    file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${folder}/*.cpp")
+  else()
+    file(GLOB _srcs CONFIGURE_DEPENDS "${folder}/*.cpp")
+  endif()
   if(NOT _srcs)
     message(FATAL_ERROR "library ${name}: no sources in ${folder}")
   endif()
