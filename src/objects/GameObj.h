@@ -56,8 +56,6 @@ class GameObj {
   std::string switchName;
   // Its own hit boxes (empty: none).
   std::vector<SimpleCollision> collisionData;
-  // The creature or vehicle the hero rides, or null.
-  GameObj* playerRidingGO = nullptr;
 
   std::function<void()> updateFunction;
   std::function<void()> removalFunction;
@@ -95,14 +93,62 @@ class GameObj {
   // Marks the object for the pool's next kill pass.
   void RemoveObject() { killed = true; }
 
-  // ---- shared render slots
+  // Each behaviour family below is declared in one block, headed by the
+  // file that holds it.
+
+  // ---- shared render slots (GameObjRender.cpp)
   // The clip at its frame, scale, mirroring, colour and turn; nothing while
   // invisible.
   void RenderObjectWithoutShadow(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
   // The same over a shadow on the floor line while within 1000 of the floor.
   void RenderObjectWithShadow(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
 
-  // ---- decor: air particles, scenery, the sun or moon, the background
+  // ---- the hero (hero/Hero.cpp)
+  // The creature or vehicle the hero rides, or null.
+  GameObj* playerRidingGO = nullptr;
+  void InitPlayer();
+  void UpdatePlayer();
+  bool IsPlayerRiding() const;
+
+  // ---- the hero's cameras (hero/HeroCamera.cpp)
+  void PlayerDoNormalCamera();
+  void PlayerDoSpaceVellupCamera();
+
+  // ---- the launcher (hero/Launcher.cpp)
+  void InitLauncher();
+  void UpdateLauncher();
+  void Launcher_StartLaunch();
+  void LauncherUpdateCamera();
+
+  // ---- the best-distance marker (hero/Markers.cpp)
+  void InitBestDistanceMarker();
+  void UpdateBestDistanceMarker();
+  void BestDistanceMarker_SetNewDistance(double x);
+
+  // ---- floor animals, floaters, baddies and biscuits (creatures/Creatures.cpp)
+  void InitGummy();
+  void InitGummy_Baddie();
+  void InitGummy_ExtraBounce();
+  void InitFloater_Normal();
+  void InitFloater_Baddie();
+  void InitFloater_ExtraBounce();
+  void InitFloater_Biscuit();
+  void InitFloor_Biscuit();
+
+  // ---- the boss (Boss.cpp)
+  void InitBoss();
+
+  // ---- the ceiling shuttle (rides/Shuttle.cpp)
+  void InitFloater_Shuttle();
+
+  // ---- the rope (Rope.cpp)
+  void InitRopeObject();
+
+  // ---- the floor (Floor.cpp)
+  void InitFloor();
+
+  // ---- effects and decor (Effects.cpp)
+  // Air particles, scenery, the sun or moon, the background.
   void InitParticle();
   void UpdateParticle();
   void InitBackgoundObject();
@@ -112,39 +158,4 @@ class GameObj {
   void UpdateMoon();
   void InitBackground();
   void UpdateBackground();
-
-  // ---- cameras
-  void PlayerDoNormalCamera();
-  void PlayerDoSpaceVellupCamera();
-  void LauncherUpdateCamera();
-
-  // ---- the hero, the launcher, creatures, rides, the boss, the floor and
-  // the best-distance marker (StandIns.cpp)
-  void InitPlayer();
-  void UpdatePlayer();
-  bool IsPlayerRiding() const;
-  void InitLauncher();
-  void UpdateLauncher();
-  void Launcher_StartLaunch();
-  void InitFloor();
-  void InitBestDistanceMarker();
-  void UpdateBestDistanceMarker();
-  void BestDistanceMarker_SetNewDistance(double x);
-  void InitRopeObject();
-  void InitGummy();
-  void InitGummy_Baddie();
-  void InitGummy_ExtraBounce();
-  void InitFloater_Normal();
-  void InitFloater_Baddie();
-  void InitFloater_ExtraBounce();
-  void InitFloater_Biscuit();
-  void InitFloor_Biscuit();
-  void InitBoss();
-  void InitFloater_Shuttle();
-
- private:
-  // Stand-in behaviours (StandIns.cpp).
-  void StandIn_PlaceCreature(bool floating);
-  void StandIn_UpdateCreature();
-  void StandIn_Hidden();
 };

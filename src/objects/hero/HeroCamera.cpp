@@ -1,4 +1,4 @@
-// The camera methods that the hero and the launcher name to the controller.
+// The hero's camera methods, which place camera A each tick.
 #include "core/Utils.h"
 #include "core/Vars.h"
 #include "game/Game.h"
@@ -24,10 +24,4 @@ void GameObj::PlayerDoSpaceVellupCamera() {
   Game::cameraA.x = xpos + 300;
   Game::cameraA.y = -ypos;
   Game::cameraA.z = GameVars::actionZpos + Vars::GetVarAsNumber("camera_normal_z");
-}
-
-void GameObj::LauncherUpdateCamera() {
-  Game::cameraB.x = xpos;
-  Game::cameraB.y = 500;
-  Game::cameraB.z = zpos - 100;
 }

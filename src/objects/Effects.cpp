@@ -7,13 +7,10 @@
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "objects/GameObj.h"
+#include "objects/ObjectHelpers.h"
 
-namespace {
-
-// How far behind the hero an object may fall before it goes.
-bool Behind(const GameObj& o, double distance) { return Game::goPlayer && o.xpos < Game::goPlayer->xpos - distance; }
-
-}  // namespace
+using ObjectHelpers::Behind;
+using ObjectHelpers::DrawWithoutShadow;
 
 void GameObj::InitParticle() {
   zpos = GameVars::actionZpos + Utils::RandBetweenFloat(-5, 5);
@@ -24,7 +21,7 @@ void GameObj::InitParticle() {
   yvel = Utils::RandBetweenFloat(-4, 4);
   is3DObject = true;
   updateFunction = [this] { UpdateParticle(); };
-  renderFunction = [this](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) { RenderObjectWithoutShadow(r, s, rr); };
+  DrawWithoutShadow(*this);
 }
 
 void GameObj::UpdateParticle() {
@@ -38,7 +35,7 @@ void GameObj::InitBackgoundObject() {
   zpos = Utils::RandBetweenFloat(160, 280);
   is3DObject = true;
   updateFunction = [this] { UpdateBackgoundObject(); };
-  renderFunction = [this](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) { RenderObjectWithoutShadow(r, s, rr); };
+  DrawWithoutShadow(*this);
 }
 
 void GameObj::InitBackgoundObject_Air() {
