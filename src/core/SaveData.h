@@ -14,8 +14,10 @@ struct SaveData {
   static constexpr std::array<std::string_view, 7> sections = {
       "levels", "gamevars", "achievements", "stats", "cardata", "helppopups", "upgrades"};
 
-  // Clears the store and writes every section from its owner.
-  static void Save();
+  // Clears the store and writes every section from its owner; false when
+  // the save failed (the trace says why). A file whose values Load could not
+  // all take as written is first kept beside the new one.
+  static bool Save();
   // Hands every section the store holds to its owner; an empty store, or
   // none, changes nothing.
   static void Load();
