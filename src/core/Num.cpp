@@ -1,5 +1,6 @@
 #include "core/Num.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -12,16 +13,24 @@ bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 std::string_view Trim(std::string_view s) {
   // ASCII white space, and the no-break space and byte-order mark in UTF-8.
   for (;;) {
-    if (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    else if (s.starts_with("\xC2\xA0")) s.remove_prefix(2);
-    else if (s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
-    else break;
+    if (!s.empty() && IsSpace(s.front()))
+      s.remove_prefix(1);
+    else if (s.starts_with("\xC2\xA0"))
+      s.remove_prefix(2);
+    else if (s.starts_with("\xEF\xBB\xBF"))
+      s.remove_prefix(3);
+    else
+      break;
   }
   for (;;) {
-    if (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    else if (s.ends_with("\xC2\xA0")) s.remove_suffix(2);
-    else if (s.ends_with("\xEF\xBB\xBF")) s.remove_suffix(3);
-    else break;
+    if (!s.empty() && IsSpace(s.back()))
+      s.remove_suffix(1);
+    else if (s.ends_with("\xC2\xA0"))
+      s.remove_suffix(2);
+    else if (s.ends_with("\xEF\xBB\xBF"))
+      s.remove_suffix(3);
+    else
+      break;
   }
   return s;
 }
@@ -141,3 +150,11 @@ std::uint32_t ToUint32(double v) {
 }
 
 std::int32_t ToInt32(double v) { return static_cast<std::int32_t>(ToUint32(v)); }
+
+std::int32_t AddSaturated(std::int32_t value, double gain) {
+  double sum = std::trunc(double(value) + gain);
+  if (std::isnan(sum)) return value;
+  constexpr double lo = std::numeric_limits<std::int32_t>::min();
+  constexpr double hi = std::numeric_limits<std::int32_t>::max();
+  return std::int32_t(std::clamp(sum, lo, hi));
+}
