@@ -1,8 +1,9 @@
 // The save store read from any bytes: the file reader, then every section
 // handed to its owner. What the owners then hold must survive a save and a
-// fresh load unchanged.
+// fresh load unchanged, and a file the save keeps a copy of is kept as it was.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/CommandLine.h"
@@ -39,8 +40,8 @@ void ResetAll() {
 
 // What every owner holds, as it would save it.
 SaveValue Snapshot() {
-  return {Levels::ToSharedObject(), GameVars::ToSharedObject(), Achievements::ToSharedObject(),
-          Stats::ToSharedObject(),  CarData::ToSharedObject(),  HelpPopups::ToSharedObject(),
+  return {Levels::ToSharedObject(),      GameVars::ToSharedObject(), Achievements::ToSharedObject(),
+          Stats::ToSharedObject(),       CarData::ToSharedObject(),  HelpPopups::ToSharedObject(),
           UpgradeItems::ToSharedObject()};
 }
 
@@ -71,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ResetAll();
   SaveData::Load();
-  Check(Levels::list.size() == kLevels && Achievements::list.size() == kAchievements, "lists keep their size");
+  Check(Levels::list.size() == kLevels && Achievements::list.size() == kAchievements,
+        "lists keep their size");
   Check(CarData::carInfo.size() == 4 && CarData::carInfo[0].owned, "car 0 stays owned");
   for (const CarInfo& c : CarData::carInfo)
     Check(c.colorIndex >= 0 && c.colorIndex < CarData::numColors, "a car's colour is a colour");
@@ -79,6 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   SaveValue loaded = Snapshot();
   SaveData::Save();
+  std::string copy = Dir() + "/" + std::string(SaveData::id) + ".json.bad-values-1";
+  if (std::filesystem::exists(copy, ec)) {
+    std::ifstream in(copy, std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Check(kept == std::string(reinterpret_cast<const char*>(data), size),
+          "the kept copy is the file as it was");
+  }
   ResetAll();
   SaveData::Load();
   Check(Snapshot() == loaded, "what was loaded survives a save and a load");
