@@ -1,17 +1,18 @@
 // The save store read from any bytes: the file reader, then every section
 // handed to its owner. What the owners then hold must survive a save and a
-// fresh load unchanged.
+// fresh load unchanged, and a file the save keeps a copy of is kept as it was.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
-#include "shell/CommandLine.h"
 #include "core/SaveData.h"
 #include "game/CarData.h"
 #include "game/GameVars.h"
 #include "game/Levels.h"
 #include "game/UpgradeItems.h"
 #include "platform/LocalStore.h"
+#include "shell/Connect.h"
 #include "support/FuzzSupport.h"
 #include "ui/Achievements.h"
 #include "ui/HelpPopups.h"
@@ -39,8 +40,8 @@ void ResetAll() {
 
 // What every owner holds, as it would save it.
 SaveValue Snapshot() {
-  return {Levels::ToSharedObject(), GameVars::ToSharedObject(), Achievements::ToSharedObject(),
-          Stats::ToSharedObject(),  CarData::ToSharedObject(),  HelpPopups::ToSharedObject(),
+  return {Levels::ToSharedObject(),      GameVars::ToSharedObject(), Achievements::ToSharedObject(),
+          Stats::ToSharedObject(),       CarData::ToSharedObject(),  HelpPopups::ToSharedObject(),
           UpgradeItems::ToSharedObject()};
 }
 
@@ -52,9 +53,9 @@ const std::string& Dir() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static CommandLine options;
-  options.saveDir = Dir();
-  CommandLine::current = &options;
+  static const bool connected = (Shell::ConnectLayers(), true);
+  (void)connected;
+  SaveData::directory = Dir();
 
   std::error_code ec;
   std::filesystem::remove_all(Dir(), ec);
@@ -71,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ResetAll();
   SaveData::Load();
-  Check(Levels::list.size() == kLevels && Achievements::list.size() == kAchievements, "lists keep their size");
+  Check(Levels::list.size() == kLevels && Achievements::list.size() == kAchievements,
+        "lists keep their size");
   Check(CarData::carInfo.size() == 4 && CarData::carInfo[0].owned, "car 0 stays owned");
   for (const CarInfo& c : CarData::carInfo)
     Check(c.colorIndex >= 0 && c.colorIndex < CarData::numColors, "a car's colour is a colour");
@@ -79,9 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   SaveValue loaded = Snapshot();
   SaveData::Save();
+  std::string copy = Dir() + "/" + std::string(SaveData::id) + ".json.bad-values-1";
+  if (std::filesystem::exists(copy, ec)) {
+    std::ifstream in(copy, std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Check(kept == std::string(reinterpret_cast<const char*>(data), size),
+          "the kept copy is the file as it was");
+  }
   ResetAll();
   SaveData::Load();
   Check(Snapshot() == loaded, "what was loaded survives a save and a load");
-  CommandLine::current = nullptr;
+  SaveData::directory.clear();
   return 0;
 }

@@ -1,4 +1,5 @@
 // trundlewick: the game in a window, or headless for tests and tools.
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -40,8 +41,8 @@ int DumpSounds(const std::string& dir) {
       continue;
     }
     auto lv = pf::MeasureLevels(*sound);
-    std::printf("%-28s %9.1f %9.1f %12.1f\n", name.c_str(), sound->lengthMs(), 20 * std::log10(lv.peak + 1e-9),
-                20 * std::log10(lv.loudest + 1e-9));
+    std::printf("%-28s %9.1f %9.1f %12.1f\n", name.c_str(), sound->lengthMs(),
+                20 * std::log10(lv.peak + 1e-9), 20 * std::log10(lv.loudest + 1e-9));
   }
   return status;
 }
@@ -55,7 +56,8 @@ int WritePreviews(const CommandLine& options) {
     status = 1;
   };
   std::string why;
-  for (auto& [cls, file] : options.clipSheets) report(ClipPreview::WriteClipSheet(cls, file, std::cout, &why), why);
+  for (auto& [cls, file] : options.clipSheets)
+    report(ClipPreview::WriteClipSheet(cls, file, std::cout, &why), why);
   for (auto& [zone, file] : options.mockScenes) report(ClipPreview::WriteMockScene(zone, file, &why), why);
   return status;
 }
@@ -151,9 +153,10 @@ int main(int argc, char** argv) {
     });
 
   runtime.run(options.frames);
-  if (options.saveOnExit) SaveData::Save();
+  if (options.saveOnExit && !SaveData::Save()) status = 1;
   if (!options.untilScreen.empty() && !reachedUntilScreen) {
-    std::fprintf(stderr, "trundlewick: screen %s did not come up within the frames\n", options.untilScreen.c_str());
+    std::fprintf(stderr, "trundlewick: screen %s did not come up within the frames\n",
+                 options.untilScreen.c_str());
     if (status == 0) status = 1;
   }
   return status;

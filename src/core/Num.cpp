@@ -1,5 +1,6 @@
 #include "core/Num.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -177,3 +178,11 @@ std::uint32_t ToUint32(double v) {
 }
 
 std::int32_t ToInt32(double v) { return static_cast<std::int32_t>(ToUint32(v)); }
+
+std::int32_t AddSaturated(std::int32_t value, double gain) {
+  double sum = std::trunc(double(value) + gain);
+  if (std::isnan(sum)) return value;
+  constexpr double lo = std::numeric_limits<std::int32_t>::min();
+  constexpr double hi = std::numeric_limits<std::int32_t>::max();
+  return std::int32_t(std::clamp(sum, lo, hi));
+}

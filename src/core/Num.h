@@ -1,6 +1,6 @@
 #pragma once
 // The game's one reading and printing of numbers in text, and its one way of
-// turning a real into a 32-bit integer.
+// turning a real into a 32-bit integer (and one of adding to one).
 //
 // Reading: white space around the text is ignored, empty text is 0, a decimal
 // with sign, fraction and exponent reads as usual, "0x" without a sign reads
@@ -21,3 +21,8 @@ struct Num {
 // Truncates toward zero and wraps modulo 2^32; NaN and the infinities give 0.
 std::int32_t ToInt32(double v);
 std::uint32_t ToUint32(double v);
+
+// value + gain, cut toward zero, held inside the 32-bit range (sums that
+// must not wrap: cash, statistics); a gain that is not a number changes
+// nothing.
+std::int32_t AddSaturated(std::int32_t value, double gain);

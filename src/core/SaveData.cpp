@@ -15,24 +15,35 @@ std::optional<pf::LocalStore> Open() {
   return pf::LocalStore(dir, std::string(SaveData::id));
 }
 
-void Write(const pf::LocalStore& store, const SaveValue& record) {
-  auto w = store.write(record);
-  if (!w.keptAside.empty())
-    pf::Trace("save: the unreadable " + store.path() + " was kept as " + w.keptAside);
-  if (!w.ok) pf::Trace("save: progress not saved: " + w.error);
+// Set by a load that could not take every value of the file as written: the
+// next save keeps the file as it is beside the new one.
+bool keepBeforeSave = false;
+
+// What the player must hear of: a file kept aside, a save that failed.
+void Tell(const std::string& line) { pf::Trace(line); }
+
+bool Write(const pf::LocalStore& store, const SaveValue& record) {
+  auto w = store.write(record, keepBeforeSave);
+  if (!w.keptAside.empty()) Tell("save: the unreadable " + store.path() + " was kept as " + w.keptAside);
+  if (!w.copied.empty())
+    Tell("save: " + store.path() + " held values that could not be restored; it was kept as " + w.copied);
+  if (w.ok || !w.copied.empty()) keepBeforeSave = false;
+  if (!w.ok) Tell("save: progress not saved: " + w.error);
+  return w.ok;
 }
 
 }  // namespace
 
-void SaveData::Save() {
+bool SaveData::Save() {
   auto store = Open();
-  if (!store) return;
+  if (!store) return true;
   SaveValue record = SaveValue::object();
   for (const Owner& o : owners) record[std::string(o.key)] = o.build();
-  Write(*store, record);
+  return Write(*store, record);
 }
 
 void SaveData::Load() {
+  keepBeforeSave = false;
   auto store = Open();
   if (!store) return;
   auto c = store->read();
@@ -42,6 +53,10 @@ void SaveData::Load() {
     return;
   }
   if (c.state == pf::LocalStore::State::Missing || c.record.empty()) return;
+  std::size_t bad = c.tooLarge;
+  if (c.tooLarge)
+    pf::Trace("save: " + store->path() + ": " + std::to_string(c.tooLarge) +
+              " number(s) beyond any number's range, each read as a bad value");
   for (auto it = c.record.begin(); it != c.record.end(); ++it) {
     bool known = false;
     for (const Owner& o : owners) known = known || o.key == it.key();
@@ -55,10 +70,18 @@ void SaveData::Load() {
       pf::Trace("save: no section " + key + "; it keeps its fresh values");
     } else if (!it->is_object()) {
       pf::Trace("save: section " + key + " is not a record; it keeps its fresh values");
+      bad++;
     } else {
       section = &*it;
     }
-    o.restore(SaveRecord(key, section));
+    SaveRecord record(key, section);
+    o.restore(record);
+    bad += record.BadValues();
+  }
+  if (bad) {
+    pf::Trace("save: " + store->path() +
+              " holds values the game could not take as written; the file is kept as it is at the next save");
+    keepBeforeSave = true;
   }
 }
 

@@ -27,8 +27,10 @@ struct SaveData {
   // registers them at start-up.
   static inline std::vector<Owner> owners;
 
-  // Clears the store and writes every section from its owner.
-  static void Save();
+  // Clears the store and writes every section from its owner; false when
+  // the save failed (the trace says why). A file whose values Load could not
+  // all take as written is first kept beside the new one.
+  static bool Save();
   // Hands every section the store holds to its owner; an empty store, or
   // none, changes nothing.
   static void Load();

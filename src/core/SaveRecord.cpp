@@ -54,6 +54,11 @@ void SaveRecord::Report(std::string_view key, std::string_view what) const {
   pf::Trace("save: " + section_ + "." + std::string(key) + " " + std::string(what));
 }
 
+void SaveRecord::Reject(std::string_view key, std::string_view what) const {
+  bad_++;
+  Report(key, what);
+}
+
 const SaveValue* SaveRecord::Field(std::string_view key) const {
   if (!value_) return nullptr;
   auto it = value_->find(key);
@@ -67,7 +72,7 @@ const SaveValue* SaveRecord::Field(std::string_view key) const {
 const SaveValue* SaveRecord::List(std::string_view key) const {
   const SaveValue* v = Field(key);
   if (v && !v->is_array()) {
-    Report(key, "is not a list; kept as it was");
+    Reject(key, "is not a list; kept as it was");
     return nullptr;
   }
   return v;
@@ -78,7 +83,7 @@ bool SaveRecord::GetField(std::string_view key, T& out) const {
   const SaveValue* v = Field(key);
   if (!v) return false;
   if (Convert(*v, out)) return true;
-  Report(key, std::string("is not ") + Kind(T{}) + "; kept as it was");
+  Reject(key, std::string("is not ") + Kind(T{}) + "; kept as it was");
   return false;
 }
 
@@ -89,8 +94,12 @@ bool SaveRecord::Get(std::string_view key, std::string& out) const { return GetF
 
 bool SaveRecord::HasLists(std::initializer_list<std::string_view> keys) const {
   if (!value_) return false;
-  for (auto key : keys)
-    if (!List(key)) return false;
+  for (auto key : keys) {
+    if (List(key)) continue;
+    // The owner reads none of the lists that are there.
+    if (!value_->empty()) bad_++;
+    return false;
+  }
   return true;
 }
 
@@ -100,14 +109,14 @@ std::size_t SaveRecord::ListSize(std::string_view key) const {
   return it != value_->end() && it->is_array() ? it->size() : 0;
 }
 
-void SaveRecord::ReportList(std::string_view key, const Skips& skips, const char* kind,
-                            std::size_t size, std::size_t count) const {
+void SaveRecord::ReportList(std::string_view key, const Skips& skips, const char* kind, std::size_t size,
+                            std::size_t count) const {
   if (skips.count)
-    Report(key, std::to_string(skips.count) + " entries skipped, not " + kind + " (the first at " +
+    Reject(key, std::to_string(skips.count) + " entries skipped, not " + kind + " (the first at " +
                     std::to_string(skips.first) + ")");
   if (size > count)
-    Report(key, "has " + std::to_string(size) + " entries for " + std::to_string(count) +
-                    "; the rest ignored");
+    Reject(key,
+           "has " + std::to_string(size) + " entries for " + std::to_string(count) + "; the rest ignored");
   else if (size < count)
     Report(key, "has " + std::to_string(size) + " entries for " + std::to_string(count) +
                     "; the others kept as they were");

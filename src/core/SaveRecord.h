@@ -6,16 +6,17 @@
 // section as read from the save file. The file is outside input, so every
 // read here is checked: a field of the wrong type, a list entry of the wrong
 // type and list entries beyond what the owner holds are skipped, the owner's
-// value stays as it was, and one trace line says what was skipped.
+// value stays as it was, and one trace line says what was skipped. Every
+// value of the section that is not taken as written is counted (BadValues):
+// the save store keeps the file before a save replaces it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 using SaveValue = nlohmann::ordered_json;
 
@@ -27,6 +28,13 @@ class SaveRecord {
   SaveRecord(std::string section, const SaveValue* value);
 
   bool Present() const { return value_ != nullptr; }
+
+  // For an owner's own checks: the value of key is not taken as written
+  // (out of range, say); traces what, and counts it.
+  void Reject(std::string_view key, std::string_view what) const;
+  // How many reads skipped or changed a value the section holds (a missing
+  // field is none).
+  std::size_t BadValues() const { return bad_; }
 
   // A field: true, with out set, when it is there with the right type.
   bool Get(std::string_view key, std::int32_t& out) const;
@@ -107,4 +115,5 @@ class SaveRecord {
 
   std::string section_;
   const SaveValue* value_ = nullptr;
+  mutable std::size_t bad_ = 0;
 };

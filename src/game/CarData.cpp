@@ -4,7 +4,6 @@
 
 #include "core/Utils.h"
 #include "game/GameVars.h"
-#include "platform/Trace.h"
 
 namespace {
 std::size_t Track(std::int32_t t) { return std::size_t(std::clamp(t, 0, 2)); }
@@ -14,8 +13,9 @@ std::int32_t CarInfo::GetUpgradeLevel(std::int32_t track) const { return upgrade
 
 std::int32_t CarInfo::GetUpgradeCost(std::int32_t track) const {
   std::int32_t level = GetUpgradeLevel(track);
-  return level >= 0 && std::size_t(level) < GameVars::upgradeCosts.size() ? GameVars::upgradeCosts[std::size_t(level)]
-                                                                           : 0;
+  return level >= 0 && std::size_t(level) < GameVars::upgradeCosts.size()
+             ? GameVars::upgradeCosts[std::size_t(level)]
+             : 0;
 }
 
 const std::string& CarInfo::GetUpgradeName(std::int32_t track) const { return upgradeNames[Track(track)]; }
@@ -100,14 +100,17 @@ void CarData::FromSharedObject(const SaveRecord& record) {
   // A record without all five lists is ignored as a whole.
   if (!record.HasLists({"colors", "owned", "upgradelevels0", "upgradelevels1", "upgradelevels2"})) return;
   std::size_t n = carInfo.size();
-  record.GetEach<std::int32_t>("colors", n, [](std::size_t i, std::int32_t v) {
+  record.GetEach<std::int32_t>("colors", n, [&record](std::size_t i, std::int32_t v) {
     if (v >= 0 && v < numColors)
       carInfo[i].colorIndex = v;
     else
-      pf::Trace("save: cardata.colors[" + std::to_string(i) + "] is no colour; kept as it was");
+      record.Reject("colors[" + std::to_string(i) + "]", "is no colour; kept as it was");
   });
   // Car 0 is the one the game drives: it stays owned, or no run could start.
-  record.GetEach<bool>("owned", n, [](std::size_t i, bool v) { carInfo[i].owned = v || i == 0; });
+  record.GetEach<bool>("owned", n, [&record](std::size_t i, bool v) {
+    if (i == 0 && !v) record.Reject("owned[0]", "is false; the first car stays owned");
+    carInfo[i].owned = v || i == 0;
+  });
   for (int t = 0; t < 3; t++)
     record.GetEach<std::int32_t>("upgradelevels" + std::to_string(t), n,
                                  [t](std::size_t i, std::int32_t v) { carInfo[i].upgradeLevels[t] = v; });

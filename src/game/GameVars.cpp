@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/Audio.h"
+#include "core/Num.h"
 #include "core/Utils.h"
 #include "core/Vars.h"
 #include "game/Game.h"
@@ -14,20 +14,6 @@
 #include "game/Zones.h"
 #include "objects/GameObj.h"
 #include "platform/Trace.h"
-
-namespace {
-
-// value + gain, cut toward zero, held inside the 32-bit range; a gain that is
-// not a number changes nothing.
-std::int32_t AddSaturated(std::int32_t value, double gain) {
-  double sum = std::trunc(double(value) + gain);
-  if (std::isnan(sum)) return value;
-  constexpr double lo = std::numeric_limits<std::int32_t>::min();
-  constexpr double hi = std::numeric_limits<std::int32_t>::max();
-  return std::int32_t(std::clamp(sum, lo, hi));
-}
-
-}  // namespace
 
 void GameVars::InitOnce() { ResetEverything(); }
 
@@ -129,8 +115,9 @@ void GameVars::InitPowerBar() {
 
 void GameVars::UpdatePowerBar() {
   powerBarMax = 1;
-  double add = UpgradeItems::GetItemValueBetween("jetpack", Vars::GetVarAsNumber("player_powerbar_increase_a"),
-                                                 Vars::GetVarAsNumber("player_powerbar_increase_b"));
+  double add =
+      UpgradeItems::GetItemValueBetween("jetpack", Vars::GetVarAsNumber("player_powerbar_increase_a"),
+                                        Vars::GetVarAsNumber("player_powerbar_increase_b"));
   if (gameMode == 2) add = 0.1;
   powerBarLevel = std::min(powerBarLevel + add, powerBarMax);
 }
@@ -196,13 +183,14 @@ void GameVars::AddVisitedTutorialPage(std::int32_t page) {
 }
 
 bool GameVars::HasTutorialPageBeenVisited(std::int32_t page) {
-  return std::find(tutorialPagesVisited.begin(), tutorialPagesVisited.end(), page) != tutorialPagesVisited.end();
+  return std::find(tutorialPagesVisited.begin(), tutorialPagesVisited.end(), page) !=
+         tutorialPagesVisited.end();
 }
 
 std::array<std::int32_t, 3> GameVars::GetColorRGBArrayByIndex(std::int32_t index) {
   static constexpr std::array<std::int32_t, 3> kColors[16] = {
-      {255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 0, 255}, {255, 255, 0},   {0, 255, 255},
-      {255, 128, 0}, {128, 255, 0}, {128, 0, 255}, {255, 0, 128}, {0, 128, 255},   {0, 255, 128},
+      {255, 0, 0},   {0, 255, 0},     {0, 0, 255},     {255, 0, 255}, {255, 255, 0}, {0, 255, 255},
+      {255, 128, 0}, {128, 255, 0},   {128, 0, 255},   {255, 0, 128}, {0, 128, 255}, {0, 255, 128},
       {192, 64, 0},  {128, 128, 128}, {255, 255, 255}, {16, 16, 16},
   };
   return kColors[std::clamp(index, 0, 15)];
@@ -263,14 +251,18 @@ void GameVars::FromSharedObject(const SaveRecord& record) {
   record.Get("cash", cash);
   record.Get("currentScore", currentScore);
   // A best that is missing (or no distance) starts from 0.
-  if (!record.Get("bestDistance", bestDistance) || !std::isfinite(bestDistance) || bestDistance < 0)
+  if (!record.Get("bestDistance", bestDistance)) {
     bestDistance = 0;
+  } else if (!std::isfinite(bestDistance) || bestDistance < 0) {
+    record.Reject("bestDistance", "is no distance; set to 0");
+    bestDistance = 0;
+  }
   // The meter and the achievements index the zone list by it.
   if (record.Get("highestZoneReached", highestZoneReached)) {
     std::int32_t top = std::max(0, Zones::LastPlayZoneIndex());
     if (highestZoneReached < 0 || highestZoneReached > top) {
-      pf::Trace("save: gamevars.highestZoneReached " + std::to_string(highestZoneReached) + " held to 0.." +
-                std::to_string(top));
+      record.Reject("highestZoneReached",
+                    std::to_string(highestZoneReached) + " held to 0.." + std::to_string(top));
       highestZoneReached = std::clamp(highestZoneReached, 0, top);
     }
   }
@@ -280,5 +272,9 @@ void GameVars::FromSharedObject(const SaveRecord& record) {
   record.Get("caveGameBestNumCollected", caveGameBestNumCollected);
   record.Get("timetrial_BestScore", timetrial_BestScore);
   record.Get("creatureCrash_BestNumHit", creatureCrash_BestNumHit);
-  if (record.Get("playerName", playerName)) playerName = CleanPlayerName(playerName);
+  std::string name;
+  if (record.Get("playerName", name)) {
+    playerName = CleanPlayerName(name);
+    if (playerName != name) record.Reject("playerName", "cleaned to \"" + playerName + "\"");
+  }
 }

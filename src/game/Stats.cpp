@@ -14,15 +14,19 @@ Stat* Find(std::string_view name) {
 
 void Stats::ResetStats() {
   static constexpr const char* kNames[] = {
-      "Furthest Distance",  "Highest Height",          "Longest Time",
-      "Most Cash",          "Total Animals Hit",       "Total Special Animals Hit",
-      "Total Biscuits Hit", "Total Shuttle Rides",     "Total Cash Collected",
-      "Total Launches",     "Total Distance",          "Total Time",
-      "Most Animals Hit",   "Most Special Animals Hit", "Most Biscuits Hit",
-      "Total Bounces",      "Total Rockets Used",      "Most Rockets Used",
-      "Total Full Blasts",  "Most Full Blasts In A Row", "Same Creature In A Row",
-      "Baddies In A Row",   "Smoke Generated",         "Creature Crash Best",
-      "TimeTrial Best",     "Space Vellup Best",
+      "Furthest Distance",      "Highest Height",
+      "Longest Time",           "Most Cash",
+      "Total Animals Hit",      "Total Special Animals Hit",
+      "Total Biscuits Hit",     "Total Shuttle Rides",
+      "Total Cash Collected",   "Total Launches",
+      "Total Distance",         "Total Time",
+      "Most Animals Hit",       "Most Special Animals Hit",
+      "Most Biscuits Hit",      "Total Bounces",
+      "Total Rockets Used",     "Most Rockets Used",
+      "Total Full Blasts",      "Most Full Blasts In A Row",
+      "Same Creature In A Row", "Baddies In A Row",
+      "Smoke Generated",        "Creature Crash Best",
+      "TimeTrial Best",         "Space Vellup Best",
   };
   statList.clear();
   for (const char* n : kNames) statList.push_back(Stat{n, 0, false, ""});
@@ -32,7 +36,7 @@ void Stats::ResetStats() {
 
 void Stats::Add(std::string_view name, std::int32_t value) {
   if (Stat* s = Find(name)) {
-    s->value = ToInt32(double(s->value) + value);
+    s->value = AddSaturated(s->value, value);
     s->hasBeenSet = true;
   }
 }

@@ -21,6 +21,7 @@ struct Stats {
   static void InitOnce() { ResetStats(); }
   // The 26 statistics at 0.
   static void ResetStats();
+  // Adds to the value; the sum stops at the 32-bit ends.
   static void Add(std::string_view name, std::int32_t value);
   // Keeps the larger value.
   static void Test(std::string_view name, std::int32_t value);

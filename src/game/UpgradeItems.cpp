@@ -50,7 +50,8 @@ void ForRange(std::int32_t first, std::int32_t last, void (*fn)(UpgradeItem&)) {
 }  // namespace
 
 std::int32_t UpgradeItem::GetUpgradeCost() const {
-  double base = Vars::GetVarAsNumber("cost_upgrade_min") + index * Vars::GetVarAsNumber("cost_upgrade_spread");
+  double base =
+      Vars::GetVarAsNumber("cost_upgrade_min") + index * Vars::GetVarAsNumber("cost_upgrade_spread");
   double multiplier = Vars::GetVarAsNumber("cost_upgrade_level_multiplier");
   std::int32_t term = ToInt32(base);
   double price = 0;
@@ -147,14 +148,14 @@ void UpgradeItems::FromSharedObject(const SaveRecord& record) {
   std::size_t n = record.ListSize("levels");
   for (std::size_t i = n; i < items.size(); i++) items[i].level = 0;
   if (n < items.size())
-    pf::Trace("save: upgrades.levels has " + std::to_string(n) + " entries for " + std::to_string(items.size()) +
-              "; the others set to 0");
-  record.GetEach<std::int32_t>("levels", std::min(n, items.size()), [](std::size_t i, std::int32_t v) {
+    pf::Trace("save: upgrades.levels has " + std::to_string(n) + " entries for " +
+              std::to_string(items.size()) + "; the others set to 0");
+  record.GetEach<std::int32_t>("levels", std::min(n, items.size()), [&record](std::size_t i, std::int32_t v) {
     UpgradeItem& item = items[i];
     // A level outside 0..max could never be priced nor bought past.
     if (v < 0 || v > item.maxLevel) {
-      pf::Trace("save: upgrades.levels[" + std::to_string(i) + "] is " + std::to_string(v) + "; held to 0.." +
-                std::to_string(item.maxLevel));
+      record.Reject("levels[" + std::to_string(i) + "]",
+                    "is " + std::to_string(v) + "; held to 0.." + std::to_string(item.maxLevel));
       v = std::clamp(v, 0, item.maxLevel);
     }
     item.level = v;

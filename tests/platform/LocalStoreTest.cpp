@@ -1,6 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
 
 #include "platform/LocalStore.h"
@@ -18,6 +24,18 @@ int CountFiles(const std::string& dir) {
   int n = 0;
   for (auto& e : fs::directory_iterator(dir)) n += e.is_regular_file() ? 1 : 0;
   return n;
+}
+
+// Runs f and says whether it ended within a few seconds. One that hangs in
+// opening the FIFO fifo is then let go (a writer opens it) before failing.
+bool EndsInTime(const std::function<void()>& f, const std::string& fifo) {
+  auto done = std::async(std::launch::async, f);
+  if (done.wait_for(std::chrono::seconds(3)) == std::future_status::ready) return true;
+  while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+    int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  return false;
 }
 
 TEST(LocalStore, NoFileReadsAsMissing) {
@@ -88,6 +106,136 @@ TEST(LocalStore, UnreadableFilesAreReportedAndKeptAsideByTheNextWrite) {
     EXPECT_EQ(ReadFile(w.keptAside), c.text);
     EXPECT_EQ(store.read().record, LocalStore::Record({{"fresh", 1}}));
   }
+}
+
+// Read as the player left it: a number no double holds is one bad value, not
+// a damaged file.
+TEST(LocalStore, ANumberBeyondADoublesRangeReadsAsNullAndTheRestAsWritten) {
+  using R = LocalStore::Record;
+  struct Case {
+    const char* what;
+    std::string text;
+    R want;
+    std::size_t tooLarge;
+  } cases[] = {
+      {"one field", R"({"a": 1e999, "b": 2})", {{"a", nullptr}, {"b", 2}}, 1},
+      {"negative, in a list, at its end", R"({"l": [-1E+400, 3, 2e999]})", {{"l", {nullptr, 3, nullptr}}}, 2},
+      {"a long run of digits", "{\"a\": 1" + std::string(400, '0') + "}", {{"a", nullptr}}, 1},
+      {"a fraction with a large exponent", R"({"a":0.000001e320})", {{"a", nullptr}}, 1},
+      {"texts holding such numbers stay texts",
+       R"({"s": "1e999", "t": "say \"1e999\"", "u": "\\", "v": 1e999})",
+       {{"s", "1e999"}, {"t", "say \"1e999\""}, {"u", "\\"}, {"v", nullptr}},
+       1},
+      {"so does a key", R"({"1e999": 1e999})", {{"1e999", nullptr}}, 1},
+      {"one too small is 0", R"({"a": 1e-999})", {{"a", 0.0}}, 0},
+      {"the largest double", R"({"a": 1.7976931348623157e308})", {{"a", 1.7976931348623157e308}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    LocalStore store(dir.path(), "rec");
+    WriteFile(store.path(), c.text);
+    auto got = store.read();
+    ASSERT_EQ(got.state, LocalStore::State::Ok) << got.problem;
+    EXPECT_EQ(got.record, c.want);
+    EXPECT_EQ(got.tooLarge, c.tooLarge);
+  }
+
+  // Damage elsewhere is still damage.
+  for (const char* text : {R"({"a": 1e999e5})", R"({"a": 1e999,})", R"({"a": 01e999})", R"({"a": [1e999})"}) {
+    SCOPED_TRACE(text);
+    TempDir dir;
+    LocalStore store(dir.path(), "rec");
+    WriteFile(store.path(), text);
+    EXPECT_EQ(store.read().state, LocalStore::State::Unreadable);
+  }
+}
+
+// A FIFO would hang the first open until something wrote to it.
+TEST(LocalStore, WhatIsNoRegularFileIsNeverOpenedAndIsKeptAsideByTheNextWrite) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path, const std::string& fifo)> make;
+    fs::file_type kept;
+  } cases[] = {
+      {"a FIFO", [](const std::string& path, const std::string&) { ::mkfifo(path.c_str(), 0600); },
+       fs::file_type::fifo},
+      {"a link to a FIFO",
+       [](const std::string& path, const std::string& fifo) { fs::create_symlink(fifo, path); },
+       fs::file_type::symlink},
+      {"a directory",
+       [](const std::string& path, const std::string&) {
+         fs::create_directory(path);
+         WriteFile(path + "/inside", "kept");
+       },
+       fs::file_type::directory},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::string fifo = dir.file("elsewhere.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    LocalStore store(dir.file("save"), "rec");
+    fs::create_directory(dir.file("save"));
+    c.make(store.path(), fifo);
+    std::string released = fs::is_fifo(store.path()) ? store.path() : fifo;
+
+    LocalStore::Contents got;
+    ASSERT_TRUE(EndsInTime([&] { got = store.read(); }, released)) << "read blocked";
+    EXPECT_EQ(got.state, LocalStore::State::Unreadable);
+    EXPECT_EQ(got.problem, "not a regular file");
+
+    LocalStore::WriteResult w;
+    ASSERT_TRUE(EndsInTime([&] { w = store.write({{"fresh", 1}}, true); }, released)) << "write blocked";
+    ASSERT_TRUE(w.ok) << w.error;
+    EXPECT_EQ(w.keptAside, store.path() + ".unreadable-1");
+    EXPECT_TRUE(w.copied.empty());
+    EXPECT_EQ(fs::symlink_status(w.keptAside).type(), c.kept);
+    EXPECT_EQ(store.read().record, LocalStore::Record({{"fresh", 1}}));
+  }
+}
+
+TEST(LocalStore, AWriteAskedToKeepACopyCopiesTheOldFileByteForByte) {
+  TempDir dir;
+  LocalStore store(dir.path(), "rec");
+  // As a player might have edited it: spacing, key order and number forms
+  // that a rewrite would not keep.
+  const std::string original = "{ \"b\":1.50,\n\t\"a\" : [ 1e2 ], \"cash\": \"lots\" }";
+  WriteFile(store.path(), original);
+
+  auto w = store.write({{"cash", 0}}, true);
+  ASSERT_TRUE(w.ok) << w.error;
+  EXPECT_TRUE(w.keptAside.empty());
+  EXPECT_EQ(w.copied, store.path() + ".bad-values-1");
+  EXPECT_EQ(ReadFile(w.copied), original);
+  EXPECT_EQ(store.read().record, LocalStore::Record({{"cash", 0}}));
+
+  // Each kept copy stays; a write not asked to keep one makes none.
+  ASSERT_EQ(store.write({{"cash", 1}}, true).copied, store.path() + ".bad-values-2");
+  EXPECT_TRUE(store.write({{"cash", 2}}).copied.empty());
+  EXPECT_EQ(ReadFile(store.path() + ".bad-values-1"), original);
+  EXPECT_EQ(store.read().record["cash"], 2);
+  EXPECT_EQ(CountFiles(dir.path()), 3);
+
+  // Nothing to copy before the first write.
+  TempDir fresh;
+  LocalStore first(fresh.path(), "rec");
+  auto none = first.write({{"cash", 3}}, true);
+  ASSERT_TRUE(none.ok);
+  EXPECT_TRUE(none.copied.empty());
+  EXPECT_EQ(CountFiles(fresh.path()), 1);
+}
+
+TEST(LocalStore, AWriteThatCannotKeepItsCopyLeavesTheOldFile) {
+  TempDir dir;
+  LocalStore store(dir.path(), "rec");
+  WriteFile(store.path(), R"({"cash": "lots"})");
+  for (int n = 1; n <= 1000; n++) WriteFile(store.path() + ".bad-values-" + std::to_string(n), "");
+  auto w = store.write({{"cash", 0}}, true);
+  EXPECT_FALSE(w.ok);
+  EXPECT_NE(w.error.find("too many kept files"), std::string::npos) << w.error;
+  EXPECT_EQ(ReadFile(store.path()), R"({"cash": "lots"})");
+  EXPECT_EQ(CountFiles(dir.path()), 1001);
 }
 
 TEST(LocalStore, AnEarlierKeptFileIsNeverOverwritten) {

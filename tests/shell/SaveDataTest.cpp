@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -170,13 +171,15 @@ TEST_F(SaveDataTest, KeysOfAnOlderLayoutDoNotSurviveASave) {
 }
 
 // Damaged or hand-edited values: what cannot be read keeps its fresh value,
-// the rest is restored, and the trace says what was skipped.
-TEST_F(SaveDataTest, ValuesOfTheWrongTypeOrCountAreSkipped) {
+// the rest is restored, and the trace says what was skipped. A file with such
+// values is kept, as it was, before the first save replaces it.
+TEST_F(SaveDataTest, ValuesOfTheWrongTypeOrCountAreSkippedAndTheFileIsKept) {
   struct Case {
     const char* what;
     std::string json;
     std::function<void()> check;
     const char* traced;
+    bool kept;  // the file is kept beside the next save
   };
   std::string v30 = "[";
   for (int i = 0; i < 30; i++) v30 += std::to_string(i + 1) + (i < 29 ? "," : "]");
@@ -186,25 +189,26 @@ TEST_F(SaveDataTest, ValuesOfTheWrongTypeOrCountAreSkipped) {
          EXPECT_EQ(GameVars::cash, 0);
          EXPECT_EQ(GameVars::currentScore, 5);
        },
-       "gamevars.cash is not a whole number"},
+       "gamevars.cash is not a whole number", true},
       {"a whole number beyond 32 bits", R"({"gamevars": {"cash": 1000000000000}})",
-       [] { EXPECT_EQ(GameVars::cash, 0); }, "gamevars.cash is not a whole number"},
-      {"a fraction for a whole number", R"({"gamevars": {"cash": 12.5}})", [] { EXPECT_EQ(GameVars::cash, 0); },
-       "gamevars.cash"},
+       [] { EXPECT_EQ(GameVars::cash, 0); }, "gamevars.cash is not a whole number", true},
+      {"a fraction for a whole number", R"({"gamevars": {"cash": 12.5}})",
+       [] { EXPECT_EQ(GameVars::cash, 0); }, "gamevars.cash", true},
       {"a whole number written as a real", R"({"gamevars": {"cash": 12.0}})",
-       [] { EXPECT_EQ(GameVars::cash, 12); }, nullptr},
+       [] { EXPECT_EQ(GameVars::cash, 12); }, nullptr, false},
       {"a best distance that was not a number when saved", R"({"gamevars": {"bestDistance": null}})",
-       [] { EXPECT_EQ(GameVars::bestDistance, 0); }, "gamevars.bestDistance is not a number"},
+       [] { EXPECT_EQ(GameVars::bestDistance, 0); }, "gamevars.bestDistance is not a number", true},
       {"a number for the name", R"({"gamevars": {"playerName": 7}})",
-       [] { EXPECT_EQ(GameVars::playerName, "PLAYER"); }, "gamevars.playerName is not a text"},
+       [] { EXPECT_EQ(GameVars::playerName, "PLAYER"); }, "gamevars.playerName is not a text", true},
       {"a number for a flag", R"({"gamevars": {"startMoviePlayed": 1}})",
-       [] { EXPECT_FALSE(GameVars::startMoviePlayed); }, "gamevars.startMoviePlayed is not true or false"},
+       [] { EXPECT_FALSE(GameVars::startMoviePlayed); }, "gamevars.startMoviePlayed is not true or false",
+       true},
       {"more statistics than there are", R"({"stats": {"values": )" + v30 + R"(, "hasBeenSets": []}})",
        [] {
          EXPECT_EQ(StatAt(0), 1);
          EXPECT_EQ(StatAt(25), 26);
        },
-       "stats.values has 30 entries for 26; the rest ignored"},
+       "stats.values has 30 entries for 26; the rest ignored", true},
       {"fewer statistics than there are", R"({"stats": {"values": [4, 5, 6], "hasBeenSets": [true]}})",
        [] {
          EXPECT_EQ(StatAt(2), 6);
@@ -212,19 +216,19 @@ TEST_F(SaveDataTest, ValuesOfTheWrongTypeOrCountAreSkipped) {
          EXPECT_TRUE(Stats::statList[0].hasBeenSet);
          EXPECT_FALSE(Stats::statList[1].hasBeenSet);
        },
-       "stats.values has 3 entries for 26"},
+       "stats.values has 3 entries for 26", false},
       {"one bad entry in a list", R"({"stats": {"values": [4, "x", 6], "hasBeenSets": []}})",
        [] {
          EXPECT_EQ(StatAt(0), 4);
          EXPECT_EQ(StatAt(1), 0);
          EXPECT_EQ(StatAt(2), 6);
        },
-       "stats.values 1 entries skipped, not a whole number (the first at 1)"},
+       "stats.values 1 entries skipped, not a whole number (the first at 1)", true},
       {"statistics without their flags", R"({"stats": {"values": [4, 5]}})", [] { EXPECT_EQ(StatAt(0), 0); },
-       "stats.hasBeenSets is missing"},
+       "stats.hasBeenSets is missing", true},
       {"car data without one of its lists",
        R"({"cardata": {"colors": [5,5,5,5], "upgradelevels0": [1,1,1,1], "upgradelevels1": [], "upgradelevels2": []}})",
-       [] { EXPECT_EQ(CarData::carInfo[0].colorIndex, 0); }, "cardata.owned is missing"},
+       [] { EXPECT_EQ(CarData::carInfo[0].colorIndex, 0); }, "cardata.owned is missing", true},
       {"a colour outside the colour table",
        R"({"cardata": {"colors": [99, -1, 7, 3], "owned": [true, false, false, false], "upgradelevels0": [], "upgradelevels1": [], "upgradelevels2": []}})",
        [] {
@@ -232,31 +236,34 @@ TEST_F(SaveDataTest, ValuesOfTheWrongTypeOrCountAreSkipped) {
          EXPECT_EQ(CarData::carInfo[1].colorIndex, 1);
          EXPECT_EQ(CarData::carInfo[2].colorIndex, 7);
        },
-       "cardata.colors[0] is no colour"},
+       "cardata.colors[0] is no colour", true},
       {"the car the game drives not owned",
        R"({"cardata": {"colors": [], "owned": [false, true, false, false], "upgradelevels0": [], "upgradelevels1": [], "upgradelevels2": []}})",
        [] {
          EXPECT_TRUE(CarData::carInfo[0].owned);
          EXPECT_TRUE(CarData::carInfo[1].owned);
        },
-       nullptr},
+       nullptr, true},
       {"a section that is not a record", R"({"levels": [1, 2], "upgrades": {"levels": [2]}})",
        [] {
          EXPECT_TRUE(Levels::list[0].locked);
          EXPECT_EQ(UpgradeItems::items[0].level, 2);
        },
-       "section levels is not a record"},
+       "section levels is not a record", true},
       {"a list that is not a list", R"({"upgrades": {"levels": {"0": 3}}})",
-       [] { EXPECT_EQ(UpgradeItems::items[0].level, 0); }, "upgrades.levels is not a list"},
+       [] { EXPECT_EQ(UpgradeItems::items[0].level, 0); }, "upgrades.levels is not a list", true},
       {"pages that are not numbers", R"({"helppopups": {"viewedList": [1, "x", 10, 2.5]}})",
-       [] { EXPECT_EQ(HelpPopups::viewedList, (std::vector<std::int32_t>{1, 10})); },
-       "helppopups.viewedList 2 entries skipped"},
-      {"more achievement flags than achievements", R"({"achievements": {"completes": [true, false, true, true]}})",
+       [] {
+         EXPECT_EQ(HelpPopups::viewedList, (std::vector<std::int32_t>{1, 10}));
+       },
+       "helppopups.viewedList 2 entries skipped", true},
+      {"more achievement flags than achievements",
+       R"({"achievements": {"completes": [true, false, true, true]}})",
        [] {
          EXPECT_TRUE(Achievements::list[0].complete);
          EXPECT_TRUE(Achievements::list[2].complete);
        },
-       "achievements.completes has 4 entries for 3"},
+       "achievements.completes has 4 entries for 3", true},
       {"level progress of another type", R"({"levels": {"c": [true, "yes"], "tt0": [1.5, 2]}})",
        [] {
          EXPECT_TRUE(Levels::list[0].complete);
@@ -264,10 +271,47 @@ TEST_F(SaveDataTest, ValuesOfTheWrongTypeOrCountAreSkipped) {
          EXPECT_EQ(Levels::list[0].bestTimetrialTime0, 1.5);
          EXPECT_EQ(Levels::list[1].bestTimetrialTime0, 2);
        },
-       "levels.c 1 entries skipped, not true or false"},
+       "levels.c 1 entries skipped, not true or false", true},
+      {"a zone that is no whole number", R"({"gamevars": {"highestZoneReached": 4.5}})",
+       [] { EXPECT_EQ(GameVars::highestZoneReached, 0); },
+       "gamevars.highestZoneReached is not a whole number", true},
+      {"a zone beyond the last", R"({"gamevars": {"highestZoneReached": 99}})",
+       [] { EXPECT_EQ(GameVars::highestZoneReached, std::max(0, Zones::LastPlayZoneIndex())); },
+       "gamevars.highestZoneReached 99 held to 0..", true},
+      {"a real far beyond 32 bits", R"({"gamevars": {"cash": 1e308}})", [] { EXPECT_EQ(GameVars::cash, 0); },
+       "gamevars.cash is not a whole number", true},
+      {"a number beyond any number's range",
+       R"({"gamevars": {"cash": 1e999, "currentScore": 5}, "upgrades": {"levels": [2]}})",
+       [] {
+         EXPECT_EQ(GameVars::cash, 0);
+         EXPECT_EQ(GameVars::currentScore, 5);
+         EXPECT_EQ(UpgradeItems::items[0].level, 2);
+       },
+       "gamevars.cash is not a whole number", true},
+      {"not a number, as a text", R"({"gamevars": {"bestDistance": "NaN"}})",
+       [] { EXPECT_EQ(GameVars::bestDistance, 0); }, "gamevars.bestDistance is not a number", true},
+      {"a distance below 0", R"({"gamevars": {"bestDistance": -5}})",
+       [] { EXPECT_EQ(GameVars::bestDistance, 0); }, "gamevars.bestDistance is no distance", true},
+      {"a name too long", R"({"gamevars": {"playerName": ")" + std::string(40, 'A') + R"("}})",
+       [] { EXPECT_EQ(GameVars::playerName, std::string(GameVars::maxPlayerNameLength, 'A')); },
+       "gamevars.playerName cleaned to", true},
+      {"a section that is a number", R"({"gamevars": 7, "upgrades": {"levels": [2]}})",
+       [] {
+         EXPECT_EQ(GameVars::cash, 0);
+         EXPECT_EQ(UpgradeItems::items[0].level, 2);
+       },
+       "section gamevars is not a record", true},
+      {"an upgrade level beyond the top", R"({"upgrades": {"levels": [99]}})",
+       [] { EXPECT_EQ(UpgradeItems::items[0].level, UpgradeItems::items[0].maxLevel); },
+       "upgrades.levels[0] is 99; held to 0..", true},
+      {"fields missing, nothing wrong", R"({"gamevars": {"cash": 5}})", [] { EXPECT_EQ(GameVars::cash, 5); },
+       "gamevars.currentScore is missing", false},
+      {"a section of an older layout", R"({"oldsection": {"x": 1}, "gamevars": {"cash": 5}})",
+       [] { EXPECT_EQ(GameVars::cash, 5); }, "unknown section oldsection", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(options_.saveDir);
     ResetAll();
     WriteSave(c.json);
     TraceCapture trace;
@@ -276,6 +320,19 @@ TEST_F(SaveDataTest, ValuesOfTheWrongTypeOrCountAreSkipped) {
     if (c.traced) {
       EXPECT_TRUE(trace.contains(c.traced)) << "no trace line with: " << c.traced;
     }
+    EXPECT_EQ(trace.contains("the file is kept as it is at the next save"), c.kept);
+
+    std::string copy = Path() + ".bad-values-1";
+    ASSERT_TRUE(SaveData::Save());
+    EXPECT_EQ(std::filesystem::exists(copy), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(ReadFile(copy), c.json);
+      EXPECT_TRUE(trace.contains("held values that could not be restored; it was kept as " + copy));
+    }
+    EXPECT_EQ(File()["gamevars"]["cash"], GameVars::cash);
+    // The file is the game's own now: the next save keeps no other copy.
+    ASSERT_TRUE(SaveData::Save());
+    EXPECT_FALSE(std::filesystem::exists(Path() + ".bad-values-2"));
   }
 }
 
@@ -304,6 +361,14 @@ TEST_F(SaveDataTest, AnUnreadableFileStartsFreshAndIsKeptBesideTheNextSave) {
     EXPECT_EQ(ReadFile(Path() + ".unreadable-1"), c.text);
     EXPECT_EQ(File()["gamevars"]["cash"], 77);
   }
+}
+
+TEST_F(SaveDataTest, ASaveThatFailsSaysWhyAndReturnsFalse) {
+  WriteFile(dir_.file("plain"), "a file where the save directory should be");
+  options_.saveDir = dir_.file("plain");
+  TraceCapture trace;
+  EXPECT_FALSE(SaveData::Save());
+  EXPECT_TRUE(trace.contains("save: progress not saved: cannot create " + options_.saveDir));
 }
 
 TEST_F(SaveDataTest, WithoutASaveDirectoryNothingIsReadOrWritten) {

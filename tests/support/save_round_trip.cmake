@@ -1,6 +1,7 @@
 # Runs the binary three times on one save directory: the first run writes a
 # fresh save; progress put into it then survives the next run (which drops a
-# stale section); the run after that reads and writes the same.
+# stale section, holds values out of range and keeps the edited file beside
+# its save); the run after that reads and writes the same.
 file(REMOVE_RECURSE ${OUT})
 set(save ${OUT}/trundlewick_981.json)
 
@@ -49,6 +50,11 @@ string(JSON edited SET "${edited}" oldsection "{}")
 file(WRITE ${save} "${edited}")
 
 run()
+# The values the game could not take as written: the file is kept as it was.
+file(READ ${save}.bad-values-1 kept)
+if(NOT kept STREQUAL edited)
+  message(FATAL_ERROR "the edited save was not kept as it was")
+endif()
 file(READ ${save} second)
 expect_sections("${second}")
 string(JSON cash GET "${second}" gamevars cash)
@@ -76,4 +82,7 @@ run()
 file(READ ${save} third)
 if(NOT third STREQUAL second)
   message(FATAL_ERROR "a run that changed nothing wrote a different save")
+endif()
+if(EXISTS ${save}.bad-values-2)
+  message(FATAL_ERROR "a save the game wrote itself was kept again")
 endif()
