@@ -366,6 +366,7 @@ TEST_F(SaveDataTest, AnUnreadableFileStartsFreshAndIsKeptBesideTheNextSave) {
 TEST_F(SaveDataTest, ASaveThatFailsSaysWhyAndReturnsFalse) {
   WriteFile(dir_.file("plain"), "a file where the save directory should be");
   options_.saveDir = dir_.file("plain");
+  SaveData::directory = options_.saveDir;
   TraceCapture trace;
   EXPECT_FALSE(SaveData::Save());
   EXPECT_TRUE(trace.contains("save: progress not saved: cannot create " + options_.saveDir));
