@@ -34,7 +34,7 @@ bool ParseInputScript(const std::string& text, std::vector<HeadlessBackend::Sche
                       std::string* error) {
   std::istringstream lines(text);
   std::string line;
-  int lineNo = 0;
+  std::size_t lineNo = 0;
   auto fail = [&](const std::string& why) {
     if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
     return false;
