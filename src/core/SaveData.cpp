@@ -43,9 +43,8 @@ std::optional<pf::LocalStore> Open() {
 
 void Write(const pf::LocalStore& store, const SaveValue& record) {
   auto w = store.write(record);
-  if (!w.keptAside.empty())
-    pf::Trace("save: the unreadable " + store.path() + " was kept as " + w.keptAside);
-  if (!w.ok) pf::Trace("save: progress not saved: " + w.error);
+  if (!w.keptAside.empty()) pf::Warn("save: the unreadable " + store.path() + " was kept as " + w.keptAside);
+  if (!w.ok) pf::Warn("save: progress not saved: " + w.error);
 }
 
 }  // namespace
@@ -65,8 +64,8 @@ void SaveData::Load() {
   if (!store) return;
   auto c = store->read();
   if (c.state == pf::LocalStore::State::Unreadable) {
-    pf::Trace("save: " + store->path() + " cannot be read (" + c.problem +
-              "); playing from a fresh start, and the file is kept aside at the next save");
+    pf::Warn("save: " + store->path() + " cannot be read (" + c.problem +
+             "); playing from a fresh start, and the file is kept aside at the next save");
     return;
   }
   if (c.state == pf::LocalStore::State::Missing || c.record.empty()) return;

@@ -2,6 +2,10 @@
 // its frame, the clock runs on frame time, every frame is shown.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <csignal>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "platform/InputScript.h"
 #include "platform/Keys.h"
 #include "platform/Pixel.h"
+#include "platform/QuitSignals.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -140,6 +145,29 @@ TEST(HeadlessRuntime, QuitEndsTheRun) {
   runtime.run(10);
   EXPECT_EQ(runtime.framesDone(), 2);
   EXPECT_TRUE(runtime.quitRequested());
+}
+
+// Each quit signal, caught, ends the run after the frame under way and
+// leaves the process running.
+TEST(HeadlessRuntime, AQuitSignalEndsTheRun) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction before = {};
+    sigaction(sig, nullptr, &before);
+    std::signal(sig, SIG_DFL);  // as if not ignored where the tests started
+    pf::ResetQuitSignal();
+    pf::CatchQuitSignals();
+    auto stage = std::make_shared<pf::Stage>();
+    pf::HeadlessBackend backend;
+    pf::Runtime runtime(backend, *stage);
+    runtime.onFrameDone([sig](std::int64_t n, const pf::BitmapData&) {
+      if (n == 3) std::raise(sig);
+    });
+    runtime.run(10);
+    EXPECT_EQ(runtime.framesDone(), 3) << strsignal(sig);
+    EXPECT_TRUE(runtime.quitRequested());
+    sigaction(sig, &before, nullptr);
+    pf::ResetQuitSignal();
+  }
 }
 
 TEST(KeyMapping, BrowserCodesFromSdlKeys) {
