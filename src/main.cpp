@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <system_error>
 
 #include "core/ClipPreview.h"
 #include "shell/CommandLine.h"
@@ -18,9 +19,11 @@
 #include "platform/Backend.h"
 #include "platform/InputScript.h"
 #include "platform/Png.h"
+#include "platform/QuitSignals.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/SoundLibrary.h"
+#include "platform/Trace.h"
 #include "road/S3d.h"
 #include "road/RoadPrint.h"
 #include "sponsor/Lic.h"
@@ -28,8 +31,19 @@
 
 namespace {
 
+// Makes the directory when it is missing; false with a message when it cannot.
+bool MakeDirectory(const char* option, const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!ec) return true;
+  std::fprintf(stderr, "trundlewick: %s: cannot make the directory %s: %s\n", option, dir.c_str(),
+               ec.message().c_str());
+  return false;
+}
+
 // Debugging aid: every library sound as a WAV file, with its levels.
 int DumpSounds(const std::string& dir) {
+  if (!MakeDirectory("--dump-sounds", dir)) return 1;
   int status = 0;
   std::printf("%-28s %9s %9s %12s\n", "sound", "ms", "peak dB", "loudest dB");
   for (auto& name : pf::SoundLibrary::Names()) {
@@ -62,9 +76,7 @@ int WritePreviews(const CommandLine& options) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CommandLine options;
   std::string error;
   if (!options.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
@@ -75,6 +87,11 @@ int main(int argc, char** argv) {
     std::fputs(CommandLine::Usage().c_str(), stdout);
     return 0;
   }
+  if (!options.CheckPaths(error)) {
+    std::fprintf(stderr, "trundlewick: %s\n", error.c_str());
+    return 2;
+  }
+  pf::SetTraceToStderr(options.trace);
   if (!options.soundDumpDir.empty()) return DumpSounds(options.soundDumpDir);
   if (!options.printRoad.empty()) return PrintRoad(options.printRoad, std::cout, std::cerr);
   if (!options.clipSheets.empty() || !options.mockScenes.empty()) return WritePreviews(options);
@@ -87,7 +104,7 @@ int main(int argc, char** argv) {
   if (!options.inputFile.empty()) {
     std::ifstream in(options.inputFile, std::ios::binary);
     if (!in) {
-      std::fprintf(stderr, "trundlewick: cannot read input file %s\n", options.inputFile.c_str());
+      std::fprintf(stderr, "trundlewick: --input: cannot read %s\n", options.inputFile.c_str());
       return 2;
     }
     std::stringstream text;
@@ -98,6 +115,11 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (!options.sceneTest.empty() && !MakeDirectory("--scene-test", options.sceneTest)) return 1;
+  // A kill asks the frame loop to stop, so the run ends (and saves) as when
+  // the window is closed. The scene test runs no frames and keeps the default.
+  if (options.sceneTest.empty()) pf::CatchQuitSignals();
+
   auto stage = std::make_shared<pf::Stage>(640, 480);
   std::unique_ptr<pf::Backend> backend;
   if (options.headless) {
@@ -105,7 +127,7 @@ int main(int argc, char** argv) {
   } else {
     backend = pf::MakeSdlBackend("Trundlewick", 640, 480, &error);
     if (!backend) {
-      std::fprintf(stderr, "trundlewick: cannot open a window: %s (try --headless)\n", error.c_str());
+      std::fprintf(stderr, "trundlewick: cannot open a window: %s; try --headless\n", error.c_str());
       return 1;
     }
   }
@@ -140,10 +162,8 @@ int main(int argc, char** argv) {
   stage->addChild(root);
 
   // Joining the stage has started the game up; draw the test views.
-  if (!options.sceneTest.empty()) {
-    std::filesystem::create_directories(options.sceneTest);
+  if (!options.sceneTest.empty())
     return AppRoot::screenBD ? SceneTest::WritePictures(options.sceneTest, *AppRoot::screenBD) : 1;
-  }
 
   if (!options.untilScreen.empty())
     runtime.onFrameDone([&](std::int64_t, const pf::BitmapData&) {
@@ -159,5 +179,24 @@ int main(int argc, char** argv) {
                  options.untilScreen.c_str());
     if (status == 0) status = 1;
   }
+  for (auto& [n, file] : options.screenshots) {
+    if (n <= runtime.framesDone()) continue;
+    std::fprintf(stderr, "trundlewick: no screenshot %s: the run ended at frame %lld, before frame %lld\n",
+                 file.c_str(), static_cast<long long>(runtime.framesDone()), static_cast<long long>(n));
+    if (status == 0) status = 1;
+  }
   return status;
+}
+
+}  // namespace
+
+// Anything thrown that nothing else caught ends the program with its message,
+// never with an abort.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "trundlewick: %s\n", e.what());
+    return 1;
+  }
 }

@@ -20,7 +20,7 @@ std::optional<pf::LocalStore> Open() {
 bool keepBeforeSave = false;
 
 // What the player must hear of: a file kept aside, a save that failed.
-void Tell(const std::string& line) { pf::Trace(line); }
+void Tell(const std::string& line) { pf::Warn(line); }
 
 bool Write(const pf::LocalStore& store, const SaveValue& record) {
   auto w = store.write(record, keepBeforeSave);
@@ -48,8 +48,8 @@ void SaveData::Load() {
   if (!store) return;
   auto c = store->read();
   if (c.state == pf::LocalStore::State::Unreadable) {
-    pf::Trace("save: " + store->path() + " cannot be read (" + c.problem +
-              "); playing from a fresh start, and the file is kept aside at the next save");
+    pf::Warn("save: " + store->path() + " cannot be read (" + c.problem +
+             "); playing from a fresh start, and the file is kept aside at the next save");
     return;
   }
   if (c.state == pf::LocalStore::State::Missing || c.record.empty()) return;

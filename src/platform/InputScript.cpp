@@ -1,6 +1,8 @@
 #include "platform/InputScript.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace pf {
@@ -11,13 +13,28 @@ bool ReadNumber(std::istringstream& in, double& v) {
   auto [p, ec] = std::from_chars(tok.data(), tok.data() + tok.size(), v);
   return ec == std::errc{} && p == tok.data() + tok.size();
 }
+
+// A finite number, for positions.
+bool ReadFinite(std::istringstream& in, double& v) { return ReadNumber(in, v) && std::isfinite(v); }
+
+// A whole number in [lo, hi] (hi below 2^63), checked before any cast: NaN
+// fails every comparison.
+bool ReadWhole(std::istringstream& in, double lo, double hi, std::int64_t& out) {
+  double v = 0;
+  if (!ReadNumber(in, v) || !(v >= lo && v <= hi) || v != std::floor(v)) return false;
+  out = std::int64_t(v);
+  return true;
+}
+
+// The largest double below 2^63: every frame up to it fits an int64_t.
+constexpr double kMaxFrame = 0x1.fffffffffffffp62;
 }  // namespace
 
 bool ParseInputScript(const std::string& text, std::vector<HeadlessBackend::Scheduled>& out,
                       std::string* error) {
   std::istringstream lines(text);
   std::string line;
-  int lineNo = 0;
+  std::size_t lineNo = 0;
   auto fail = [&](const std::string& why) {
     if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
     return false;
@@ -27,27 +44,25 @@ bool ParseInputScript(const std::string& text, std::vector<HeadlessBackend::Sche
     std::size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
     std::istringstream in(line);
-    double frame = 0;
-    if (!ReadNumber(in, frame) || frame < 1 || frame != double(std::int64_t(frame)))
-      return fail("expected a frame number (1 or more)");
+    std::int64_t frame = 0;
+    if (!ReadWhole(in, 1, kMaxFrame, frame)) return fail("expected a frame number (1 or more)");
     std::string verb;
     in >> verb;
     InputEvent e;
     using K = InputEvent::Kind;
+    std::int64_t n = 0;
     if (verb == "mousemove" || verb == "mousedown" || verb == "mouseup") {
       e.kind = verb == "mousemove" ? K::MouseMove : verb == "mousedown" ? K::MouseDown : K::MouseUp;
-      if (!ReadNumber(in, e.x) || !ReadNumber(in, e.y)) return fail(verb + " needs x and y");
+      if (!ReadFinite(in, e.x) || !ReadFinite(in, e.y)) return fail(verb + " needs x and y");
     } else if (verb == "keydown" || verb == "keyup") {
       e.kind = verb == "keydown" ? K::KeyDown : K::KeyUp;
-      double code = 0;
-      if (!ReadNumber(in, code) || code < 0 || code > 255 || code != double(int(code)))
-        return fail(verb + " needs a key code 0..255");
-      e.keyCode = int(code);
+      if (!ReadWhole(in, 0, 255, n)) return fail(verb + " needs a key code 0..255");
+      e.keyCode = int(n);
     } else if (verb == "wheel") {
       e.kind = K::MouseWheel;
-      double d = 0;
-      if (!ReadNumber(in, d)) return fail("wheel needs a delta");
-      e.delta = int(d);
+      if (!ReadWhole(in, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n))
+        return fail("wheel needs a whole number of steps");
+      e.delta = int(n);
     } else if (verb == "text") {
       e.kind = K::Text;
       std::getline(in, e.text);
@@ -57,7 +72,7 @@ bool ParseInputScript(const std::string& text, std::vector<HeadlessBackend::Sche
     }
     std::string extra;
     if (e.kind != K::Text && (in >> extra)) return fail("unexpected '" + extra + "'");
-    out.push_back({std::int64_t(frame), std::move(e)});
+    out.push_back({frame, std::move(e)});
   }
   return true;
 }

@@ -2,7 +2,7 @@
 // Text scripts of input for headless runs, one event per line:
 //   <frame> mousemove|mousedown|mouseup <x> <y>
 //   <frame> keydown|keyup <code>
-//   <frame> wheel <delta>            (at the pointer's position)
+//   <frame> wheel <steps>            (at the pointer's position)
 //   <frame> text <characters...>
 // Blank lines and lines starting with # are skipped.
 #include <string>
@@ -12,7 +12,8 @@
 
 namespace pf {
 
-// False with "line N: reason" when a line cannot be read.
+// False with "line N: reason" when a line cannot be read: frames, key codes
+// and wheel steps are whole numbers in range, positions are finite.
 bool ParseInputScript(const std::string& text, std::vector<HeadlessBackend::Scheduled>& out,
                       std::string* error);
 

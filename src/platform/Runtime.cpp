@@ -1,6 +1,7 @@
 #include "platform/Runtime.h"
 
 #include "platform/Clock.h"
+#include "platform/QuitSignals.h"
 
 namespace pf {
 namespace {
@@ -48,7 +49,13 @@ void Runtime::step() {
 }
 
 void Runtime::run(std::int64_t maxFrames) {
-  while (!quit_ && (maxFrames < 0 || frame_ < maxFrames)) step();
+  while (!quit_ && (maxFrames < 0 || frame_ < maxFrames)) {
+    if (QuitSignalled()) {
+      quit_ = true;
+      break;
+    }
+    step();
+  }
 }
 
 }  // namespace pf

@@ -23,7 +23,8 @@ class Runtime {
 
   // One whole frame.
   void step();
-  // Frames until quit, or until maxFrames have run (when not negative).
+  // Frames until quit (a quit signal counts), or until maxFrames have run
+  // (when not negative).
   void run(std::int64_t maxFrames = -1);
 
   std::int64_t framesDone() const { return frame_; }

@@ -90,8 +90,7 @@ bool Open(bool useDevice, int voices) {
   if (!o.mixer) {
     o.mixer = Mixer::Make(voices);
     o.deviceError.clear();
-    if (useDevice && !OpenDevice(o))
-      Trace("sound: no audio device (" + o.deviceError + "), playing silently");
+    if (useDevice && !OpenDevice(o)) Warn("sound: no audio device (" + o.deviceError + "), playing silently");
   }
   HookRuntime(o);
   return o.device != 0;

@@ -1,6 +1,7 @@
 #pragma once
-// The one trace channel of the program. Lines go to stderr unless a sink is
-// installed (tests capture the channel that way).
+// The one trace channel of the program. Lines go to an installed sink (tests
+// capture the channel that way); without one, trace lines are dropped unless
+// tracing to stderr is on (--trace), and warnings always reach stderr.
 #include <functional>
 #include <string_view>
 
@@ -11,7 +12,14 @@ using TraceSink = std::function<void(std::string_view)>;
 // Writes one line to the channel.
 void Trace(std::string_view line);
 
-// Installs a sink; an empty function puts stderr back.
+// Writes one line meant for the player (a save that failed, a file kept
+// aside): to the sink when one is installed, else to stderr, traced or not.
+void Warn(std::string_view line);
+
+// Installs a sink; an empty function takes it away.
 void SetTraceSink(TraceSink sink);
+
+// Whether trace lines without a sink go to stderr (off at start).
+void SetTraceToStderr(bool on);
 
 }  // namespace pf

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "ui/UI.h"
 
@@ -10,6 +12,48 @@ template <class T>
 bool ReadInt(const std::string& text, T& out) {
   auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc{} && p == text.data() + text.size();
+}
+
+namespace fs = std::filesystem;
+
+// "" when path names a file that can be read.
+std::string FileToReadProblem(const std::string& path) {
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (!fs::exists(st)) return "cannot read " + path + ": " + ec.message();
+  if (fs::is_directory(st)) return path + " is a directory, not a file";
+  return "";
+}
+
+// "" when a file can be written at path: it is no directory, and the
+// directory to hold it is there.
+std::string FileToWriteProblem(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return "cannot write " + path + ": it is a directory";
+  fs::path dir = fs::path(path).parent_path();
+  if (dir.empty()) return "";
+  fs::file_status st = fs::status(dir, ec);
+  if (!fs::exists(st)) return "cannot write " + path + ": " + dir.string() + ": " + ec.message();
+  if (!fs::is_directory(st)) return "cannot write " + path + ": " + dir.string() + " is not a directory";
+  return "";
+}
+
+// "" when path is a directory or one can be made there: the path and its
+// nearest existing ancestor are directories.
+std::string DirectoryProblem(const std::string& path) {
+  std::error_code ec;
+  for (fs::path p = path; !p.empty(); p = p.parent_path()) {
+    fs::file_status st = fs::status(p, ec);
+    if (fs::exists(st)) {
+      if (fs::is_directory(st)) return "";
+      return p.string() == path
+                 ? path + " is not a directory"
+                 : "cannot make the directory " + path + ": " + p.string() + " is not a directory";
+    }
+    if (st.type() != fs::file_type::not_found) return path + ": " + ec.message();
+    if (p == p.parent_path()) break;
+  }
+  return "";
 }
 }  // namespace
 
@@ -24,15 +68,18 @@ std::string CommandLine::Usage() {
          "                       per line:\n"
          "                         <frame> mousemove|mousedown|mouseup <x> <y>\n"
          "                         <frame> keydown|keyup <key code>\n"
-         "                         <frame> wheel <delta>\n"
+         "                         <frame> wheel <steps>\n"
          "                         <frame> text <characters>\n"
          "  --screenshot N:FILE  write the picture of frame N to FILE (PNG); repeatable\n"
          "  --seed N             seed every random source, so a run repeats exactly\n"
          "  --save-dir DIR       keep the saved progress in DIR\n"
          "                       (default: " +
-         DefaultSaveDir() + ")\n"
+         DefaultSaveDir() +
+         ")\n"
          "  --dump-sounds DIR    write every sound to DIR as WAV, list their levels, exit\n"
          "  --save-on-exit       save the progress when the program exits (for tests)\n"
+         "  --trace              write the trace channel (data read, objects made,\n"
+         "                       values held in range) to stderr\n"
          "  --print-road FILE    build the first road element of FILE and print it, one\n"
          "                       segment a line (z width changeX changeY surface edges)\n"
          "  --scene-test DIR     with --headless: draw the game scene from its test views\n"
@@ -83,12 +130,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       }
     } else if (a == "--input") {
       if (!value(inputFile)) return false;
+      if (inputFile.empty()) {
+        error = "--input needs a file";
+        return false;
+      }
     } else if (a == "--screenshot") {
       if (!value(v)) return false;
       std::size_t colon = v.find(':');
       std::int64_t n = 0;
-      if (colon == std::string::npos || !ReadInt(v.substr(0, colon), n) || n < 1 ||
-          colon + 1 == v.size()) {
+      if (colon == std::string::npos || !ReadInt(v.substr(0, colon), n) || n < 1 || colon + 1 == v.size()) {
         error = "--screenshot needs FRAME:FILE with a frame of 1 or more, not '" + v + "'";
         return false;
       }
@@ -115,8 +165,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       }
     } else if (a == "--save-on-exit") {
       saveOnExit = true;
+    } else if (a == "--trace") {
+      trace = true;
     } else if (a == "--print-road") {
       if (!value(printRoad)) return false;
+      if (printRoad.empty()) {
+        error = "--print-road needs a file";
+        return false;
+      }
     } else if (a == "--scene-test") {
       if (!value(sceneTest)) return false;
       if (sceneTest.empty()) {
@@ -130,7 +186,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       bool sheet = a == "--clip-sheet";
       if (colon == std::string::npos || colon == 0 || colon + 1 == v.size() ||
           (!sheet && (!ReadInt(v.substr(0, colon), zone) || zone < 1 || zone > 6))) {
-        error = a + (sheet ? " needs CLASS:FILE" : " needs ZONE:FILE with a zone from 1 to 6") + ", not '" + v + "'";
+        error = a + (sheet ? " needs CLASS:FILE" : " needs ZONE:FILE with a zone from 1 to 6") + ", not '" +
+                v + "'";
         return false;
       }
       if (sheet)
@@ -161,9 +218,38 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     error = "--scene-test needs --headless";
     return false;
   }
+  if (!inputFile.empty() && !headless && !help) {
+    error = "--input needs --headless";
+    return false;
+  }
   if (headless && frames < 0 && !help && sceneTest.empty() && clipSheets.empty() && mockScenes.empty()) {
     error = "--headless needs --frames N";
     return false;
   }
+  for (auto& [n, file] : screenshots) {
+    if (frames < 0 || n <= frames) continue;
+    error = "--screenshot " + std::to_string(n) + ":" + file + " is past the last frame (--frames " +
+            std::to_string(frames) + ")";
+    return false;
+  }
   return true;
+}
+
+bool CommandLine::CheckPaths(std::string& error) const {
+  auto check = [&error](const char* option, const std::string& problem) {
+    if (problem.empty()) return true;
+    error = std::string(option) + ": " + problem;
+    return false;
+  };
+  if (!inputFile.empty() && !check("--input", FileToReadProblem(inputFile))) return false;
+  if (!printRoad.empty() && !check("--print-road", FileToReadProblem(printRoad))) return false;
+  for (auto& [n, file] : screenshots)
+    if (!check("--screenshot", FileToWriteProblem(file))) return false;
+  for (auto& [cls, file] : clipSheets)
+    if (!check("--clip-sheet", FileToWriteProblem(file))) return false;
+  for (auto& [zone, file] : mockScenes)
+    if (!check("--mock-scene", FileToWriteProblem(file))) return false;
+  if (!soundDumpDir.empty() && !check("--dump-sounds", DirectoryProblem(soundDumpDir))) return false;
+  if (!sceneTest.empty() && !check("--scene-test", DirectoryProblem(sceneTest))) return false;
+  return check("--save-dir", DirectoryProblem(saveDir));
 }

@@ -16,6 +16,7 @@ struct CommandLine {
   std::string saveDir;
   std::string soundDumpDir;  // debugging aid: every sound written there as WAV
   bool saveOnExit = false;   // a testing aid
+  bool trace = false;        // the trace channel to stderr
   std::string printRoad;     // an XML file whose road is printed instead of a run
   std::string sceneTest;     // a directory for pictures of the scene renderer's test views
   // Art previews written instead of a run: (class, PNG) contact sheets and
@@ -31,6 +32,10 @@ struct CommandLine {
 
   // False with a message naming the bad option.
   bool Parse(const std::vector<std::string>& args, std::string& error);
+  // After Parse: false with a message when a path given cannot serve (a file
+  // to read that is missing or a directory, a file to write where there is
+  // a directory or no directory to hold it, a directory where there is a file).
+  bool CheckPaths(std::string& error) const;
   static std::string Usage();
   // $XDG_DATA_HOME/trundlewick, or ~/.local/share/trundlewick.
   static std::string DefaultSaveDir();

@@ -1,7 +1,11 @@
 // The frame driver with the headless backend: input reaches the stage before
 // its frame, the clock runs on frame time, every frame is shown.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <csignal>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +14,9 @@
 #include "platform/Clock.h"
 #include "platform/InputScript.h"
 #include "platform/Keys.h"
-#include "platform/Runtime.h"
 #include "platform/Pixel.h"
-
-#include <SDL2/SDL.h>
+#include "platform/QuitSignals.h"
+#include "platform/Runtime.h"
 
 namespace {
 
@@ -22,10 +25,11 @@ using K = pf::InputEvent::Kind;
 TEST(InputScript, ReadsEveryKindOfLine) {
   std::vector<pf::HeadlessBackend::Scheduled> out;
   std::string error;
-  ASSERT_TRUE(pf::ParseInputScript("# a comment\n\n120 mousedown 320 240\n"
-                                   "121 mouseup 320.5 240\n300 keydown 80\n302 keyup 80\n"
-                                   "  5 mousemove 1 2\n6 wheel -2\n7 text hello there\n",
-                                   out, &error))
+  ASSERT_TRUE(
+      pf::ParseInputScript("# a comment\n\n120 mousedown 320 240\n"
+                           "121 mouseup 320.5 240\n300 keydown 80\n302 keyup 80\n"
+                           "  5 mousemove 1 2\n6 wheel -2\n7 text hello there\n",
+                           out, &error))
       << error;
   ASSERT_EQ(out.size(), 7u);
   EXPECT_EQ(out[0].frame, 120);
@@ -36,6 +40,22 @@ TEST(InputScript, ReadsEveryKindOfLine) {
   EXPECT_EQ(out[4].event.kind, K::MouseMove);
   EXPECT_EQ(out[5].event.delta, -2);
   EXPECT_EQ(out[6].event.text, "hello there");
+}
+
+TEST(InputScript, ReadsTheEdgesOfEachRange) {
+  std::vector<pf::HeadlessBackend::Scheduled> out;
+  std::string error;
+  ASSERT_TRUE(
+      pf::ParseInputScript("9223372036854774784 keydown 255\n1 keyup 0\n1 wheel -2147483648\n"
+                           "1 wheel 2147483647\n1 mousemove -1e308 1e308\n",
+                           out, &error))
+      << error;
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(out[0].frame, 9223372036854774784);  // the last double below 2^63
+  EXPECT_EQ(out[0].event.keyCode, 255);
+  EXPECT_EQ(out[2].event.delta, -2147483647 - 1);
+  EXPECT_EQ(out[3].event.delta, 2147483647);
+  EXPECT_EQ(out[4].event.x, -1e308);
 }
 
 TEST(InputScript, RejectsBadLinesWithTheirNumber) {
@@ -50,6 +70,19 @@ TEST(InputScript, RejectsBadLinesWithTheirNumber) {
       {"3 jump", "line 1: unknown event 'jump'"},
       {"3 mousedown 5", "line 1: mousedown needs x and y"},
       {"3 keyup 5 6", "line 1: unexpected '6'"},
+      // Numbers that cannot become the integers they stand for.
+      {"5 wheel 1e300", "line 1: wheel needs a whole number of steps"},
+      {"5 wheel nan", "line 1: wheel needs a whole number of steps"},
+      {"5 wheel -inf", "line 1: wheel needs a whole number of steps"},
+      {"5 wheel 2147483648", "line 1: wheel needs a whole number of steps"},
+      {"5 wheel 1.5", "line 1: wheel needs a whole number of steps"},
+      {"9223372036854775808 keydown 80", "line 1: expected a frame number"},
+      {"1e300 keydown 80", "line 1: expected a frame number"},
+      {"nan keydown 80", "line 1: expected a frame number"},
+      {"inf keydown 80", "line 1: expected a frame number"},
+      {"# fine\n5 keydown nan", "line 2: keydown needs a key code 0..255"},
+      {"5 mousemove inf 2", "line 1: mousemove needs x and y"},
+      {"5 mouseup 1 nan", "line 1: mouseup needs x and y"},
   };
   for (const auto& c : cases) {
     std::vector<pf::HeadlessBackend::Scheduled> out;
@@ -114,6 +147,29 @@ TEST(HeadlessRuntime, QuitEndsTheRun) {
   EXPECT_TRUE(runtime.quitRequested());
 }
 
+// Each quit signal, caught, ends the run after the frame under way and
+// leaves the process running.
+TEST(HeadlessRuntime, AQuitSignalEndsTheRun) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction before = {};
+    sigaction(sig, nullptr, &before);
+    std::signal(sig, SIG_DFL);  // as if not ignored where the tests started
+    pf::ResetQuitSignal();
+    pf::CatchQuitSignals();
+    auto stage = std::make_shared<pf::Stage>();
+    pf::HeadlessBackend backend;
+    pf::Runtime runtime(backend, *stage);
+    runtime.onFrameDone([sig](std::int64_t n, const pf::BitmapData&) {
+      if (n == 3) std::raise(sig);
+    });
+    runtime.run(10);
+    EXPECT_EQ(runtime.framesDone(), 3) << strsignal(sig);
+    EXPECT_TRUE(runtime.quitRequested());
+    sigaction(sig, &before, nullptr);
+    pf::ResetQuitSignal();
+  }
+}
+
 TEST(KeyMapping, BrowserCodesFromSdlKeys) {
   struct Case {
     SDL_Scancode scan;
@@ -155,7 +211,8 @@ TEST(KeyMapping, BrowserCodesFromSdlKeys) {
       {SDL_SCANCODE_DELETE, SDLK_DELETE, 46},
       {SDL_SCANCODE_APPLICATION, SDLK_APPLICATION, -1},
   };
-  for (const auto& c : cases) EXPECT_EQ(pf::KeyCodeFromSdl(c.scan, c.key), c.want) << SDL_GetScancodeName(c.scan);
+  for (const auto& c : cases)
+    EXPECT_EQ(pf::KeyCodeFromSdl(c.scan, c.key), c.want) << SDL_GetScancodeName(c.scan);
 }
 
 TEST(Pixels, PremultipliedRoundTripAndOver) {

@@ -1,19 +1,22 @@
 // The binary's options.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "shell/CommandLine.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
   CommandLine o;
   std::string error;
-  ASSERT_TRUE(o.Parse({"--headless", "--frames", "300", "--input", "in.txt", "--screenshot", "10:a.png",
-                       "--screenshot", "20:dir/b:c.png", "--seed", "7", "--save-dir", "/tmp/s", "--print-road", "r.xml"},
-                      error))
+  ASSERT_TRUE(o.Parse(
+      {"--headless", "--frames", "300", "--input", "in.txt", "--screenshot", "10:a.png", "--screenshot",
+       "20:dir/b:c.png", "--seed", "7", "--save-dir", "/tmp/s", "--print-road", "r.xml", "--trace"},
+      error))
       << error;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.frames, 300);
@@ -24,6 +27,8 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.seed, 7u);
   EXPECT_EQ(o.saveDir, "/tmp/s");
   EXPECT_EQ(o.printRoad, "r.xml");
+  EXPECT_TRUE(o.trace);
+  EXPECT_FALSE(CommandLine().trace);
 }
 
 TEST(CommandLine, RejectsBadOptionsClearly) {
@@ -49,6 +54,12 @@ TEST(CommandLine, RejectsBadOptionsClearly) {
       {{"--until-screen"}, "--until-screen needs a value"},
       {{"--game-mode", "5"}, "--game-mode needs a mode from 0 to 4, not '5'"},
       {{"--game-mode", "-1"}, "--game-mode needs a mode from 0 to 4, not '-1'"},
+      // Options that would be dropped without a word.
+      {{"--headless", "--frames", "5", "--input", ""}, "--input needs a file"},
+      {{"--frames", "5", "--input", "in.txt"}, "--input needs --headless"},
+      {{"--print-road", ""}, "--print-road needs a file"},
+      {{"--headless", "--frames", "10", "--screenshot", "10:a.png", "--screenshot", "11:b.png"},
+       "--screenshot 11:b.png is past the last frame (--frames 10)"},
   };
   for (const auto& c : cases) {
     CommandLine o;
@@ -58,11 +69,52 @@ TEST(CommandLine, RejectsBadOptionsClearly) {
   }
 }
 
+// Paths that cannot serve their option, found before anything runs.
+TEST(CommandLine, ChecksThePathsGiven) {
+  testing_support::TempDir tmp;
+  const std::string d = tmp.path();
+  std::filesystem::create_directory(tmp.file("dir"));
+  testing_support::WriteFile(tmp.file("file"), "a file\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // "" when the paths serve
+  } cases[] = {
+      {{"--input", d + "/file"}, ""},
+      {{"--input", d + "/dir"}, "--input: " + d + "/dir is a directory, not a file"},
+      {{"--input", d + "/none"}, "--input: cannot read " + d + "/none: No such file or directory"},
+      {{"--print-road", d + "/dir"}, "--print-road: " + d + "/dir is a directory, not a file"},
+      {{"--print-road", d + "/file/x"}, "--print-road: cannot read " + d + "/file/x: Not a directory"},
+      {{"--screenshot", "1:" + d + "/new.png"}, ""},
+      {{"--screenshot", "1:" + d + "/dir"}, "--screenshot: cannot write " + d + "/dir: it is a directory"},
+      {{"--screenshot", "1:" + d + "/none/a.png"},
+       "--screenshot: cannot write " + d + "/none/a.png: " + d + "/none: No such file or directory"},
+      {{"--clip-sheet", "bg:" + d + "/file/a.png"},
+       "--clip-sheet: cannot write " + d + "/file/a.png: " + d + "/file is not a directory"},
+      {{"--mock-scene", "2:" + d + "/dir"}, "--mock-scene: cannot write " + d + "/dir: it is a directory"},
+      {{"--save-dir", d + "/new/deeper"}, ""},
+      {{"--save-dir", d + "/file"}, "--save-dir: " + d + "/file is not a directory"},
+      {{"--dump-sounds", d + "/dir"}, ""},
+      {{"--dump-sounds", d + "/file/x/y"},
+       "--dump-sounds: cannot make the directory " + d + "/file/x/y: " + d + "/file is not a directory"},
+      {{"--scene-test", d + "/file"}, "--scene-test: " + d + "/file is not a directory"},
+  };
+  for (const auto& c : cases) {
+    CommandLine o;
+    std::vector<std::string> args = {"--headless", "--frames", "5", "--save-dir", d + "/save"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string error;
+    ASSERT_TRUE(o.Parse(args, error)) << error;
+    EXPECT_EQ(o.CheckPaths(error), c.error.empty()) << c.args[1];
+    EXPECT_EQ(c.error.empty() ? "" : error, c.error);
+  }
+}
+
 TEST(CommandLine, ReadsTheRunAids) {
   CommandLine o;
   std::string error;
   EXPECT_FALSE(o.gameMode.has_value());
-  ASSERT_TRUE(o.Parse({"--screen", "gamescreen", "--game-mode", "1", "--until-screen", "levelcomplete"}, error))
+  ASSERT_TRUE(
+      o.Parse({"--screen", "gamescreen", "--game-mode", "1", "--until-screen", "levelcomplete"}, error))
       << error;
   EXPECT_EQ(o.screen, "gamescreen");
   EXPECT_EQ(o.gameMode, 1);
@@ -93,7 +145,8 @@ TEST(CommandLine, DefaultSaveDirFollowsXdg) {
 TEST(CommandLine, ReadsArtPreviewsWithoutFrames) {
   CommandLine o;
   std::string error;
-  ASSERT_TRUE(o.Parse({"--headless", "--clip-sheet", "bg:out/a:b.png", "--mock-scene", "6:m.png"}, error)) << error;
+  ASSERT_TRUE(o.Parse({"--headless", "--clip-sheet", "bg:out/a:b.png", "--mock-scene", "6:m.png"}, error))
+      << error;
   ASSERT_EQ(o.clipSheets.size(), 1u);
   EXPECT_EQ(o.clipSheets[0].first, "bg");
   EXPECT_EQ(o.clipSheets[0].second, "out/a:b.png");

@@ -11,14 +11,15 @@ function(run dir)
   set(err "${err}" PARENT_SCOPE)
 endfunction()
 
-# The save directory is a file, or lies below one.
+# The save directory is a file, or lies below one: refused at the start, or
+# failing at the save, with its reason either way.
 file(WRITE ${OUT}/plain "not a directory")
 foreach(dir ${OUT}/plain ${OUT}/plain/sub)
   run(${dir})
   if(rc STREQUAL "0" OR NOT rc MATCHES "^[0-9]+$")
     message(FATAL_ERROR "the save into ${dir} failed, yet the run ended with '${rc}'")
   endif()
-  if(NOT err MATCHES "progress not saved")
+  if(NOT err MATCHES "progress not saved|--save-dir")
     message(FATAL_ERROR "the save into ${dir} failed without a word: ${err}")
   endif()
 endforeach()

@@ -1,0 +1,16 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP ask the program to quit: the frame loop stops
+// after the frame under way, and the program ends as when its window closes.
+namespace pf {
+
+// Catches the three signals. One that is ignored already (as under nohup)
+// stays ignored. Call before SDL starts, so SDL leaves them to us.
+void CatchQuitSignals();
+
+// True once one of them has arrived.
+bool QuitSignalled();
+
+// Forgets an arrived signal (for tests).
+void ResetQuitSignal();
+
+}  // namespace pf
