@@ -120,7 +120,11 @@ void Utils::PrintParams() {
 namespace {
 constexpr int kFps = 50;
 
-std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string Two(int v) {
+  std::string out(v < 10 ? "0" : "");
+  out += std::to_string(v);
+  return out;
+}
 }  // namespace
 
 std::string Utils::CounterToMinutesSecondsMilisecondsString(std::int32_t frames) {
@@ -160,7 +164,9 @@ std::string Utils::NumberToString2DP(double x) {
 }
 
 std::string Utils::AddLeadingZeroes(double value, int /*digits*/) {
-  return value < 10 ? "0" + Num::ToText(value) : Num::ToText(value);
+  std::string out(value < 10 ? "0" : "");
+  out += Num::ToText(value);
+  return out;
 }
 
 std::string Utils::GetPlacePostfixString(std::int32_t index) {
@@ -222,8 +228,8 @@ std::string Utils::RemoveWhiteSpace(std::string_view text) {
 
 // ------------------------------------------------------------ dotted pixels
 
-void Utils::RenderDotLine(pf::BitmapData& bmp, double x0, double y0, double x1, double y1,
-                          int steps, std::uint32_t argb) {
+void Utils::RenderDotLine(pf::BitmapData& bmp, double x0, double y0, double x1, double y1, int steps,
+                          std::uint32_t argb) {
   double x = x0, y = y0;
   bmp.setPixel32(ToInt32(x), ToInt32(y), argb);
   if (steps <= 0) return;
