@@ -37,7 +37,11 @@ function(tw_folder_tests name folder library)
   endif()
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${library} tw_testsupport GTest::gtest_main)
+  # The discovered tests get each property as a single value (a list would be
+  # cut at its semicolon), so the second variable goes in by the other
+  # property.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "TW_SOURCE_DIR=${PROJECT_SOURCE_DIR};TW_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output")
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "TW_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               ENVIRONMENT_MODIFICATION "TW_TEST_OUTPUT=set:${TW_TEST_OUTPUT_DIR}")
 endfunction()

@@ -121,7 +121,11 @@ void Utils::PrintParams() {
 namespace {
 constexpr int kFps = 50;
 
-std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string Two(int v) {
+  std::string out(v < 10 ? "0" : "");
+  out += std::to_string(v);
+  return out;
+}
 }  // namespace
 
 std::string Utils::CounterToMinutesSecondsMilisecondsString(std::int32_t frames) {
@@ -161,7 +165,9 @@ std::string Utils::NumberToString2DP(double x) {
 }
 
 std::string Utils::AddLeadingZeroes(double value, int /*digits*/) {
-  return value < 10 ? "0" + Num::ToText(value) : Num::ToText(value);
+  std::string out(value < 10 ? "0" : "");
+  out += Num::ToText(value);
+  return out;
 }
 
 std::string Utils::GetPlacePostfixString(std::int32_t index) {

@@ -1,24 +1,18 @@
+// The output shared by both devices: the mixer, the device in use, and the
+// hook that does the frame work after every frame of the current runtime.
 #include "platform/SoundOut.h"
 
-#include <SDL2/SDL.h>
-
-#include <algorithm>
-#include <cmath>
-
 #include "platform/Runtime.h"
+#include "platform/SoundDevice.h"
 #include "platform/Trace.h"
 
 namespace pf::SoundOut {
 namespace {
 
-constexpr int kChunk = 1024;
-
 struct Output {
   std::shared_ptr<Mixer> mixer;
-  SDL_AudioDeviceID device = 0;
+  std::unique_ptr<Device> device;  // set while the mixer is
   std::string deviceError;
-  double pendingFrames = 0;  // null device: the fraction of a frame carried over
-  std::vector<float> scratch;
   std::vector<float>* sink = nullptr;
   // Alive while the hook installed in a runtime is: the runtime holds it.
   std::weak_ptr<int> hook;
@@ -27,47 +21,14 @@ struct Output {
   ~Output() { close(); }
 
   void close() {
-    if (device) {
-      SDL_CloseAudioDevice(device);  // waits for a running callback
-      device = 0;
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    device.reset();  // before the mixer it plays
     mixer.reset();
-    pendingFrames = 0;
   }
 };
 
 Output& Out() {
   static Output out;
   return out;
-}
-
-void SDLCALL Callback(void* user, Uint8* stream, int len) {
-  static_cast<Mixer*>(user)->render(reinterpret_cast<float*>(stream), len / int(2 * sizeof(float)));
-}
-
-bool OpenDevice(Output& o) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    o.deviceError = SDL_GetError();
-    return false;
-  }
-  SDL_AudioSpec want{};
-  want.freq = kSampleRate;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = kChunk;
-  want.callback = Callback;
-  want.userdata = o.mixer.get();
-  SDL_AudioSpec have{};
-  // No changes allowed: SDL converts to whatever the device really takes.
-  o.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (!o.device) {
-    o.deviceError = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  SDL_PauseAudioDevice(o.device, 0);
-  return true;
 }
 
 void HookRuntime(Output& o) {
@@ -90,17 +51,21 @@ bool Open(bool useDevice, int voices) {
   if (!o.mixer) {
     o.mixer = Mixer::Make(voices);
     o.deviceError.clear();
-    if (useDevice && !OpenDevice(o)) Warn("sound: no audio device (" + o.deviceError + "), playing silently");
+    if (useDevice) {
+      o.device = OpenSdlDevice(*o.mixer, o.deviceError);
+      if (!o.device) Warn("sound: no audio device (" + o.deviceError + "), playing silently");
+    }
+    if (!o.device) o.device = MakeNullDevice(*o.mixer, o.sink);
   }
   HookRuntime(o);
-  return o.device != 0;
+  return IsDevice();
 }
 
 void Close() { Out().close(); }
 
 bool IsOpen() { return Out().mixer != nullptr; }
 
-bool IsDevice() { return Out().device != 0; }
+bool IsDevice() { return Out().device && Out().device->audible(); }
 
 const std::string& DeviceError() { return Out().deviceError; }
 
@@ -109,18 +74,7 @@ Mixer* TheMixer() { return Out().mixer.get(); }
 void FrameDone(double ms) {
   Output& o = Out();
   if (!o.mixer) return;
-  if (!o.device && std::isfinite(ms) && ms > 0) {
-    o.pendingFrames += ms * kSampleRate / 1000.0;
-    auto frames = std::int64_t(std::floor(o.pendingFrames + 1e-9));
-    o.pendingFrames = std::max(0.0, o.pendingFrames - double(frames));
-    o.scratch.resize(2 * kChunk);
-    while (frames > 0) {
-      int n = int(std::min<std::int64_t>(frames, kChunk));
-      o.mixer->render(o.scratch.data(), n);
-      if (o.sink) o.sink->insert(o.sink->end(), o.scratch.begin(), o.scratch.begin() + 2 * n);
-      frames -= n;
-    }
-  }
+  o.device->frameDone(ms);
   o.mixer->update();
 }
 

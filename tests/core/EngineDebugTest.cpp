@@ -56,7 +56,8 @@ TEST_F(Timers, Bits) {
   struct Case {
     std::int32_t mode, bit;
     bool set;
-  } cases[] = {{0, 1, false}, {0, 2, false}, {1, 1, true}, {1, 2, false}, {2, 3, true}, {1, 3, true}, {3, 4, false}};
+  } cases[] = {{0, 1, false}, {0, 2, false}, {1, 1, true}, {1, 2, false},
+               {2, 3, true},  {1, 3, true},  {3, 4, false}};
   for (auto& c : cases) {
     EngineDebug::debugMode = c.mode;
     EXPECT_EQ(EngineDebug::IsSet(c.bit), c.set) << c.mode << " & " << c.bit;
@@ -98,7 +99,7 @@ TEST_F(Timers, TheTableShowsOnlyWithItsBit) {
 TEST_F(Timers, TimerStrings) {
   EXPECT_EQ(EngineDebug::GetTimerString(0), "");
   EngineDebug::StartTimers();
-  for (int i = 0; i < 11; i++) EngineDebug::StartTimer("t" + std::to_string(i));
+  for (int i = 0; i < 11; i++) EngineDebug::StartTimer(std::string("t").append(std::to_string(i)));
   now = 5;
   EngineDebug::EndTimer("t3");
   EngineDebug::CreateGetTimerStrings();

@@ -39,7 +39,8 @@ class SideOnRenderTest : public RoadFixture {
     RegisterSolid("so_floor", 256, 256, {kFloor[0], kFloor[1], kFloor[2], kFloor[3]});
     for (int i = 0; i < 4; i++) {
       RoadSurfaceDef s;
-      s.name = "s" + std::to_string(i);
+      s.name = "s";
+      s.name += std::to_string(i);
       s.origBD = GraphicObjects::dict["so_floor"]->GetBitmapData(i);
       RoadData::AddRoadSurface(s);
     }
@@ -320,8 +321,8 @@ TEST_F(SideOnRenderTest, TheSharedRenderSlotsAndTheShadow) {
     double y;
     bool shadow, thing;
   } cases[] = {
-      {true, true, 0, true, true},    {true, true, -1000, true, true}, {true, true, -1001, false, true},
-      {true, true, 5, false, true},   {true, false, 0, false, false},  {false, true, 0, false, true},
+      {true, true, 0, true, true},        {true, true, -1000, true, true}, {true, true, -1001, false, true},
+      {true, true, 5, false, true},       {true, false, 0, false, false},  {false, true, 0, false, true},
       {false, false, -300, false, false},
   };
   for (const auto& c : cases) {
@@ -334,9 +335,13 @@ TEST_F(SideOnRenderTest, TheSharedRenderSlotsAndTheShadow) {
     o->dobj = GraphicObjects::dict["so_thing"].get();
     GameObj* g = o.get();
     if (c.withShadow)
-      o->renderFunction = [g](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) { g->RenderObjectWithShadow(r, s, rr); };
+      o->renderFunction = [g](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) {
+        g->RenderObjectWithShadow(r, s, rr);
+      };
     else
-      o->renderFunction = [g](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) { g->RenderObjectWithoutShadow(r, s, rr); };
+      o->renderFunction = [g](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) {
+        g->RenderObjectWithoutShadow(r, s, rr);
+      };
     pool.push_back(std::move(o));
     DrawObjects(pool);
     bool shadow = false, thing = false;

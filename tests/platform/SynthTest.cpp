@@ -46,7 +46,8 @@ TEST(Synth, WrongRecipesNameTheLine) {
       {"tempo 120\nbars 1\npattern b x . . .\n", "line 3: no instrument 'b'"},
       {"tempo 120\nbars 1\ninstrument a wave=noise env=1@0,0@0.1\npattern a x . x\n",
        "line 4: pattern of 3 steps does not divide 16"},
-      {"tempo 120\nbars 1\ninstrument a wave=sine adsr=0,0,1,0\npattern a H4 . . .\n", "line 4: bad step 'H4'"},
+      {"tempo 120\nbars 1\ninstrument a wave=sine adsr=0,0,1,0\npattern a H4 . . .\n",
+       "line 4: bad step 'H4'"},
       {"tempo 120\nbars 1\nlayer wave=noise env=1@0,0@0.1\n", "music takes instruments, not layers"},
   };
   for (const auto& c : cases) {
@@ -77,8 +78,10 @@ TEST(Synth, RecipesPastTheLimitsAreWrong) {
       {"tempo 1e300\nbars 1\ninstrument a wave=noise env=0@0,1@0.01\npattern a x\n", "the tempo is too fast"},
       {"tempo 1e-300\nbars 1\ninstrument a wave=noise env=0@0,1@0.01\npattern a x\n",
        "the loop is longer than 60 s"},
-      {"tempo 60\nbars 16\ninstrument a wave=noise env=0@0,1@0.01\npattern a x\n", "the loop is longer than 60 s"},
-      {"tempo 960\nbars 200\ninstrument a wave=noise adsr=0,0,1,59\npattern a x\n", "line 4: too much to render"},
+      {"tempo 60\nbars 16\ninstrument a wave=noise env=0@0,1@0.01\npattern a x\n",
+       "the loop is longer than 60 s"},
+      {"tempo 960\nbars 200\ninstrument a wave=noise adsr=0,0,1,59\npattern a x\n",
+       "line 4: too much to render"},
       {"length 60\n" + std::string(200, ' ') + "\n", "no layers"},
       {"gain 1e300\nlayer wave=sine pitch=440 env=1@0,1@0.1\n", "the sound overflows"},
       {"layer wave=sine pitch=440 env=1@0,1@0.1 vol=1e300\n", "the sound overflows"},
@@ -107,7 +110,8 @@ TEST(Synth, MusicOfManyInstrumentsPlaysThemAll) {
   // rendered at once.
   std::string recipe = "tempo 120\nbars 2\nsteps 16\n";
   for (int i = 0; i < 17; i++) {
-    std::string name = "i" + std::to_string(i);
+    std::string name = "i";
+    name += std::to_string(i);
     recipe += "instrument " + name + " wave=noise env=1@0,1@0.05,0@0.06\npattern " + name;
     for (int s = 0; s < 32; s++) recipe += s == i ? " x" : " .";
     recipe += "\n";
@@ -149,7 +153,8 @@ TEST(Synth, PitchIsThePitchAsked) {
   // A geometric glide, 200 * 4^t Hz: 200 (4^0.5 - 1) / ln 4 = 144 cycles in
   // the first half second (a straight one would give 175).
   int firstHalf = 0;
-  for (std::int64_t i = 1; i < 22050; i++) firstHalf += sweep->data()[2 * i - 2] < 0 && sweep->data()[2 * i] >= 0;
+  for (std::int64_t i = 1; i < 22050; i++)
+    firstHalf += sweep->data()[2 * i - 2] < 0 && sweep->data()[2 * i] >= 0;
   EXPECT_NEAR(firstHalf, 144, 2);
 }
 

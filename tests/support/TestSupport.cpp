@@ -26,9 +26,11 @@ bool TraceCapture::contains(const std::string& text) const {
   return false;
 }
 
+// ctest says where in the environment; run by hand, the binary falls back on
+// the paths its build was configured with.
 std::string SourceDir() {
   const char* d = std::getenv("TW_SOURCE_DIR");
-  return d ? d : ".";
+  return d && *d ? d : TW_SOURCE_DIR;
 }
 
 TempDir::TempDir() {
@@ -58,7 +60,7 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 std::string OutputDir() {
   const char* d = std::getenv("TW_TEST_OUTPUT");
-  std::string dir = d ? d : "test-output";
+  std::string dir = d && *d ? d : TW_TEST_OUTPUT;
   std::filesystem::create_directories(dir);
   return dir;
 }
@@ -86,7 +88,8 @@ std::string OutputDir() {
       std::uint32_t a = picture.row(y)[x], b = expect->row(y)[x];
       if (!picture.transparent()) a |= 0xFF000000u;
       int diff = 0;
-      for (int s = 0; s < 32; s += 8) diff = std::max(diff, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
+      for (int s = 0; s < 32; s += 8)
+        diff = std::max(diff, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
       if (diff > tolerance) {
         if (bad++ == 0) firstX = x, firstY = y;
         worst = std::max(worst, diff);
@@ -94,9 +97,9 @@ std::string OutputDir() {
     }
   }
   if (bad == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << name << ": " << bad << " pixels differ by more than " << tolerance
-                                       << " (worst " << worst << ", first at " << firstX << "," << firstY
-                                       << "); see " << OutputDir() << "/" << name;
+  return ::testing::AssertionFailure()
+         << name << ": " << bad << " pixels differ by more than " << tolerance << " (worst " << worst
+         << ", first at " << firstX << "," << firstY << "); see " << OutputDir() << "/" << name;
 }
 
 }  // namespace testing_support
