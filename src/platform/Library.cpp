@@ -627,7 +627,10 @@ struct Reader {
       }
       auto moved = [&](const RsvgRectangle& r) {
         Rectangle out{r.x, r.y, r.width, r.height};
-        if (!out.isEmpty()) out.x += ox, out.y += oy;
+        if (!out.isEmpty()) {
+          out.x += ox;
+          out.y += oy;
+        }
         return out;
       };
       c.ink = moved(ink);
