@@ -611,7 +611,12 @@ struct Reader {
       if (err) g_error_free(err);
       return fail("the SVG renderer rejects the file: " + why), nullptr;
     }
-    RsvgRectangle vp{cls->viewport[0], cls->viewport[1], cls->viewport[2], cls->viewport[3]};
+    // librsvg leaves the viewport's origin out of the bounds of art drawn
+    // through a layer of its own (opacity, a filter): measured in a viewport
+    // at 0, 0 every kind of art agrees, then moved back by the view box's
+    // origin.
+    RsvgRectangle vp{0, 0, cls->viewport[2], cls->viewport[3]};
+    double ox = cls->viewport[0], oy = cls->viewport[1];
     for (auto& c : cls->chunks) {
       RsvgRectangle ink{}, logical{};
       std::string id = "#" + c.id;
@@ -620,8 +625,16 @@ struct Reader {
         err = nullptr;
         continue;
       }
-      c.ink = {ink.x, ink.y, ink.width, ink.height};
-      c.logical = {logical.x, logical.y, logical.width, logical.height};
+      auto moved = [&](const RsvgRectangle& r) {
+        Rectangle out{r.x, r.y, r.width, r.height};
+        if (!out.isEmpty()) {
+          out.x += ox;
+          out.y += oy;
+        }
+        return out;
+      };
+      c.ink = moved(ink);
+      c.logical = moved(logical);
     }
     return cls;
   }

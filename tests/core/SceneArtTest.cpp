@@ -114,6 +114,56 @@ TEST(SceneArt, ScenerySitsOnItsRegistrationPoint) {
   }
 }
 
+// The shadow under the hero and the creatures, cached as the game caches it
+// (with the margin): the whole translucent ellipse, its centre on the
+// registration point, darkest there and fading evenly to every side.
+TEST(SceneArt, TheShadowIsTheWholeEllipseAroundItsRegistrationPoint) {
+  auto clip = pf::Library::Create("GenericShadow");
+  ASSERT_TRUE(clip);
+  DisplayObj shadow(clip, 1, 0);
+  ASSERT_EQ(shadow.GetNumFrames(), 1);
+  auto bmp = shadow.GetBitmapData(0);
+  ASSERT_TRUE(bmp);
+  int w = bmp->width(), h = bmp->height();
+  EXPECT_GE(w, 80);
+  EXPECT_GE(h, 16);
+  // The registration point is the top-left corner of pixel (-xoffset,
+  // -yoffset): the middle. Pixel (cx + d) mirrors pixel (cx - 1 - d).
+  int cx = int(-shadow.GetXOffset(0)), cy = int(-shadow.GetYOffset(0));
+  EXPECT_NEAR(cx, w / 2.0, 1);
+  EXPECT_NEAR(cy, h / 2.0, 1);
+  auto alpha = [&](int x, int y) { return int(bmp->getPixel32(x, y) >> 24); };
+  int centre = alpha(cx, cy);
+  EXPECT_GT(centre, 40);
+  EXPECT_LT(centre, 160);  // a shadow, not a blot
+  EXPECT_EQ(alpha(cx - 1, cy - 1), centre);
+  // Out along each half-axis: as dark as its mirror image, fading towards
+  // the rim, and clear beyond it.
+  for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
+    int reach = dx ? cx - 2 : cy - 2;  // the margin aside
+    int last = centre;
+    for (int step = 1; step <= 4; step++) {
+      int d = reach * step / 5;
+      int a = alpha(cx + dx * d, cy + dy * d), b = alpha(cx - dx * (d + 1), cy - dy * (d + 1));
+      std::string at = "at " + std::to_string(d) + (dx ? " across" : " down");
+      EXPECT_NEAR(a, b, 2) << at;
+      EXPECT_GT(a, 0) << at;
+      EXPECT_LE(a, last) << at;
+      last = a;
+    }
+    EXPECT_EQ(alpha(cx + dx * (reach + 1), cy + dy * (reach + 1)), 0);
+    EXPECT_EQ(alpha(cx - dx * (reach + 2), cy - dy * (reach + 2)), 0);
+  }
+  // Every quarter holds as much of the shadow.
+  long quarter[2][2] = {{0, 0}, {0, 0}};
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) quarter[y < cy][x < cx] += alpha(x, y);
+  long least = std::min({quarter[0][0], quarter[0][1], quarter[1][0], quarter[1][1]});
+  long most = std::max({quarter[0][0], quarter[0][1], quarter[1][0], quarter[1][1]});
+  EXPECT_GT(least, 0);
+  EXPECT_LE(double(most - least), 0.02 * double(most));
+}
+
 TEST(ClipPreview, WritesASheetLineAndPictureForEveryFrame) {
   testing_support::TempDir dir;
   std::ostringstream out;

@@ -206,6 +206,49 @@ TEST_F(Clips, BoundsWithAndWithoutStrokesAroundTheOrigin) {
   EXPECT_FALSE(mc->hitTestLocal(30, 0));
 }
 
+// Translucent art is drawn through a layer of its own; its bounds are still
+// in the clip's coordinates, wherever the view box around it starts.
+TEST_F(Clips, TranslucentArtHasItsBoundsWhereItIsDrawn) {
+  const char* rect = "x='-20' y='-10' width='40' height='30' fill='#f00'";
+  struct Case {
+    std::string art;
+    double stroke;  // half the outline's width
+  } arts[] = {
+      {std::string("<rect ") + rect + "/>", 0},
+      {std::string("<rect ") + rect + " opacity='0.5'/>", 0},
+      {std::string("<g opacity='0.5'><rect ") + rect + "/></g>", 0},
+      {std::string("<rect ") + rect + " stroke='#000' stroke-width='4' opacity='0.5'/>", 2},
+      {std::string("<g style='opacity:0.3'><rect ") + rect + "/><circle cx='0' cy='0' r='3'/></g>", 0},
+  };
+  int n = 0;
+  for (const char* viewBox : {"-50 -50 100 100", "-56 -16 112 40", "-25 -15 90 60"}) {
+    for (const auto& c : arts) {
+      std::string name = "mc_layered" + std::to_string(n++), why;
+      ASSERT_TRUE(pf::Library::Define(name, Svg("<g tw:frame='1'>" + c.art + "</g>", viewBox), &why)) << why;
+      auto mc = pf::Library::Create(name);
+      ASSERT_TRUE(mc);
+      pf::Rectangle without = mc->localBounds(false), with = mc->localBounds(true);
+      std::string what = c.art + " in " + viewBox;
+      EXPECT_NEAR(without.x, -20, 1e-3) << what;
+      EXPECT_NEAR(without.y, -10, 1e-3) << what;
+      EXPECT_NEAR(without.width, 40, 1e-3) << what;
+      EXPECT_NEAR(without.height, 30, 1e-3) << what;
+      EXPECT_NEAR(with.x, -20 - c.stroke, 1e-3) << what;
+      EXPECT_NEAR(with.y, -10 - c.stroke, 1e-3) << what;
+      EXPECT_NEAR(with.width, 40 + 2 * c.stroke, 1e-3) << what;
+      EXPECT_TRUE(mc->hitTestLocal(-18, -8)) << what;
+      EXPECT_FALSE(mc->hitTestLocal(25, 25)) << what;
+      // Drawn through its bounds' own box: every corner is painted.
+      pf::BitmapData out(40, 30, true, 0);
+      pf::Matrix m;
+      m.translate(-without.x, -without.y);
+      out.draw(*mc, &m);
+      for (auto [x, y] : {std::pair{1, 1}, {38, 1}, {1, 28}, {38, 28}})
+        EXPECT_GT(out.getPixel32(x, y) >> 24, 0u) << what << " at " << x << "," << y;
+    }
+  }
+}
+
 TEST_F(Clips, MissingClassesYieldNothing) {
   EXPECT_FALSE(pf::Library::Has("no_such_clip"));
   EXPECT_EQ(pf::Library::Create("no_such_clip"), nullptr);
