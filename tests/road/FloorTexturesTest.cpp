@@ -16,10 +16,6 @@
 #include <vector>
 
 #include "core/DisplayObj.h"
-#include "game/Game.h"
-#include "game/GameVars.h"
-#include "game/Zones.h"
-#include "objects/GameObj.h"
 #include "platform/Bitmap.h"
 #include "platform/Library.h"
 #include "road/RoadFixture.h"
@@ -57,12 +53,6 @@ class FloorTexturesTest : public RoadFixture {
       s.origBD = floor->GetBitmapData(i);
       RoadData::AddRoadSurface(s);
     }
-    Zones::list.assign(2, Zone{});
-    Zones::list[0].x1 = 1000;
-    Zones::list[1].x0 = 1000;
-    hero.xpos = 100;
-    Game::goPlayer = &hero;
-    GameVars::gameMode = 0;
     renderer.InitOnce();
     renderer.road = &road;
     Build(R"(<block btype="width" z="0" dist="2406" params="width_width=500,width_changeDist=100" />
@@ -71,9 +61,6 @@ class FloorTexturesTest : public RoadFixture {
              <block btype="surface" z="258" dist="2148" params="surface_type=zone1_a" />)");
   }
   void TearDown() override {
-    Game::goPlayer = nullptr;
-    Game::camera = Camera{};
-    Zones::list.clear();
     RoadData::horizonY = 240;
     RoadFixture::TearDown();
   }
@@ -86,9 +73,8 @@ class FloorTexturesTest : public RoadFixture {
   };
   // The floor of the zone from a camera at the height, row by row.
   std::vector<Row> Draw(int zone, double camY) {
-    Zones::list[0].bg0 = zone;
+    renderer.scene.bg0 = zone;
     screen.fillRect(screen.rect(), 0);
-    Game::camera.x = 0;
     renderer.SetCameraPos(0, camY, 110);
     renderer.SetupRender(&screen, road.roadSegs);
     renderer.Render();
@@ -102,7 +88,6 @@ class FloorTexturesTest : public RoadFixture {
   }
 
   std::unique_ptr<DisplayObj> floor;
-  GameObj hero;
   RoadRender_SideOn renderer;
   pf::BitmapData screen{640, 480, true, 0};
 };
