@@ -43,8 +43,8 @@ struct Scene {
     auto make = [&](int n, bool turn) {
       std::vector<Sprite> v;
       for (int i = 0; i < n; i++)
-        v.push_back({i % 3, double(int(next(-30, 670))), double(int(next(-30, 510))), turn ? next(0.6, 1.4) : 1,
-                     turn ? next(-3.1, 3.1) : 0});
+        v.push_back({i % 3, double(int(next(-30, 670))), double(int(next(-30, 510))),
+                     turn ? next(0.6, 1.4) : 1, turn ? next(-3.1, 3.1) : 0});
       return v;
     };
     copies = make(150, false);
@@ -61,7 +61,8 @@ struct Scene {
   void whole(pf::BitmapData& screen) const {
     screen.copyPixels(*background, background->rect(), {0, 0});
     plainCopies(screen);
-    for (auto& s : turned) critter->RenderAtRotScaled(s.frame, screen, s.x, s.y, s.scale, s.rot, nullptr, true);
+    for (auto& s : turned)
+      critter->RenderAtRotScaled(s.frame, screen, s.x, s.y, s.scale, s.rot, nullptr, true);
     for (auto& s : tinted) critter->RenderAtRotScaled(s.frame, screen, s.x, s.y, 1, 0, &tint);
     for (int i = 0; i < int(lines.size()); i++)
       TextRenderer::RenderAt(screen, 8, 4 + 15.0 * i, lines[i], 0, 1, TextRenderer::JUSTIFY_LEFT);
@@ -162,7 +163,8 @@ void BM_Part(benchmark::State& state) {
           scene.critter->RenderAtRotScaled(s.frame, screen, s.x, s.y, s.scale, s.rot, nullptr, true);
         break;
       case 2:
-        for (auto& s : scene.tinted) scene.critter->RenderAtRotScaled(s.frame, screen, s.x, s.y, 1, 0, &scene.tint);
+        for (auto& s : scene.tinted)
+          scene.critter->RenderAtRotScaled(s.frame, screen, s.x, s.y, 1, 0, &scene.tint);
         break;
       default:
         for (int i = 0; i < int(scene.lines.size()); i++)

@@ -16,6 +16,7 @@
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/Levels.h"
+#include "game/RoadLayout.h"
 #include "game/Zones.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
@@ -24,7 +25,6 @@
 #include "platform/Random.h"
 #include "road/Road.h"
 #include "road/RoadData.h"
-#include "game/RoadLayout.h"
 #include "road/RoadRender.h"
 
 namespace {

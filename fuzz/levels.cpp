@@ -6,8 +6,8 @@
 
 #include "core/ExternalData.h"
 #include "core/SaveRecord.h"
-#include "road/Road.h"
 #include "game/RoadLayout.h"
+#include "road/Road.h"
 #include "support/FuzzSupport.h"
 
 using fuzz_support::Check;

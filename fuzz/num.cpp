@@ -1,9 +1,10 @@
 // The text-to-number reader on any text, and the printing of any double.
+#include "core/Num.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
 
-#include "core/Num.h"
 #include "support/FuzzSupport.h"
 
 namespace {

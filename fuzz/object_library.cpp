@@ -1,8 +1,8 @@
 // The readers over the objects data on any text: object definitions,
 // parameter definitions, polygon materials and zones.
 #include "core/ExternalData.h"
-#include "game/Game.h"
 #include "core/ObjectParameters.h"
+#include "game/Game.h"
 #include "game/PolyMaterials.h"
 #include "game/Zones.h"
 #include "objects/PhysObjs.h"
@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ExternalData::GetConstants();
   PhysObjs defs;
   defs.InitFromXml(ExternalData::xml);
-  for (const PhysObj& d : defs.list) Check(defs.FindByName(d.name) != nullptr, "a definition is found by name");
+  for (const PhysObj& d : defs.list)
+    Check(defs.FindByName(d.name) != nullptr, "a definition is found by name");
   ObjectParameters params;
   params.LoadObjectParams();
   PolyMaterials::InitOnce(ExternalData::xml);

@@ -32,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(Utils::GetParam(name, "default") == values[first], "GetParam gives the first value");
     Check(Utils::GetParamString(name, "default") == values[first].value_or(""), "GetParamString");
     double n = Utils::GetParamNumber(name, 12345);
-    Check(values[first] ? (std::isnan(n) == std::isnan(Num::Parse(*values[first])))
-                        : std::isnan(n),
+    Check(values[first] ? (std::isnan(n) == std::isnan(Num::Parse(*values[first]))) : std::isnan(n),
           "GetParamNumber");
     Check(Utils::GetParamInt(name, 7) == ToInt32(n), "GetParamInt is the number cut");
     Check(Utils::GetParamBool(name, true) == (values[first] == "true"), "GetParamBool");

@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RoadData::Clear();
   RoadData::InitFromXml(doc);
 
-  for (const std::string& list : {RoadData::GetBillboardGroupListString(), RoadData::GetEdgeSegmentListString(),
-                                  RoadData::GetRoadSurfaceListString()}) {
+  for (const std::string& list :
+       {RoadData::GetBillboardGroupListString(), RoadData::GetEdgeSegmentListString(),
+        RoadData::GetRoadSurfaceListString()}) {
     if (list.empty()) continue;
     for (std::string_view name : Utils::Split(list, ',')) {
       (void)RoadData::GetBillboardGroupByName(name);

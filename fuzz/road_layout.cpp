@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/ExternalData.h"
+#include "game/RoadLayout.h"
 #include "road/Road.h"
 #include "road/RoadBlockBase.h"
-#include "game/RoadLayout.h"
 #include "support/FuzzSupport.h"
 
 using fuzz_support::Check;

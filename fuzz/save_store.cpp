@@ -10,13 +10,13 @@
 #include "game/CarData.h"
 #include "game/GameVars.h"
 #include "game/Levels.h"
+#include "game/Stats.h"
 #include "game/UpgradeItems.h"
 #include "platform/LocalStore.h"
 #include "shell/Connect.h"
 #include "support/FuzzSupport.h"
 #include "ui/Achievements.h"
 #include "ui/HelpPopups.h"
-#include "game/Stats.h"
 
 using fuzz_support::Check;
 

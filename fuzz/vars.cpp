@@ -1,9 +1,10 @@
 // The variables document reader on any text.
+#include "core/Vars.h"
+
 #include <cmath>
 #include <string>
 
 #include "core/Num.h"
-#include "core/Vars.h"
 #include "support/FuzzSupport.h"
 
 using fuzz_support::Check;

@@ -1,5 +1,7 @@
 // trundlewick: the game in a window, or headless for tests and tools.
 
+#include "shell/Main.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -10,9 +12,6 @@
 #include <system_error>
 
 #include "core/ClipPreview.h"
-#include "shell/CommandLine.h"
-#include "shell/Connect.h"
-#include "shell/Main.h"
 #include "core/SaveData.h"
 #include "game/GameVars.h"
 #include "game/SceneTest.h"
@@ -24,8 +23,10 @@
 #include "platform/Runtime.h"
 #include "platform/SoundLibrary.h"
 #include "platform/Trace.h"
-#include "road/S3d.h"
 #include "road/RoadPrint.h"
+#include "road/S3d.h"
+#include "shell/CommandLine.h"
+#include "shell/Connect.h"
 #include "sponsor/Lic.h"
 #include "ui/UI.h"
 

@@ -104,8 +104,8 @@ struct Audio {
 
  private:
   // Plays a sound on the output's mixer; null when it gives no channel.
-  static std::shared_ptr<pf::SoundChannel> Play(const SoundEffectDef& def, std::int64_t times,
-                                                double volume, double pan);
+  static std::shared_ptr<pf::SoundChannel> Play(const SoundEffectDef& def, std::int64_t times, double volume,
+                                                double pan);
   static inline std::shared_ptr<pf::SoundChannel> localChannel;
   static inline std::function<void()> localCallback;
 };

@@ -103,17 +103,30 @@ struct Prop {
 // A few props per zone, listed far to near.
 const std::vector<Prop>& ZoneProps(int zone) {
   static const std::vector<Prop> props[6] = {
-      {{"bb_rocks_big", 4, 1900, 560}, {"bb_foliage", 3, -1400, 330}, {"bb_foliage", 1, 800, 200},
-       {"bb_foliage", 2, -500, 90}, {"bb_foliage", 1, 420, 70}},
-      {{"bb_foliage", 3, -1700, 480}, {"bb_rocks_big", 1, 1300, 280}, {"bb_foliage", 4, 300, 170},
+      {{"bb_rocks_big", 4, 1900, 560},
+       {"bb_foliage", 3, -1400, 330},
+       {"bb_foliage", 1, 800, 200},
+       {"bb_foliage", 2, -500, 90},
+       {"bb_foliage", 1, 420, 70}},
+      {{"bb_foliage", 3, -1700, 480},
+       {"bb_rocks_big", 1, 1300, 280},
+       {"bb_foliage", 4, 300, 170},
        {"bb_foliage", 4, -560, 75}},
-      {{"bb_rock_walls", 2, -1700, 520}, {"bb_rocks_big", 2, 1400, 320}, {"bb_foliage", 4, -800, 160},
+      {{"bb_rock_walls", 2, -1700, 520},
+       {"bb_rocks_big", 2, 1400, 320},
+       {"bb_foliage", 4, -800, 160},
        {"bb_rocks_big", 2, 560, 80}},
-      {{"bb_rock_walls", 3, 1700, 500}, {"bb_foliage", 5, -1200, 300}, {"bb_rocks_big", 3, 700, 170},
+      {{"bb_rock_walls", 3, 1700, 500},
+       {"bb_foliage", 5, -1200, 300},
+       {"bb_rocks_big", 3, 700, 170},
        {"bb_foliage", 5, -420, 75}},
-      {{"bb_rock_walls", 1, -1800, 540}, {"bb_foliage", 6, 1200, 280}, {"bb_rocks_big", 1, -700, 160},
+      {{"bb_rock_walls", 1, -1800, 540},
+       {"bb_foliage", 6, 1200, 280},
+       {"bb_rocks_big", 1, -700, 160},
        {"bb_foliage", 6, 480, 75}},
-      {{"bb_rocks_big", 4, 1700, 480}, {"bb_rocks_big", 1, -1300, 280}, {"bb_foliage", 6, 640, 160},
+      {{"bb_rocks_big", 4, 1700, 480},
+       {"bb_rocks_big", 1, -1300, 280},
+       {"bb_foliage", 6, 640, 160},
        {"bb_foliage", 6, -460, 75}},
   };
   return props[zone - 1];
@@ -150,8 +163,10 @@ bool ClipPreview::WriteClipSheet(const std::string& className, const std::string
       sheet.setPixel32(rx + d, ry, 0xFFFF00FF);
       sheet.setPixel32(rx, ry + d, 0xFFFF00FF);
     }
-    Caption(sheet, std::to_string(f + 1) + (label.empty() ? "" : "  " + label), cx + pad, cy + cellH - captionH);
-    out << (f + 1) << ' ' << (label.empty() ? "-" : label) << ' ' << x << ' ' << y << ' ' << w << ' ' << h << '\n';
+    Caption(sheet, std::to_string(f + 1) + (label.empty() ? "" : "  " + label), cx + pad,
+            cy + cellH - captionH);
+    out << (f + 1) << ' ' << (label.empty() ? "-" : label) << ' ' << x << ' ' << y << ' ' << w << ' ' << h
+        << '\n';
   }
   return Save(sheet, file, error);
 }
@@ -161,8 +176,9 @@ bool ClipPreview::WriteMockScene(int zone, const std::string& file, std::string*
     if (error) *error = "zones are numbered 1 to 6";
     return false;
   }
-  auto sky = Cache("bg_gradients", 2, error), clouds = Cache("bg_clouds", 2, error), strip = Cache("bg", 2, error),
-       sun = Cache("scenery_sunmoon", 0, error), floor = Cache("floor_tex", 2, error);
+  auto sky = Cache("bg_gradients", 2, error), clouds = Cache("bg_clouds", 2, error),
+       strip = Cache("bg", 2, error), sun = Cache("scenery_sunmoon", 0, error),
+       floor = Cache("floor_tex", 2, error);
   if (!sky || !clouds || !strip || !sun || !floor) return false;
   const int f = zone - 1;
   pf::BitmapData bmp(640, 480, false, 0xFF000000);

@@ -102,34 +102,38 @@ void DisplayObj::RenderAtRotScaled(std::int32_t f, pf::BitmapData& target, doubl
   if (auto* fr = at(f)) fr->RenderAtRotScaled(target, x, y, scale, rot, ct, smooth);
 }
 
-void DisplayObj::RenderAtRotScaled_Xflip(std::int32_t f, pf::BitmapData& target, double x, double y, double scale,
-                                         double rot, const pf::ColorTransform* ct, bool smooth) {
+void DisplayObj::RenderAtRotScaled_Xflip(std::int32_t f, pf::BitmapData& target, double x, double y,
+                                         double scale, double rot, const pf::ColorTransform* ct,
+                                         bool smooth) {
   if (auto* fr = at(f)) fr->RenderAtRotScaled_Xflip(target, x, y, scale, rot, ct, smooth);
 }
 
 void DisplayObj::RenderAtRotScaledWithOffset(std::int32_t f, pf::BitmapData& target, double x, double y,
-                                             double scale, double rot, const pf::ColorTransform* ct, bool smooth,
-                                             double ox, double oy) {
+                                             double scale, double rot, const pf::ColorTransform* ct,
+                                             bool smooth, double ox, double oy) {
   if (auto* fr = at(f)) fr->RenderAtRotScaledWithOffset(target, x, y, scale, rot, ct, smooth, ox, oy);
 }
 
 void DisplayObj::RenderAtRotScaledAdditive(std::int32_t f, pf::BitmapData& target, double x, double y,
-                                           double scale, double rot, const pf::ColorTransform* ct, bool smooth) {
+                                           double scale, double rot, const pf::ColorTransform* ct,
+                                           bool smooth) {
   if (auto* fr = at(f)) fr->RenderAtRotScaledAdditive(target, x, y, scale, rot, ct, smooth);
 }
 
-void DisplayObj::RenderAtRotScaledLayer(std::int32_t f, pf::BitmapData& target, double x, double y, double scale,
-                                        double rot, const pf::ColorTransform* ct, bool smooth) {
+void DisplayObj::RenderAtRotScaledLayer(std::int32_t f, pf::BitmapData& target, double x, double y,
+                                        double scale, double rot, const pf::ColorTransform* ct, bool smooth) {
   if (auto* fr = at(f)) fr->RenderAtRotScaledLayer(target, x, y, scale, rot, ct, smooth);
 }
 
 void DisplayObj::RenderAtRotScaledOverlay(std::int32_t f, pf::BitmapData& target, double x, double y,
-                                          double scale, double rot, const pf::ColorTransform* ct, bool smooth) {
+                                          double scale, double rot, const pf::ColorTransform* ct,
+                                          bool smooth) {
   if (auto* fr = at(f)) fr->RenderAtRotScaledOverlay(target, x, y, scale, rot, ct, smooth);
 }
 
 void DisplayObj::RenderAtRotScaled_Graphics(std::int32_t f, pf::Graphics& surface, double x, double y,
-                                            double scale, double rot, const pf::ColorTransform* ct, bool smooth) {
+                                            double scale, double rot, const pf::ColorTransform* ct,
+                                            bool smooth) {
   if (auto* fr = at(f)) fr->RenderAtRotScaled_Graphics(surface, x, y, scale, rot, ct, smooth);
 }
 
@@ -157,8 +161,8 @@ void DisplayObj::RenderAtRotScaled_Vector(std::int32_t f, pf::BitmapData& target
 }
 
 void DisplayObj::RenderAtRotScaled_VectorSprite(std::int32_t f, pf::BitmapData& target, double x, double y,
-                                                double scale, double rot, const pf::ColorTransform*, bool smooth,
-                                                bool xflip) {
+                                                double scale, double rot, const pf::ColorTransform*,
+                                                bool smooth, bool xflip) {
   if (!origMC) return;
   origMC->seekFrame(f + 1);
   BuildMatrix(x, y, scale, rot, xflip);
@@ -258,7 +262,8 @@ void DisplayObj::CreateFont(const pf::TextFormat& style) {
   }
 }
 
-void DisplayObj::CreateBlankBitmapsFromClip(pf::MovieClip& clip, std::int32_t, const FrameCallback& frameCallback) {
+void DisplayObj::CreateBlankBitmapsFromClip(pf::MovieClip& clip, std::int32_t,
+                                            const FrameCallback& frameCallback) {
   frames.clear();
   WalkFrames(clip, frameCallback, [&](std::int32_t) {
     pf::Rectangle b = clip.localBounds(false);

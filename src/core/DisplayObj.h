@@ -64,9 +64,9 @@ class DisplayObj {
                          double rot = 0, const pf::ColorTransform* ct = nullptr, bool smooth = false);
   void RenderAtRotScaled_Xflip(std::int32_t f, pf::BitmapData& target, double x, double y, double scale = 1,
                                double rot = 0, const pf::ColorTransform* ct = nullptr, bool smooth = false);
-  void RenderAtRotScaledWithOffset(std::int32_t f, pf::BitmapData& target, double x, double y, double scale = 1,
-                                   double rot = 0, const pf::ColorTransform* ct = nullptr, bool smooth = false,
-                                   double ox = 0, double oy = 0);
+  void RenderAtRotScaledWithOffset(std::int32_t f, pf::BitmapData& target, double x, double y,
+                                   double scale = 1, double rot = 0, const pf::ColorTransform* ct = nullptr,
+                                   bool smooth = false, double ox = 0, double oy = 0);
   void RenderAtRotScaledAdditive(std::int32_t f, pf::BitmapData& target, double x, double y, double scale = 1,
                                  double rot = 0, const pf::ColorTransform* ct = nullptr, bool smooth = false);
   void RenderAtRotScaledLayer(std::int32_t f, pf::BitmapData& target, double x, double y, double scale = 1,
@@ -74,7 +74,8 @@ class DisplayObj {
   void RenderAtRotScaledOverlay(std::int32_t f, pf::BitmapData& target, double x, double y, double scale = 1,
                                 double rot = 0, const pf::ColorTransform* ct = nullptr, bool smooth = false);
   void RenderAtRotScaled_Graphics(std::int32_t f, pf::Graphics& surface, double x, double y, double scale = 1,
-                                  double rot = 0, const pf::ColorTransform* ct = nullptr, bool smooth = false);
+                                  double rot = 0, const pf::ColorTransform* ct = nullptr,
+                                  bool smooth = false);
   bool HitTestRotScaled(std::int32_t f, pf::BitmapData& target, double x, double y, double scale = 1,
                         double rot = 0, const pf::ColorTransform* ct = nullptr, bool smooth = false);
 
@@ -85,11 +86,13 @@ class DisplayObj {
   // Fills the scratch sprite with the cached bitmap of the current frame
   // (`frame`) and draws it through the same matrix.
   void RenderAtRotScaled_VectorSprite(std::int32_t f, pf::BitmapData& target, double x, double y,
-                                      double scale = 1, double rot = 0, const pf::ColorTransform* ct = nullptr,
-                                      bool smooth = false, bool xflip = false);
+                                      double scale = 1, double rot = 0,
+                                      const pf::ColorTransform* ct = nullptr, bool smooth = false,
+                                      bool xflip = false);
 
-  void CreateBitmapsFromClip(pf::MovieClip& clip, std::int32_t flags, const FrameCallback& frameCallback = nullptr,
-                             double scale = 1, const std::string& name = "");
+  void CreateBitmapsFromClip(pf::MovieClip& clip, std::int32_t flags,
+                             const FrameCallback& frameCallback = nullptr, double scale = 1,
+                             const std::string& name = "");
   // The 255 glyphs of the bitmap font, character code c at frame c: the
   // style's colour with a black drop shadow.
   void CreateFont(const pf::TextFormat& style);

@@ -49,8 +49,8 @@ void DisplayObjFrame::RenderAtRotScaled_Xflip(pf::BitmapData& target, double x, 
 }
 
 void DisplayObjFrame::RenderAtRotScaledWithOffset(pf::BitmapData& target, double x, double y, double scale,
-                                                  double rot, const pf::ColorTransform* ct, bool smooth, double ox,
-                                                  double oy) {
+                                                  double rot, const pf::ColorTransform* ct, bool smooth,
+                                                  double ox, double oy) {
   if (!bitmapData) return;
   mat.identity();
   mat.translate(xoffset, yoffset);
@@ -76,8 +76,8 @@ void DisplayObjFrame::RenderAtRotScaledAdditive(pf::BitmapData& target, double x
   RenderBlended(target, x, y, scale, rot, smooth, pf::BlendMode::Add);
 }
 
-void DisplayObjFrame::RenderAtRotScaledLayer(pf::BitmapData& target, double x, double y, double scale, double rot,
-                                             const pf::ColorTransform*, bool smooth) {
+void DisplayObjFrame::RenderAtRotScaledLayer(pf::BitmapData& target, double x, double y, double scale,
+                                             double rot, const pf::ColorTransform*, bool smooth) {
   RenderBlended(target, x, y, scale, rot, smooth, pf::BlendMode::Layer);
 }
 
@@ -88,7 +88,8 @@ void DisplayObjFrame::RenderAtRotScaledOverlay(pf::BitmapData& target, double x,
 
 void DisplayObjFrame::RenderAtRotScaled_SourceRect(pf::BitmapData& target, double x, double y, double scale,
                                                    double rot, const pf::ColorTransform* ct, bool smooth,
-                                                   pf::Rectangle& clipRect, std::int32_t sx, std::int32_t sy) {
+                                                   pf::Rectangle& clipRect, std::int32_t sx,
+                                                   std::int32_t sy) {
   if (!bitmapData) return;
   TurnAndScale(scale, rot);
   mat.translate(x + (xoffset - sx) * scale, y + (yoffset - sy) * scale);
@@ -97,8 +98,8 @@ void DisplayObjFrame::RenderAtRotScaled_SourceRect(pf::BitmapData& target, doubl
   DrawMat(target, ct, pf::BlendMode::Normal, smooth, &clipRect);
 }
 
-void DisplayObjFrame::RenderAtRotScaled_Graphics(pf::Graphics& surface, double x, double y, double scale, double,
-                                                 const pf::ColorTransform*, bool) {
+void DisplayObjFrame::RenderAtRotScaled_Graphics(pf::Graphics& surface, double x, double y, double scale,
+                                                 double, const pf::ColorTransform*, bool) {
   if (!bitmapData) return;
   double left = x + xoffset * scale, top = y + yoffset * scale;
   double width = bitmapData->width() * scale, height = bitmapData->height() * scale;

@@ -47,9 +47,9 @@ class DisplayObjFrame {
   void RenderAtRotScaled_Xflip(pf::BitmapData& target, double x, double y, double scale = 1, double rot = 0,
                                const pf::ColorTransform* ct = nullptr, bool smooth = false);
   // Scaled about the registration point shifted by (ox, oy).
-  void RenderAtRotScaledWithOffset(pf::BitmapData& target, double x, double y, double scale = 1, double rot = 0,
-                                   const pf::ColorTransform* ct = nullptr, bool smooth = false, double ox = 0,
-                                   double oy = 0);
+  void RenderAtRotScaledWithOffset(pf::BitmapData& target, double x, double y, double scale = 1,
+                                   double rot = 0, const pf::ColorTransform* ct = nullptr,
+                                   bool smooth = false, double ox = 0, double oy = 0);
   // The blend variants ignore the colour transform.
   void RenderAtRotScaledAdditive(pf::BitmapData& target, double x, double y, double scale = 1, double rot = 0,
                                  const pf::ColorTransform* ct = nullptr, bool smooth = false);

@@ -45,8 +45,8 @@ void EngineDebug::RenderTimers(pf::BitmapData* bitmap) {
   double total = timerTimes[0];
   for (std::size_t i = 0; i < timerNames.size(); i++) {
     std::int32_t pct = ToInt32((100.0 / total) * timerTimes[i]);
-    std::string line = "Timer " + timerNames[i] + " : " + std::to_string(timerTimes[i]) + "   (" +
-                       std::to_string(pct) + "%";
+    std::string line =
+        "Timer " + timerNames[i] + " : " + std::to_string(timerTimes[i]) + "   (" + std::to_string(pct) + "%";
     TextRenderer::RenderAt(*bitmap, 10, 100 + 15.0 * double(i), line, 0, 1, TextRenderer::JUSTIFY_LEFT);
   }
 }

@@ -4,10 +4,9 @@
 // reload of the objects data from a file beside the program.
 #include <functional>
 #include <map>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 struct ExternalData {
   // The objects data (root "data") and the levels in use (root "data", one

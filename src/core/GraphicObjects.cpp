@@ -61,7 +61,8 @@ std::int32_t GraphicObjects::GetFrameIndexLabel(std::int32_t index, const std::s
   return 0;
 }
 
-std::uint32_t GraphicObjects::GetPixelAt(std::int32_t index, std::int32_t frame, std::int32_t x, std::int32_t y) {
+std::uint32_t GraphicObjects::GetPixelAt(std::int32_t index, std::int32_t frame, std::int32_t x,
+                                         std::int32_t y) {
   DisplayObj* d = GetDisplayObjByIndex(index);
   auto bmp = d ? d->GetBitmapData(frame) : nullptr;
   return bmp ? bmp->getPixel32(x, y) : 0;

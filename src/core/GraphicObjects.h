@@ -28,7 +28,8 @@ struct GraphicObjects {
   static inline std::shared_ptr<DisplayObj> fontDobj;
 
   static void InitOnce();
-  static void AddFont(const EmbeddedFont& font, std::int32_t size, std::uint32_t colour, const std::string& name);
+  static void AddFont(const EmbeddedFont& font, std::int32_t size, std::uint32_t colour,
+                      const std::string& name);
   // The object registered under the name, built on first request; null (and
   // tried again next time) when the library lacks the class.
   static DisplayObj* GetDisplayObjByName(const std::string& name);

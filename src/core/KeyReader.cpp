@@ -14,12 +14,10 @@ void KeyReader::InitOnce(pf::Stage* stage) {
       current->removeEventListener(upId_);
     }
     listeningOn_ = stage->weak_from_this();
-    downId_ = stage->addEventListener(pf::EventType::KEY_DOWN, [](pf::Event& e) {
-      OnKeyDown(static_cast<pf::KeyboardEvent&>(e).keyCode);
-    });
-    upId_ = stage->addEventListener(pf::EventType::KEY_UP, [](pf::Event& e) {
-      OnKeyUp(static_cast<pf::KeyboardEvent&>(e).keyCode);
-    });
+    downId_ = stage->addEventListener(
+        pf::EventType::KEY_DOWN, [](pf::Event& e) { OnKeyDown(static_cast<pf::KeyboardEvent&>(e).keyCode); });
+    upId_ = stage->addEventListener(
+        pf::EventType::KEY_UP, [](pf::Event& e) { OnKeyUp(static_cast<pf::KeyboardEvent&>(e).keyCode); });
   }
   if (stage) stage->setFocus(stage);
   Reset();
@@ -64,8 +62,6 @@ void KeyReader::UpdateOncePerFrame() {
 
 bool KeyReader::Pressed(int code) { return active && Valid(code) && keysPressed[code]; }
 
-bool KeyReader::Down(int code) {
-  return active && Valid(code) && !keysCleared[code] && keysDown[code] != 0;
-}
+bool KeyReader::Down(int code) { return active && Valid(code) && !keysCleared[code] && keysDown[code] != 0; }
 
 void KeyReader::ClearKey(int) {}

@@ -10,7 +10,7 @@
 namespace pf {
 class DisplayObject;
 class Stage;
-}
+}  // namespace pf
 
 struct MouseControl {
   static inline double x = 0, y = 0, ox = 0, oy = 0, dx = 0, dy = 0;

@@ -2,8 +2,8 @@
 
 #include "core/ExternalData.h"
 #include "core/Num.h"
-#include "core/Utils.h"
 #include "core/ObjectParameters.h"
+#include "core/Utils.h"
 
 void ObjParameters::Add(std::string_view name, std::optional<std::string> value) {
   if (!value) value = ObjectParameters::current.GetDefaultValue(name);

@@ -17,7 +17,8 @@ PitchControl::PitchControl(const std::string& name) {
     mp3length = ToInt32(std::min(frames, double(source_->frames())));
     ba.resize(std::size_t(4) * std::size_t(mp3length));
     source_->extract(ba.data(), mp3length);
-    std::memcpy(ba.data() + 2 * std::size_t(mp3length), ba.data(), sizeof(float) * 2 * std::size_t(mp3length));
+    std::memcpy(ba.data() + 2 * std::size_t(mp3length), ba.data(),
+                sizeof(float) * 2 * std::size_t(mp3length));
   }
   volume = 0;
   _position = 0;

@@ -1,9 +1,8 @@
 #pragma once
 // A hit box relative to its object's position, before the object's scale
 // (y grows downward, so a box above the feet has a negative y).
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 #include "platform/Geom.h"
 
@@ -15,5 +14,7 @@ struct SimpleCollision {
   // with neither the box stays 10 by 10 at 0, 0.
   void FromXML(pugi::xml_node element);
   SimpleCollision Clone() const { return *this; }
-  pf::Rectangle GetScaledRect(double f) const { return {rect.x * f, rect.y * f, rect.width * f, rect.height * f}; }
+  pf::Rectangle GetScaledRect(double f) const {
+    return {rect.x * f, rect.y * f, rect.width * f, rect.height * f};
+  }
 };

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/BuildFlags.h"
 #include "core/GraphicObjects.h"
 #include "core/Num.h"
 #include "core/TextStrings.h"
 #include "core/Utils.h"
-#include "core/BuildFlags.h"
 #include "platform/Fonts.h"
 
 namespace {

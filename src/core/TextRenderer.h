@@ -20,7 +20,8 @@ struct TextRenderer {
   static inline pf::Point p;
 
   static void RenderAt(pf::BitmapData& target, double x, double y, std::string_view text, double rot = 0,
-                       double scale = 1, std::int32_t justify = JUSTIFY_CENTRE, const pf::ColorTransform* ct = nullptr);
+                       double scale = 1, std::int32_t justify = JUSTIFY_CENTRE,
+                       const pf::ColorTransform* ct = nullptr);
   // The unscaled, unturned extent of the text drawn from (0, 0).
   static pf::Rectangle GetStringDimensions(std::string_view text);
   static double GetStringWidth(std::string_view text);

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 // One row: a key and its text per language.
 struct TextString {
@@ -48,7 +47,7 @@ struct TextStrings {
   static constexpr std::int32_t LANGUAGE_SE = 7;
   static constexpr std::int32_t LANGUAGE_IT = 8;
   static constexpr std::array<std::string_view, 9> languageLabels = {"en", "fr", "de", "pt", "es",
-                                                                      "nl", "tr", "se", "it"};
+                                                                     "nl", "tr", "se", "it"};
   static constexpr std::array<std::int32_t, 8> supportedLanguages = {
       LANGUAGE_EN, LANGUAGE_FR, LANGUAGE_DE, LANGUAGE_PT, LANGUAGE_ES, LANGUAGE_NL, LANGUAGE_SE, LANGUAGE_IT};
 

@@ -87,7 +87,8 @@ struct Utils {
   static void GetParams(std::string_view text);
   static void GetParams(const char* text);  // null is empty
   static bool GetParamExists(std::string_view name);
-  static std::optional<std::string> GetParam(std::string_view name, std::optional<std::string> def = std::string());
+  static std::optional<std::string> GetParam(std::string_view name,
+                                             std::optional<std::string> def = std::string());
   // As GetParam; an absent value reads as "".
   static std::string GetParamString(std::string_view name, const std::string& def = "");
   static double GetParamNumber(std::string_view name, double def = 0);
@@ -119,8 +120,8 @@ struct Utils {
   static std::string RemoveWhiteSpace(std::string_view text);
 
   // ---- dotted-pixel drawing (replaces pixels, no blending)
-  static void RenderDotLine(pf::BitmapData& bmp, double x0, double y0, double x1, double y1,
-                            int steps, std::uint32_t argb);
+  static void RenderDotLine(pf::BitmapData& bmp, double x0, double y0, double x1, double y1, int steps,
+                            std::uint32_t argb);
   static void RenderRectangle(pf::BitmapData& bmp, const pf::Rectangle& rect, std::uint32_t argb);
   static void RenderCircle(pf::BitmapData& bmp, double cx, double cy, double r, std::uint32_t argb);
 

@@ -2,9 +2,9 @@
 // dotted-pixel drawing and trace.
 #include <cmath>
 
+#include "core/BuildFlags.h"
 #include "core/Num.h"
 #include "core/Utils.h"
-#include "core/BuildFlags.h"
 #include "platform/Bitmap.h"
 #include "platform/Fonts.h"
 #include "platform/Trace.h"

@@ -1,8 +1,7 @@
 #include "core/Vars.h"
 
-#include <set>
-
 #include <pugixml.hpp>
+#include <set>
 
 #include "core/ExternalData.h"
 #include "core/Num.h"

@@ -1,7 +1,6 @@
-#include "editor/PhysEditor.h"
-
 #include "editor/EditMode_Road.h"
 #include "editor/Editor_GameRenderer.h"
+#include "editor/PhysEditor.h"
 #include "game/Upcalls.h"
 
 void PhysEditor::ConnectToGame() {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/Defs.h"
+#include "core/EditorDraw.h"
 #include "core/Num.h"
 #include "core/Utils.h"
-#include "core/EditorDraw.h"
 #include "game/Game.h"
 #include "game/Levels.h"
 #include "platform/Bitmap.h"
@@ -23,7 +23,6 @@ void PhysEditor::InitEditor(double x, double y) {
 void PhysEditor::UpdateEditor() {}
 
 void PhysEditor::InitEditorObjectParameters() { RoadBlock_RegisterSchema(Game::objectParameters); }
-
 
 namespace {
 
@@ -62,4 +61,3 @@ EditableObjectBase* PhysEditor::GetAnyObjectById(std::string_view id) {
 EditableObjectBase* PhysEditor::GetAnyObjectByPreviousId(std::string_view id) {
   return FindRecord(id, &EditableObjectBase::prev_id);
 }
-

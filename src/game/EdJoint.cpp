@@ -1,10 +1,10 @@
-#include "core/EditorDraw.h"
 #include "game/EdJoint.h"
 
 #include <cmath>
 #include <optional>
 #include <vector>
 
+#include "core/EditorDraw.h"
 #include "game/EdObj.h"
 #include "game/Upcalls.h"
 #include "objects/Collision.h"

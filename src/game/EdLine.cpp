@@ -1,8 +1,8 @@
-#include "core/EditorDraw.h"
 #include "game/EdLine.h"
 
 #include <cmath>
 
+#include "core/EditorDraw.h"
 #include "core/GraphicObjects.h"
 #include "core/Num.h"
 #include "game/Game.h"

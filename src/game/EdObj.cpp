@@ -1,8 +1,8 @@
-#include "core/EditorDraw.h"
 #include "game/EdObj.h"
 
 #include <cmath>
 
+#include "core/EditorDraw.h"
 #include "game/Game.h"
 #include "game/Upcalls.h"
 #include "objects/PhysObjs.h"
@@ -33,15 +33,17 @@ std::unique_ptr<EditableObjectBase> EdObj::Duplicate() const {
 
 void EdObj::RenderGraphics(const PhysObj& def, const pf::ColorTransform* ct) const {
   pf::Point at = EditorDraw::GetMapPos(x, y);
-  PhysObj::RenderAt(def, at.x, at.y, std::isnan(rot) ? 0 : rot, scale * EditorDraw::zoom, EditorDraw::GetScreenBD(),
-                    &EditorDraw::GetLinesScreen().graphics(), false, nullptr, nullptr, ct);
+  PhysObj::RenderAt(def, at.x, at.y, std::isnan(rot) ? 0 : rot, scale * EditorDraw::zoom,
+                    EditorDraw::GetScreenBD(), &EditorDraw::GetLinesScreen().graphics(), false, nullptr,
+                    nullptr, ct);
 }
 
 void EdObj::Render() {
   const PhysObj* def = Game::objectDefs ? Game::objectDefs->FindByName(typeName) : nullptr;
   if (!def) return;
   if (!EditorDraw::IsLayerVisible(GetCurrentLayer())) return;
-  if (def->editorRenderFunctionName && Upcalls::editorRenderSpecial(*def->editorRenderFunctionName, *def, *this))
+  if (def->editorRenderFunctionName &&
+      Upcalls::editorRenderSpecial(*def->editorRenderFunctionName, *def, *this))
     return;
   RenderGraphics(*def, nullptr);
 }

@@ -2,24 +2,25 @@
 
 #include <iterator>
 
+#include "core/AppRoot.h"
 #include "core/Audio.h"
 #include "core/Defs.h"
 #include "core/EngineDebug.h"
 #include "core/ExternalData.h"
 #include "core/LevelDobjCache.h"
-#include "core/AppRoot.h"
 #include "core/MouseControl.h"
 #include "core/Num.h"
+#include "core/ObjectParameters.h"
 #include "core/SaveData.h"
 #include "core/Utils.h"
 #include "core/Vars.h"
 #include "game/CarData.h"
 #include "game/GameVars.h"
 #include "game/Levels.h"
-#include "core/ObjectParameters.h"
 #include "game/PolyMaterials.h"
 #include "game/QTEs.h"
 #include "game/RoadObjects.h"
+#include "game/Stats.h"
 #include "game/Upcalls.h"
 #include "game/UpgradeItems.h"
 #include "game/Zones.h"
@@ -29,7 +30,6 @@
 #include "platform/Bitmap.h"
 #include "road/Road.h"
 #include "road/RoadBlocks.h"
-#include "game/Stats.h"
 
 std::unique_ptr<PhysObjs> Game::objectDefs;
 std::unique_ptr<Road> Game::road;
@@ -185,8 +185,8 @@ void Game::LoadPhysMaterials() {
     m.density = XmlHelper::GetAttrNumber(n.attribute("density"), 1);
     m.friction = XmlHelper::GetAttrNumber(n.attribute("friction"), 1);
     m.restitution = XmlHelper::GetAttrNumber(n.attribute("restitution"), 1);
-    Utils::trace(" Phys Material " + m.name + "  d:" + Num::ToText(m.density) + "  f:" + Num::ToText(m.friction) +
-                 "  r:" + Num::ToText(m.restitution));
+    Utils::trace(" Phys Material " + m.name + "  d:" + Num::ToText(m.density) +
+                 "  f:" + Num::ToText(m.friction) + "  r:" + Num::ToText(m.restitution));
   }
 }
 
@@ -202,4 +202,3 @@ void Game::ReloadData() {
 }
 
 void Game::Reload(const std::function<void()>& done) { ExternalData::Load(done); }
-

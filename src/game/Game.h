@@ -10,11 +10,9 @@
 
 #include "core/BuildFlags.h"
 #include "core/EngineDebug.h"
+#include "core/ObjectParameters.h"
 #include "game/Camera.h"
 #include "platform/Geom.h"
-
-#include "core/ObjectParameters.h"
-
 
 class EdObj;
 class EditableObjectBase;

@@ -12,13 +12,13 @@
 #include "core/Vars.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
+#include "game/Stats.h"
 #include "game/UpgradeItems.h"
 #include "game/Zones.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "objects/PhysObjs.h"
 #include "platform/Trace.h"
-#include "game/Stats.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <memory>
 
+#include "core/AppRoot.h"
 #include "core/Audio.h"
 #include "core/Defs.h"
 #include "core/KeyReader.h"
 #include "core/LevelDobjCache.h"
 #include "core/Num.h"
-#include "core/AppRoot.h"
 #include "core/SaveData.h"
 #include "core/Utils.h"
 #include "game/CarData.h"
@@ -17,6 +17,7 @@
 #include "game/GameVars.h"
 #include "game/Levels.h"
 #include "game/RoadLayout.h"
+#include "game/Stats.h"
 #include "game/Upcalls.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
@@ -25,7 +26,6 @@
 #include "platform/MovieClip.h"
 #include "platform/Runtime.h"
 #include "road/Road.h"
-#include "game/Stats.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ void Game::StartLevel() {
   if (road) {
     // A level without a road layout gets an empty road, nothing of the last.
     static const RoadBlocks none;
-    road->InitForLevel(level && level->roadLayout ? level->roadLayout->GetBlocks() : none, level ? level->laps : 1);
+    road->InitForLevel(level && level->roadLayout ? level->roadLayout->GetBlocks() : none,
+                       level ? level->laps : 1);
   }
   LevelDobjCache::InitForLevel();
   gameState = gameState_Play;
@@ -180,7 +181,9 @@ void Game::InitLevelState(std::int32_t state) {
   }
   if (levelState == levelState_EndScreen) {
     InitLevelState(levelState_Null);
-    const char* next = GameVars::playerFinishedGame ? "endmovie" : levelSuccessFlag ? "levelcomplete" : "levelfailed";
+    const char* next = GameVars::playerFinishedGame ? "endmovie"
+                       : levelSuccessFlag           ? "levelcomplete"
+                                                    : "levelfailed";
     Upcalls::startTransitionImmediate(next);
   }
   if (levelState == levelState_PlayerDead) levelTimer = ToInt32(Defs::fps * 1.5);

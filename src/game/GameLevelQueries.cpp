@@ -13,7 +13,9 @@ std::vector<EdLine*> Game::GetLineListByType(std::int32_t type) {
   return out;
 }
 
-std::int32_t Game::GetNumLinesByType(std::int32_t type) { return std::int32_t(GetLineListByType(type).size()); }
+std::int32_t Game::GetNumLinesByType(std::int32_t type) {
+  return std::int32_t(GetLineListByType(type).size());
+}
 
 std::int32_t Game::GetNearestPathLine(double x, double y) {
   Level* l = Levels::GetCurrent();

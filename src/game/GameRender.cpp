@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "core/EngineDebug.h"
 #include "core/AppRoot.h"
+#include "core/EngineDebug.h"
 #include "core/MouseControl.h"
 #include "core/Num.h"
 #include "core/Utils.h"
@@ -14,8 +14,8 @@
 #include "game/GameVars.h"
 #include "game/Levels.h"
 #include "game/RoadObjects.h"
-#include "game/Zones.h"
 #include "game/Upcalls.h"
+#include "game/Zones.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "platform/Bitmap.h"
@@ -35,7 +35,6 @@ pf::ColorTransform DreamTint() {
   ct.alphaOffset = -200;
   return ct;
 }
-
 
 }  // namespace
 

@@ -7,12 +7,12 @@
 #include "game/EdObj.h"
 #include "game/Game.h"
 #include "game/Levels.h"
+#include "game/RoadLayout.h"
 #include "game/Upcalls.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "objects/PhysObjs.h"
 #include "platform/Trace.h"
-#include "game/RoadLayout.h"
 
 namespace {
 
@@ -110,8 +110,8 @@ void Game::AddEdObj(const EdObj& inst) {
     AddGameObjectAt(inst.typeName, inst.x, inst.y, Rotation(inst), inst.scale, inst.instanceName, params,
                     inst.id);
   } else {
-    Upcalls::physicsAddObjectAt(inst.typeName, inst.x, inst.y, Rotation(inst), inst.scale, inst.instanceName, params,
-                              inst.id);
+    Upcalls::physicsAddObjectAt(inst.typeName, inst.x, inst.y, Rotation(inst), inst.scale, inst.instanceName,
+                                params, inst.id);
   }
   zsortoffset += 0.01;
 }

@@ -8,9 +8,10 @@
 #include "core/Vars.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
+#include "game/HelpPages.h"
 #include "game/Levels.h"
 #include "game/QTEs.h"
-#include "game/HelpPages.h"
+#include "game/Stats.h"
 #include "game/Upcalls.h"
 #include "game/UpgradeItems.h"
 #include "game/Zones.h"
@@ -20,7 +21,6 @@
 #include "objects/PhysObjs.h"
 #include "platform/Trace.h"
 #include "road/RoadData.h"
-#include "game/Stats.h"
 
 namespace {
 

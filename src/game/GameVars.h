@@ -73,7 +73,8 @@ struct GameVars {
   // ---- the cave mini-game (InitCaveGame)
   static inline bool caveGameActive = false;
   static inline double caveGameCentreY = 0;
-  static inline double caveGameTimer = 0, caveGameTimerPickup = 0, caveGameGenTimer1 = 0, caveGameGenTimer2 = 0;
+  static inline double caveGameTimer = 0, caveGameTimerPickup = 0, caveGameGenTimer1 = 0,
+                       caveGameGenTimer2 = 0;
   static inline std::int32_t caveGameNumCollected = 0;
   static inline double caveGameWallDist = 0, caveGameWallDistMin = 0, caveGameWallDistVel = 0;
   static inline std::int32_t caveGameChangeTimer = 100;
@@ -94,15 +95,15 @@ struct GameVars {
   static inline std::int32_t selectedSeason = 1;
   static inline std::array<bool, 3> SeasonsAvailable{true, false, false};
   static constexpr std::array<std::int32_t, 12> levelEntranceFees{0,    200,  1000, 2000, 3000, 4000,
-                                                                   5000, 6000, 7000, 8000, 9000, 10000};
+                                                                  5000, 6000, 7000, 8000, 9000, 10000};
   static inline std::array<std::int32_t, 3> upgradeLevels{0, 0, 0};
   static constexpr std::array<std::int32_t, 3> upgradeLevelsMax{5, 8, 12};
   static inline std::array<double, 3> levels0{0.2, 0.2, 0.2}, levels1{0.2, 0.2, 0.2}, levels2{0.2, 0.2, 0.2};
   static inline std::array<std::int32_t, 3> selectedColors{7, 7, 7};
-  static constexpr std::array<std::int32_t, 10> CarPickerColors{7304891,  7977809, 35276,    16733211, 10420224,
-                                                                16777215, 9408399, 16756059, 6697881,  3394560};
-  static constexpr std::array<std::int32_t, 13> upgradeCosts{100,  200,  300,  500,   1000, 2000, 3000,
-                                                             5000, 7000, 10000, 0,    0,    0};
+  static constexpr std::array<std::int32_t, 10> CarPickerColors{
+      7304891, 7977809, 35276, 16733211, 10420224, 16777215, 9408399, 16756059, 6697881, 3394560};
+  static constexpr std::array<std::int32_t, 13> upgradeCosts{100,  200,  300,   500, 1000, 2000, 3000,
+                                                             5000, 7000, 10000, 0,   0,    0};
   static constexpr std::array<std::int32_t, 4> carPrices{0, 3000, 3000, 3000};
   static constexpr std::array<double, 4> gearTimes{0.2, 0.4, 0.7, 1};
   static constexpr std::array<double, 4> gearTimesMinLevel{1, 1.2, 1.4, 1.6};

@@ -42,7 +42,9 @@ std::int32_t GameVars::GetCurrentUpgradeCost() {
   return level >= GetUpgradeLevelMax() - 1 ? 0 : (level + 1) * 1000;
 }
 
-double GameVars::GetUpgradeMaxPC() { return Utils::ScaleTo(0.4, 1, 0, GetUpgradeLevelMax() - 1, GetUpgradeLevel()); }
+double GameVars::GetUpgradeMaxPC() {
+  return Utils::ScaleTo(0.4, 1, 0, GetUpgradeLevelMax() - 1, GetUpgradeLevel());
+}
 
 double GameVars::GetTotalValueAllowed() { return (GetUpgradeMaxPC() + GetAverageModifier()) * 3; }
 

@@ -53,8 +53,8 @@ void QTE_Test1::StartButtons() {
     if (!b) continue;
     if (pf::DisplayObject* colour = b->getChildByName("color")) colour->visible = false;
     std::int32_t index = std::int32_t(i);
-    clicks.emplace_back(b,
-                        Upcalls::addAnimatedButton(b, [this, index](pf::MouseEvent&) { buttonPressed(index); }));
+    clicks.emplace_back(
+        b, Upcalls::addAnimatedButton(b, [this, index](pf::MouseEvent&) { buttonPressed(index); }));
   }
 }
 

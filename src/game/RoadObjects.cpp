@@ -89,7 +89,6 @@ void RoadObjects::AddEditorRoadObjects(RoadRender& r, const std::vector<std::uni
   }
 }
 
-
 void RoadObjects::RenderDefault(RoadObj& o, RoadDrawSeg& rds, RoadRender& r) {
   GameObj& g = *o.gameObject;
   if (g.road_preRenderCallback) g.road_preRenderCallback(o, rds);
@@ -112,8 +111,8 @@ void RoadObjects::DrawGameObject(RoadObj& o, RoadDrawSeg& rds, RoadRender& r) {
 void RoadObjects::DrawEditorObject(RoadObj& o, RoadDrawSeg& rds, RoadRender& r) {
   const PhysObj_Graphic* graphic = EditorGraphic(DefinitionOf(*o.edObj));
   if (!graphic) return;
-  r.RenderBlockColorTransform(rds, rds.z, GraphicObjects::GetDisplayObjByName(graphic->graphicName), graphic->frame,
-                              o.xpos, rds.ypos, o.ypos1, o.scale, o.xflip, nullptr);
+  r.RenderBlockColorTransform(rds, rds.z, GraphicObjects::GetDisplayObjByName(graphic->graphicName),
+                              graphic->frame, o.xpos, rds.ypos, o.ypos1, o.scale, o.xflip, nullptr);
 }
 
 RoadRender_SideOn::Scene RoadObjects::SceneNow() {

@@ -3,11 +3,10 @@
 // backgrounds are drawn, and the shared background groups and depth bands.
 // Read once from the objects data. Distances are in metres (x / 100).
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 struct ZoneCreature {
   std::string name;

@@ -9,8 +9,8 @@
 void GameObj::RenderObjectWithoutShadow(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer) {
   if (!visible) return;
   const pf::ColorTransform* ct = colorTransform ? &*colorTransform : nullptr;
-  renderer.RenderBlockColorTransform(strip, r.zpos, dobj, ToInt32(frame), r.xpos, r.ypos, 0, r.scale * scale, xflip,
-                                     ct, 0, 0, std::nullopt, dir);
+  renderer.RenderBlockColorTransform(strip, r.zpos, dobj, ToInt32(frame), r.xpos, r.ypos, 0, r.scale * scale,
+                                     xflip, ct, 0, 0, std::nullopt, dir);
 }
 
 void GameObj::RenderObjectWithShadow(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer) {

@@ -266,7 +266,8 @@ const PhysObj_Body* PhysObj::BodyFromName(std::string_view n) const {
 
 void PhysObj::RenderAt(const PhysObj& def, double x, double y, double rotation, double scale,
                        pf::BitmapData& target, pf::Graphics* canvas, bool drawShapes,
-                       const pf::Rectangle* fillBox, const pf::Rectangle* fitBox, const pf::ColorTransform* ct) {
+                       const pf::Rectangle* fillBox, const pf::Rectangle* fitBox,
+                       const pf::ColorTransform* ct) {
   struct Entry {
     const PhysObj_Graphic* g;
     pf::Point body;
@@ -286,8 +287,8 @@ void PhysObj::RenderAt(const PhysObj& def, double x, double y, double rotation, 
     // The box draws place the bitmap's top-left corner; the cached frame's
     // offsets turn that into its registration point.
     auto drawTopLeft = [&](double left, double top, double s) {
-      dobj->RenderAtRotScaled(f, target, left - dobj->GetXOffset(f) * s, top - dobj->GetYOffset(f) * s, s, 0, ct,
-                              true);
+      dobj->RenderAtRotScaled(f, target, left - dobj->GetXOffset(f) * s, top - dobj->GetYOffset(f) * s, s, 0,
+                              ct, true);
     };
     if (fitBox) {
       double s = std::min(fitBox->width / w, fitBox->height / h);
@@ -334,25 +335,26 @@ void PhysObj::RenderOutline(const PhysObj& def, double x, double y, double, pf::
   auto outline = [&](const PhysObj_Graphic& g) {
     DisplayObj* dobj = GraphicObjects::GetDisplayObjByName(g.graphicName);
     if (!dobj || g.frame >= dobj->GetNumFrames()) return;
-    RenderRectangle(canvas, {x + g.offset.x, y + g.offset.y, double(dobj->GetWidth(g.frame)),
-                             double(dobj->GetHeight(g.frame))},
-                    0xFF6080, 2);
+    RenderRectangle(
+        canvas,
+        {x + g.offset.x, y + g.offset.y, double(dobj->GetWidth(g.frame)), double(dobj->GetHeight(g.frame))},
+        0xFF6080, 2);
   };
   for (const PhysObj_Body& b : def.bodies)
     for (const PhysObj_Graphic& g : b.graphics) outline(g);
   for (const PhysObj_Graphic& g : def.graphics) outline(g);
 }
 
-void PhysObj::RenderRectangle(pf::Graphics& canvas, const pf::Rectangle& r, std::uint32_t colour, double width,
-                              double alpha) {
+void PhysObj::RenderRectangle(pf::Graphics& canvas, const pf::Rectangle& r, std::uint32_t colour,
+                              double width, double alpha) {
   RenderLine(canvas, r.x, r.y, r.right(), r.y, colour, width, alpha);
   RenderLine(canvas, r.x, r.bottom(), r.right(), r.bottom(), colour, width, alpha);
   RenderLine(canvas, r.x, r.y, r.x, r.bottom(), colour, width, alpha);
   RenderLine(canvas, r.right(), r.y, r.right(), r.bottom(), colour, width, alpha);
 }
 
-void PhysObj::RenderLine(pf::Graphics& canvas, double x0, double y0, double x1, double y1, std::uint32_t colour,
-                         double width, double alpha) {
+void PhysObj::RenderLine(pf::Graphics& canvas, double x0, double y0, double x1, double y1,
+                         std::uint32_t colour, double width, double alpha) {
   canvas.lineStyle(width, colour, alpha);
   canvas.moveTo(x0, y0);
   canvas.lineTo(x1, y1);

@@ -6,14 +6,13 @@
 // physics levels.
 #include <cstdint>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <pugixml.hpp>
-
-#include "game/EdJoint.h"
 #include "core/SimpleCollision.h"
+#include "game/EdJoint.h"
 #include "platform/Geom.h"
 
 namespace pf {
@@ -114,8 +113,8 @@ struct PhysObj {
   static void RenderOutline(const PhysObj& def, double x, double y, double rotation, pf::Graphics& canvas);
   static void RenderRectangle(pf::Graphics& canvas, const pf::Rectangle& r, std::uint32_t colour,
                               double width = 1, double alpha = 1);
-  static void RenderLine(pf::Graphics& canvas, double x0, double y0, double x1, double y1, std::uint32_t colour,
-                         double width = 1, double alpha = 1);
+  static void RenderLine(pf::Graphics& canvas, double x0, double y0, double x1, double y1,
+                         std::uint32_t colour, double width = 1, double alpha = 1);
   static void RenderCircle(pf::Graphics& canvas, double x, double y, double radius, std::uint32_t colour,
                            double width = 1, double alpha = 1);
 };

@@ -1,6 +1,5 @@
-#include "physics/PhysicsBase.h"
-
 #include "game/Upcalls.h"
+#include "physics/PhysicsBase.h"
 
 void PhysicsBase::ConnectToGame() {
   Upcalls::physicsInitWorld = PhysicsBase::InitBox2D;

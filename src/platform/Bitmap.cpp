@@ -93,13 +93,13 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 
 void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* ct,
                       BlendMode blend, const Rectangle* clipRect, bool smoothing) {
-  raster::PixelRect clip =
-      clipRect ? raster::CoveredPixels(clipRect->intersection(rect())) : raster::PixelRect{0, 0, width_, height_};
+  raster::PixelRect clip = clipRect ? raster::CoveredPixels(clipRect->intersection(rect()))
+                                    : raster::PixelRect{0, 0, width_, height_};
   raster::Draw(*this, source, matrix ? *matrix : Matrix{}, ct, blend, clip, smoothing);
 }
 
-void BitmapData::draw(DisplayObject& source, const Matrix* matrix, const ColorTransform* ct,
-                      BlendMode blend, const Rectangle* clipRect, bool smoothing) {
+void BitmapData::draw(DisplayObject& source, const Matrix* matrix, const ColorTransform* ct, BlendMode blend,
+                      const Rectangle* clipRect, bool smoothing) {
   if (width_ == 0 || height_ == 0) return;
   Rectangle clip = clipRect ? clipRect->intersection(rect()) : rect();
   if (clip.isEmpty()) return;
@@ -142,7 +142,8 @@ bool BitmapData::hitTest(Point firstPoint, std::uint32_t firstAlphaThreshold, co
 
 void BitmapData::applyFilter(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
                              const BitmapFilter& filter) {
-  raster::PixelRect area = raster::EnclosingPixels(sourceRect).intersect({0, 0, source.width(), source.height()});
+  raster::PixelRect area =
+      raster::EnclosingPixels(sourceRect).intersect({0, 0, source.width(), source.height()});
   if (area.empty()) return;
   BitmapData work(area.width(), area.height(), true, 0);
   raster::Copy(work, source, area, 0, 0, false);

@@ -143,12 +143,9 @@ bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) c
   return localBounds(true).contains(p.x, p.y);
 }
 
-bool DisplayObject::hitTestLocal(double lx, double ly) const {
-  return localBounds(true).contains(lx, ly);
-}
+bool DisplayObject::hitTestLocal(double lx, double ly) const { return localBounds(true).contains(lx, ly); }
 
-void DisplayObject::renderTree(RenderContext& rc, const Matrix& parentWorld,
-                               const ColorTransform& parentCt) {
+void DisplayObject::renderTree(RenderContext& rc, const Matrix& parentWorld, const ColorTransform& parentCt) {
   if (!visible || !(alpha > 0)) return;
   Matrix world = matrix_.then(parentWorld);
   ColorTransform own = colorTransform;
@@ -182,11 +179,12 @@ void DisplayObject::renderLayered(RenderContext& rc, const Matrix& world, const 
     outer.alphaMultiplier = ct.alphaMultiplier;
     inner.alphaMultiplier = 1;
   }
-  raster::ThroughLayer(rc.target, box, rc.clip, &outer, blendMode, [&](BitmapData& layer, const Matrix& shift) {
-    RenderContext sub{layer, layer.rect(), rc.smoothing, BlendMode::Normal, rc.cacheArt};
-    render(sub, world.then(shift), inner);
-    for (auto& f : filters) ApplyFilter(layer, f);
-  });
+  raster::ThroughLayer(rc.target, box, rc.clip, &outer, blendMode,
+                       [&](BitmapData& layer, const Matrix& shift) {
+                         RenderContext sub{layer, layer.rect(), rc.smoothing, BlendMode::Normal, rc.cacheArt};
+                         render(sub, world.then(shift), inner);
+                         for (auto& f : filters) ApplyFilter(layer, f);
+                       });
 }
 
 void DisplayObject::render(RenderContext&, const Matrix&, const ColorTransform&) {}
@@ -311,8 +309,7 @@ bool DisplayObjectContainer::hitTestLocal(double lx, double ly) const {
   return ownHit(lx, ly);
 }
 
-void DisplayObjectContainer::render(RenderContext& rc, const Matrix& world,
-                                    const ColorTransform& ct) {
+void DisplayObjectContainer::render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) {
   renderOwn(rc, world, ct);
   auto kids = children_;  // a child's drawing may not change the list, but be safe
   for (auto& c : kids) c->renderTree(rc, world, ct);
@@ -345,7 +342,8 @@ Stage::Stage(int width, int height) : width_(width), height_(height) {
   // Playing clips move on before the enter-frame broadcast; the actions of
   // the frames they reached run after it.
   auto pending = std::make_shared<std::vector<MovieClip::PendingAction>>();
-  addFrameHook(FramePhase::BeforeEnterFrame, [this, pending] { MovieClip::AdvanceTimelines(*this, *pending); });
+  addFrameHook(FramePhase::BeforeEnterFrame,
+               [this, pending] { MovieClip::AdvanceTimelines(*this, *pending); });
   addFrameHook(FramePhase::AfterEnterFrame, [pending] { MovieClip::RunFrameActions(*pending); });
 }
 
@@ -353,9 +351,7 @@ Stage::~Stage() { std::erase(Stages(), this); }
 
 Stage* Stage::Current() { return Stages().empty() ? nullptr : Stages().back(); }
 
-void Stage::SetOnStageHook(std::function<void(DisplayObject&)> hook) {
-  OnStageHook() = std::move(hook);
-}
+void Stage::SetOnStageHook(std::function<void(DisplayObject&)> hook) { OnStageHook() = std::move(hook); }
 
 DisplayObject* Stage::focus() const { return focus_.lock().get(); }
 
@@ -494,9 +490,7 @@ void Stage::deliverMouseWheel(int delta, double x, double y) {
   DispatchMouse(t, EventType::MOUSE_WHEEL, true, x, y, buttonDown_, nullptr, delta);
 }
 
-void Stage::addFrameHook(FramePhase phase, Hook hook) {
-  hooks_[size_t(phase)].push_back(std::move(hook));
-}
+void Stage::addFrameHook(FramePhase phase, Hook hook) { hooks_[size_t(phase)].push_back(std::move(hook)); }
 
 void Stage::advanceFrame() {
   for (auto& h : hooks_[size_t(FramePhase::BeforeEnterFrame)]) h();

@@ -25,8 +25,8 @@ enum class BlendMode { Normal, Add, Layer, Overlay, Multiply, Screen, Erase, Alp
 // Where a frame of the tree is drawn.
 struct RenderContext {
   BitmapData& target;
-  Rectangle clip;       // in target pixels
-  bool smoothing = true;  // the stage's quality
+  Rectangle clip;                       // in target pixels
+  bool smoothing = true;                // the stage's quality
   BlendMode blend = BlendMode::Normal;  // how a leaf's pixels meet the target
   // Vector art may keep rasters between frames (the stage's drawing); a
   // one-off draw into a bitmap rasterises afresh.
@@ -40,7 +40,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
   std::string name;
   bool visible = true;
-  double alpha = 1;               // multiplies colorTransform's alpha multiplier
+  double alpha = 1;  // multiplies colorTransform's alpha multiplier
   ColorTransform colorTransform;
   BlendMode blendMode = BlendMode::Normal;
   bool mouseEnabled = true;  // for interactive objects

@@ -37,13 +37,11 @@ void EventDispatcher::removeEventListeners(std::string_view type) {
 }
 
 bool EventDispatcher::hasEventListener(std::string_view type) const {
-  return std::any_of(listeners_.begin(), listeners_.end(),
-                     [type](const Entry& e) { return e.type == type; });
+  return std::any_of(listeners_.begin(), listeners_.end(), [type](const Entry& e) { return e.type == type; });
 }
 
 bool EventDispatcher::isRegistered(ListenerId id) const {
-  return std::any_of(listeners_.begin(), listeners_.end(),
-                     [id](const Entry& e) { return e.id == id; });
+  return std::any_of(listeners_.begin(), listeners_.end(), [id](const Entry& e) { return e.id == id; });
 }
 
 void EventDispatcher::updateFrameRegistration() {

@@ -121,7 +121,7 @@ class EventDispatcher {
 
   std::vector<Entry> listeners_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed
-  std::shared_ptr<EventDispatcher*> frameSlot_;  // set while listening for enter-frame
+  std::shared_ptr<EventDispatcher*> frameSlot_;                 // set while listening for enter-frame
 };
 
 }  // namespace pf

@@ -50,7 +50,8 @@ void DropShadow(BitmapData& bmp, const DropShadowFilter& f) {
     BoxPass(a, w, h, ry, false);
   }
   double angle = f.angle * kPi / 180;
-  int ox = int(std::lround(f.distance * std::cos(angle))), oy = int(std::lround(f.distance * std::sin(angle)));
+  int ox = int(std::lround(f.distance * std::cos(angle))),
+      oy = int(std::lround(f.distance * std::sin(angle)));
   double k = std::max(0.0, f.strength) * std::clamp(f.alpha, 0.0, 1.0);
   std::uint32_t rgb = f.color & 0xFFFFFF;
   std::vector<std::uint32_t> out(a.size());

@@ -136,9 +136,8 @@ struct ColorTransform {
   double redOffset = 0, greenOffset = 0, blueOffset = 0, alphaOffset = 0;
 
   bool isIdentity() const {
-    return redMultiplier == 1 && greenMultiplier == 1 && blueMultiplier == 1 &&
-           alphaMultiplier == 1 && redOffset == 0 && greenOffset == 0 && blueOffset == 0 &&
-           alphaOffset == 0;
+    return redMultiplier == 1 && greenMultiplier == 1 && blueMultiplier == 1 && alphaMultiplier == 1 &&
+           redOffset == 0 && greenOffset == 0 && blueOffset == 0 && alphaOffset == 0;
   }
   // This transform applied after inner (as a child's inside its parent's).
   ColorTransform then(const ColorTransform& outer) const {

@@ -46,7 +46,8 @@ void AddCurve(Box& box, Point p0, Point c, Point p1, double pad) {
   for (double t : {extreme(p0.x, c.x, p1.x), extreme(p0.y, c.y, p1.y)}) {
     if (!(t > 0 && t < 1)) continue;
     double u = 1 - t;
-    box.add(u * u * p0.x + 2 * u * t * c.x + t * t * p1.x, u * u * p0.y + 2 * u * t * c.y + t * t * p1.y, pad);
+    box.add(u * u * p0.x + 2 * u * t * c.x + t * t * p1.x, u * u * p0.y + 2 * u * t * c.y + t * t * p1.y,
+            pad);
   }
 }
 
@@ -330,13 +331,13 @@ void Graphics::render(RenderContext& rc, const Matrix& world, const ColorTransfo
     return;
   }
   // Colour and blend apply to the finished picture.
-  raster::ThroughLayer(rc.target, world.transformRect(bounds(true)).inflated(1, 1), rc.clip, &ct, rc.blend,
-                       [&](BitmapData& layer, const Matrix& shift) {
-                         cairo_t* cr = raster::CreateCairo(layer, {0, 0, layer.width(), layer.height()},
-                                                           world.then(shift));
-                         replay(cr);
-                         cairo_destroy(cr);
-                       });
+  raster::ThroughLayer(
+      rc.target, world.transformRect(bounds(true)).inflated(1, 1), rc.clip, &ct, rc.blend,
+      [&](BitmapData& layer, const Matrix& shift) {
+        cairo_t* cr = raster::CreateCairo(layer, {0, 0, layer.width(), layer.height()}, world.then(shift));
+        replay(cr);
+        cairo_destroy(cr);
+      });
 }
 
 }  // namespace pf

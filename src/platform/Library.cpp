@@ -139,9 +139,8 @@ std::string Property(const pugi::xml_node& el, const char* name) {
 
 bool Colour(const std::string& text, std::uint32_t& rgb) {
   static const std::map<std::string, std::uint32_t> kNamed = {
-      {"black", 0x000000}, {"white", 0xFFFFFF}, {"red", 0xFF0000},    {"green", 0x008000},
-      {"blue", 0x0000FF},  {"yellow", 0xFFFF00}, {"orange", 0xFFA500}, {"grey", 0x808080},
-      {"gray", 0x808080}};
+      {"black", 0x000000},  {"white", 0xFFFFFF},  {"red", 0xFF0000},  {"green", 0x008000}, {"blue", 0x0000FF},
+      {"yellow", 0xFFFF00}, {"orange", 0xFFA500}, {"grey", 0x808080}, {"gray", 0x808080}};
   if (auto it = kNamed.find(text); it != kNamed.end()) {
     rgb = it->second;
     return true;
@@ -187,7 +186,9 @@ std::string Collapse(const std::string& s) {
   return out;
 }
 
-bool IsTrue(const pugi::xml_node& el, const char* attr) { return std::string(el.attribute(attr).value()) == "true"; }
+bool IsTrue(const pugi::xml_node& el, const char* attr) {
+  return std::string(el.attribute(attr).value()) == "true";
+}
 
 bool IsSpecial(const pugi::xml_node& el) {
   return el.attribute("tw:clip") || el.attribute("tw:marker") || std::strcmp(el.name(), "text") == 0;
@@ -351,7 +352,8 @@ struct Reader {
       out.kind = K::Play;
       return true;
     }
-    for (auto [fn, kind] : {std::pair{"gotoAndStop(", K::GotoAndStop}, std::pair{"gotoAndPlay(", K::GotoAndPlay}}) {
+    for (auto [fn, kind] :
+         {std::pair{"gotoAndStop(", K::GotoAndStop}, std::pair{"gotoAndPlay(", K::GotoAndPlay}}) {
       std::string f = fn;
       if (!text.starts_with(f) || !text.ends_with(")")) continue;
       std::string arg = text.substr(f.size(), text.size() - f.size() - 1);
@@ -523,8 +525,8 @@ struct Reader {
     pugi::xml_document doc;
     pugi::xml_parse_result res = doc.load_buffer(svg.data(), svg.size());
     if (!res) {
-      fail(std::string("not well-formed XML (") + res.description() + " at byte " + std::to_string(res.offset) +
-           ")");
+      fail(std::string("not well-formed XML (") + res.description() + " at byte " +
+           std::to_string(res.offset) + ")");
       return nullptr;
     }
     pugi::xml_node root = doc.document_element();
@@ -578,7 +580,8 @@ struct Reader {
     for (auto& [gi, node] : order) {
       const Group& grp = cls->groups[gi];
       if (grp.first > expect) return fail("frame " + std::to_string(expect) + " is missing"), nullptr;
-      if (grp.first < expect) return fail("frame " + std::to_string(grp.first) + " is in two groups"), nullptr;
+      if (grp.first < expect)
+        return fail("frame " + std::to_string(grp.first) + " is in two groups"), nullptr;
       expect = grp.last + 1;
     }
     cls->totalFrames = expect - 1;
@@ -768,8 +771,9 @@ bool CheckChildren(std::string_view name, std::vector<std::string>& chain, std::
     for (auto& it : g.items) {
       if (it.kind != clip::Item::Kind::Clip) continue;
       if (!Has(it.className)) {
-        if (error) *error = std::string(name) + ": frame " + std::to_string(g.first) + " places \"" + it.className +
-                            "\", which the library lacks";
+        if (error)
+          *error = std::string(name) + ": frame " + std::to_string(g.first) + " places \"" + it.className +
+                   "\", which the library lacks";
         return false;
       }
       if (std::find(chain.begin(), chain.end(), it.className) != chain.end()) {

@@ -142,12 +142,12 @@ bool IsAffine(const ColorTransform& ct) {
 CtAffine MakeAffine(const ColorTransform& ct) {
   auto k = [](double v) { return int(std::lround(v * 256)); };
   auto o = [](double v) { return int(std::lround(v * 256 / 255)); };
-  CtAffine a{{k(ct.blueMultiplier), k(ct.greenMultiplier), k(ct.redMultiplier)},
-             {o(ct.blueOffset), o(ct.greenOffset), o(ct.redOffset)},
-             k(ct.alphaMultiplier)
+  CtAffine a {
+    {k(ct.blueMultiplier), k(ct.greenMultiplier), k(ct.redMultiplier)},
+        {o(ct.blueOffset), o(ct.greenOffset), o(ct.redOffset)}, k(ct.alphaMultiplier)
 #if TW_SSE2
-             ,
-             _mm_setzero_si128(), _mm_setzero_si128()
+                                                                    ,
+        _mm_setzero_si128(), _mm_setzero_si128()
 #endif
   };
 #if TW_SSE2
@@ -239,7 +239,8 @@ inline void OverSpan(std::uint32_t* d, const std::uint32_t* s, int n) {
 // the pairs may overlap.
 inline void OverPairs(std::uint32_t* d, const std::uint32_t* s, int p, int q) {
   auto pair = [](const std::uint32_t* at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)); };
-  __m128i r = Over4(_mm_unpacklo_epi64(pair(s + p), pair(s + q)), _mm_unpacklo_epi64(pair(d + p), pair(d + q)));
+  __m128i r =
+      Over4(_mm_unpacklo_epi64(pair(s + p), pair(s + q)), _mm_unpacklo_epi64(pair(d + p), pair(d + q)));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(d + q), _mm_unpackhi_epi64(r, r));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(d + p), r);
 }
@@ -249,11 +250,15 @@ inline void OverPairs(std::uint32_t* d, const std::uint32_t* s, int p, int q) {
 inline __m128i Bilerp(std::uint32_t t00, std::uint32_t t10, std::uint32_t t01, std::uint32_t t11, int fx,
                       int fy) {
   const __m128i zero = _mm_setzero_si128();
-  __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(t00)), _mm_cvtsi32_si128(int(t10))), zero);
-  __m128i bot = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(t01)), _mm_cvtsi32_si128(int(t11))), zero);
-  __m128i v = _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bot, top), _mm_set1_epi16(short(fy))), 7));
+  __m128i top =
+      _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(t00)), _mm_cvtsi32_si128(int(t10))), zero);
+  __m128i bot =
+      _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(t01)), _mm_cvtsi32_si128(int(t11))), zero);
+  __m128i v = _mm_add_epi16(
+      top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bot, top), _mm_set1_epi16(short(fy))), 7));
   __m128i right = _mm_srli_si128(v, 8);
-  return _mm_add_epi16(v, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, v), _mm_set1_epi16(short(fx))), 7));
+  return _mm_add_epi16(
+      v, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, v), _mm_set1_epi16(short(fx))), 7));
 }
 
 // The same from the two texel pairs as loaded together (left in the low
@@ -262,9 +267,11 @@ inline __m128i BilerpPairs(std::uint64_t top, std::uint64_t bot, int fx, int fy)
   const __m128i zero = _mm_setzero_si128();
   __m128i t = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(top)), zero);
   __m128i b = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(bot)), zero);
-  __m128i v = _mm_add_epi16(t, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, t), _mm_set1_epi16(short(fy))), 7));
+  __m128i v =
+      _mm_add_epi16(t, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, t), _mm_set1_epi16(short(fy))), 7));
   __m128i right = _mm_srli_si128(v, 8);
-  return _mm_add_epi16(v, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, v), _mm_set1_epi16(short(fx))), 7));
+  return _mm_add_epi16(
+      v, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, v), _mm_set1_epi16(short(fx))), 7));
 }
 
 // A sample in lanes over one destination pixel. No branch: the arithmetic
@@ -279,15 +286,19 @@ inline std::uint32_t OverLanes(__m128i h, std::uint32_t d) {
 }
 
 template <class Ct>
-constexpr bool kLaneCt = std::is_same_v<Ct, CtNone> || std::is_same_v<Ct, CtScale> || std::is_same_v<Ct, CtAffine>;
+constexpr bool kLaneCt =
+    std::is_same_v<Ct, CtNone> || std::is_same_v<Ct, CtScale> || std::is_same_v<Ct, CtAffine>;
 
-inline __m128i Lanes(std::uint32_t p) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p)), _mm_setzero_si128()); }
+inline __m128i Lanes(std::uint32_t p) {
+  return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p)), _mm_setzero_si128());
+}
 
 template <class Ct>
 inline __m128i CtLanes(const Ct& ct, __m128i h) {
   if constexpr (std::is_same_v<Ct, CtScale>) {
-    return _mm_srli_epi16(
-        _mm_mullo_epi16(h, _mm_setr_epi16(short(ct.fb), short(ct.fg), short(ct.fr), short(ct.fa), 0, 0, 0, 0)), 8);
+    return _mm_srli_epi16(_mm_mullo_epi16(h, _mm_setr_epi16(short(ct.fb), short(ct.fg), short(ct.fr),
+                                                            short(ct.fa), 0, 0, 0, 0)),
+                          8);
   } else if constexpr (std::is_same_v<Ct, CtAffine>) {
     __m128i a = _mm_shufflelo_epi16(h, 0xFF);
     __m128i v = _mm_madd_epi16(_mm_unpacklo_epi16(h, a), ct.weights);
@@ -302,14 +313,17 @@ inline __m128i CtLanes(const Ct& ct, __m128i h) {
 template <class Ct>
 inline __m128i CtLanes2(const Ct& ct, __m128i h) {
   if constexpr (std::is_same_v<Ct, CtScale>) {
-    return _mm_srli_epi16(_mm_mullo_epi16(h, _mm_setr_epi16(short(ct.fb), short(ct.fg), short(ct.fr), short(ct.fa),
-                                                            short(ct.fb), short(ct.fg), short(ct.fr), short(ct.fa))),
-                          8);
+    return _mm_srli_epi16(
+        _mm_mullo_epi16(h, _mm_setr_epi16(short(ct.fb), short(ct.fg), short(ct.fr), short(ct.fa),
+                                          short(ct.fb), short(ct.fg), short(ct.fr), short(ct.fa))),
+        8);
   } else if constexpr (std::is_same_v<Ct, CtAffine>) {
     __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(h, 0xFF), 0xFF);
     __m128i round = _mm_set1_epi32(128);
-    __m128i lo = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(h, a), ct.weights), round), 8);
-    __m128i hi = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(h, a), ct.weights), round), 8);
+    __m128i lo =
+        _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(h, a), ct.weights), round), 8);
+    __m128i hi =
+        _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(h, a), ct.weights), round), 8);
     __m128i c = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(lo, hi), _mm_setzero_si128()), a);
     return _mm_srli_epi16(_mm_mullo_epi16(c, ct.alphaScale), 8);
   } else {
@@ -380,8 +394,8 @@ void LimitSpan(double u0, double du, double lo, double hi, double& xa, double& x
 
 // Nearest sampling: each pixel takes the texel under its centre.
 template <class Ct, class Bl>
-void DrawNearest(BitmapData& dst, const BitmapData& src, const Matrix& inv, const PixelRect& area, const Ct& ct,
-                 const Bl& bl, bool skipZero) {
+void DrawNearest(BitmapData& dst, const BitmapData& src, const Matrix& inv, const PixelRect& area,
+                 const Ct& ct, const Bl& bl, bool skipZero) {
   Source s{src.data(), src.width(), src.height()};
   const std::int64_t du = ToFixed(inv.a), dv = ToFixed(inv.b);
   for (int y = area.y0; y < area.y1; y++) {
@@ -413,8 +427,8 @@ void DrawNearest(BitmapData& dst, const BitmapData& src, const Matrix& inv, cons
 // is cut into edges, where the four texels are checked against the bitmap,
 // and an interior, where they need no check.
 template <class Ct, class Bl>
-void DrawBilinear(BitmapData& dst, const BitmapData& src, const Matrix& inv, const PixelRect& area, const Ct& ct,
-                  const Bl& bl, bool skipZero) {
+void DrawBilinear(BitmapData& dst, const BitmapData& src, const Matrix& inv, const PixelRect& area,
+                  const Ct& ct, const Bl& bl, bool skipZero) {
   Source s{src.data(), src.width(), src.height()};
   const double w = s.w, h = s.h;
   const std::int64_t du = ToFixed(inv.a), dv = ToFixed(inv.b);
@@ -678,8 +692,8 @@ PixelRect EnclosingPixels(const Rectangle& r) {
 
 int Snap(double v) { return ClampToInt(std::ceil(v - 0.5)); }
 
-void Draw(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTransform* ct,
-          BlendMode blend, const PixelRect& clip, bool smoothing) {
+void Draw(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTransform* ct, BlendMode blend,
+          const PixelRect& clip, bool smoothing) {
   if (src.width() == 0 || src.height() == 0 || dst.width() == 0) return;
   PixelRect full{0, 0, dst.width(), dst.height()};
   PixelRect area = clip.intersect(full);
@@ -724,7 +738,8 @@ void Copy(BitmapData& dst, const BitmapData& src, const PixelRect& srcArea, int 
   PixelRect s = srcArea.intersect({0, 0, src.width(), src.height()});
   if (s.empty()) return;
   int ox = dx - s.x0, oy = dy - s.y0;  // source pixel (u, v) lands on (u + ox, v + oy)
-  PixelRect d = PixelRect{s.x0 + ox, s.y0 + oy, s.x1 + ox, s.y1 + oy}.intersect({0, 0, dst.width(), dst.height()});
+  PixelRect d =
+      PixelRect{s.x0 + ox, s.y0 + oy, s.x1 + ox, s.y1 + oy}.intersect({0, 0, dst.width(), dst.height()});
   if (d.empty()) return;
   if (merge) {
     const RunTable* runs = src.runs();

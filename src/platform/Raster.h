@@ -37,8 +37,8 @@ PixelRect EnclosingPixels(const Rectangle& r);
 int Snap(double v);
 
 // Draws src into dst: source pixel p lands at m * p. ct may be null.
-void Draw(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTransform* ct,
-          BlendMode blend, const PixelRect& clip, bool smoothing);
+void Draw(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTransform* ct, BlendMode blend,
+          const PixelRect& clip, bool smoothing);
 
 // Copies src's pixels srcArea (in src coordinates) to dst with their top
 // left at (dx, dy), composited by alpha when merge is set, else replacing.

@@ -62,7 +62,8 @@ bool WriteWav(const Sound& sound, const std::string& path, std::string* error) {
     return false;
   }
   auto u32 = [&](std::uint32_t v) {
-    unsigned char b[4] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
+    unsigned char b[4] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16),
+                          std::uint8_t(v >> 24)};
     std::fwrite(b, 1, 4, f);
   };
   auto u16 = [&](std::uint16_t v) {

@@ -97,8 +97,8 @@ class Mixer : public std::enable_shared_from_this<Mixer> {
   // kLoopForever: until stopped). Null when no voice is free or there is no
   // sound. A new channel is heard from the next update() on, with whatever
   // volume and pan it has by then.
-  std::shared_ptr<SoundChannel> play(std::shared_ptr<const Sound> sound, std::int64_t times,
-                                     double volume, double pan);
+  std::shared_ptr<SoundChannel> play(std::shared_ptr<const Sound> sound, std::int64_t times, double volume,
+                                     double pan);
   // A sound whose frames come from the source, asked for a first block now
   // and for more in each update() while fewer than a few blocks are queued.
   std::shared_ptr<SoundChannel> playDynamic(SampleSource source, double volume, double pan);
@@ -153,13 +153,13 @@ class Mixer : public std::enable_shared_from_this<Mixer> {
   void mixVoice(Voice& v, float* out, int frames);
 
   mutable std::mutex mu_;
-  std::vector<Voice> voices_;   // guarded by mu_
+  std::vector<Voice> voices_;  // guarded by mu_
   // Guarded by mu_: voices that reached Done, with their serials; room for
   // every voice is reserved, so the output thread never allocates.
   std::vector<std::pair<int, std::uint32_t>> finished_;
-  std::vector<Slot> game_;      // game thread only
+  std::vector<Slot> game_;  // game thread only
   std::uint32_t nextSerial_ = 1;
-  std::vector<float> scratch_;  // game thread: one block of a dynamic sound
+  std::vector<float> scratch_;                        // game thread: one block of a dynamic sound
   std::vector<std::pair<int, std::uint32_t>> ended_;  // game thread: update()'s copy
 };
 

@@ -60,9 +60,9 @@ struct Layer {
   std::optional<double> base;
   Curve pitch{{{1, 0}}, true};
   bool hasPitch = false;
-  Curve env;               // absolute amplitude points, or
+  Curve env;                 // absolute amplitude points, or
   std::optional<Adsr> adsr;  // attack, decay, sustain, release around a held note
-  double dur = 0.2;        // effects: how long an adsr note is held
+  double dur = 0.2;          // effects: how long an adsr note is held
   double vol = 1, pan = 0, at = 0;
   double vibRate = 0, vibDepth = 0;
   Curve lp{{}, true}, hp{{}, true}, bp{{}, true};
@@ -326,7 +326,8 @@ struct Parser {
   bool seconds(std::string_view key, double v) {
     return v <= kMaxSeconds || fail(std::string(key) + ": " + TimesTooLong);
   }
-  static inline const std::string TimesTooLong = "times are at most " + std::to_string(int(kMaxSeconds)) + " s";
+  static inline const std::string TimesTooLong =
+      "times are at most " + std::to_string(int(kMaxSeconds)) + " s";
 
   bool numbers(std::string_view key, std::string_view text, std::size_t count, double* out) {
     auto parts = Split(text, ',');
@@ -347,7 +348,8 @@ struct Parser {
     for (auto part : Split(text, ',')) {
       auto atSign = part.find('@');
       auto v = Num(part.substr(0, atSign));
-      std::optional<double> t = atSign == std::string_view::npos ? std::optional<double>(0) : Num(part.substr(atSign + 1));
+      std::optional<double> t =
+          atSign == std::string_view::npos ? std::optional<double>(0) : Num(part.substr(atSign + 1));
       if (!v || !t) return fail(std::string(key) + ": bad point '" + std::string(part) + "'");
       if (*t < last) return fail(std::string(key) + ": times go back at '" + std::string(part) + "'");
       if (!seconds(key, *t)) return false;
@@ -366,12 +368,18 @@ struct Parser {
       auto key = w.substr(0, eq), val = w.substr(eq + 1);
       double v[4];
       if (key == "wave") {
-        if (val == "sine") l.wave = Wave::Sine;
-        else if (val == "triangle") l.wave = Wave::Triangle;
-        else if (val == "square") l.wave = Wave::Square;
-        else if (val == "saw") l.wave = Wave::Saw;
-        else if (val == "noise") l.wave = Wave::Noise;
-        else return fail("unknown wave '" + std::string(val) + "'");
+        if (val == "sine")
+          l.wave = Wave::Sine;
+        else if (val == "triangle")
+          l.wave = Wave::Triangle;
+        else if (val == "square")
+          l.wave = Wave::Square;
+        else if (val == "saw")
+          l.wave = Wave::Saw;
+        else if (val == "noise")
+          l.wave = Wave::Noise;
+        else
+          return fail("unknown wave '" + std::string(val) + "'");
       } else if (key == "pitch") {
         if (!curve(key, val, l.pitch)) return false;
         l.hasPitch = true;
@@ -381,7 +389,8 @@ struct Parser {
       } else if (key == "adsr") {
         if (!numbers(key, val, 4, v)) return false;
         if (!seconds(key, v[0]) || !seconds(key, v[1]) || !seconds(key, v[3])) return false;
-        l.adsr = Adsr{std::max(v[0], 0.0), std::max(v[1], 0.0), std::clamp(v[2], 0.0, 1.0), std::max(v[3], 0.0)};
+        l.adsr =
+            Adsr{std::max(v[0], 0.0), std::max(v[1], 0.0), std::clamp(v[2], 0.0, 1.0), std::max(v[3], 0.0)};
       } else if (key == "vib") {
         if (!numbers(key, val, 2, v)) return false;
         l.vibRate = v[0];
@@ -399,16 +408,26 @@ struct Parser {
         if (!curve(key, val, key == "lp" ? l.lp : key == "hp" ? l.hp : l.bp)) return false;
       } else {
         if (!numbers(key, val, 1, v)) return false;
-        if (key == "base") l.base = v[0];
-        else if ((key == "dur" || key == "at") && !seconds(key, v[0])) return false;
-        else if (key == "dur") l.dur = std::max(v[0], 0.0);
-        else if (key == "vol") l.vol = v[0];
-        else if (key == "pan") l.pan = std::clamp(v[0], -1.0, 1.0);
-        else if (key == "at") l.at = std::max(v[0], 0.0);
-        else if (key == "q") l.q = v[0];
-        else if (key == "duty") l.duty = std::clamp(v[0], 0.01, 0.99);
-        else if (key == "seed") l.seed = std::uint32_t(std::clamp(v[0], 0.0, 4294967295.0));
-        else return fail("unknown key '" + std::string(key) + "'");
+        if (key == "base")
+          l.base = v[0];
+        else if ((key == "dur" || key == "at") && !seconds(key, v[0]))
+          return false;
+        else if (key == "dur")
+          l.dur = std::max(v[0], 0.0);
+        else if (key == "vol")
+          l.vol = v[0];
+        else if (key == "pan")
+          l.pan = std::clamp(v[0], -1.0, 1.0);
+        else if (key == "at")
+          l.at = std::max(v[0], 0.0);
+        else if (key == "q")
+          l.q = v[0];
+        else if (key == "duty")
+          l.duty = std::clamp(v[0], 0.01, 0.99);
+        else if (key == "seed")
+          l.seed = std::uint32_t(std::clamp(v[0], 0.0, 4294967295.0));
+        else
+          return fail("unknown key '" + std::string(key) + "'");
       }
     }
     if (l.adsr == std::nullopt && l.env.pts.empty()) return fail("a layer needs env= or adsr=");
@@ -422,8 +441,10 @@ std::optional<int> NoteNumber(std::string_view t) {
   if (t.size() < 2 || t[0] < 'A' || t[0] > 'G') return std::nullopt;
   int n = kFromC[t[0] - 'A'];
   std::size_t i = 1;
-  if (t[i] == '#') n++, i++;
-  else if (t[i] == 'b') n--, i++;
+  if (t[i] == '#')
+    n++, i++;
+  else if (t[i] == 'b')
+    n--, i++;
   if (i + 1 != t.size() || t[i] < '0' || t[i] > '8') return std::nullopt;
   return (t[i] - '0' + 1) * 12 + n;  // MIDI number: C4 = 60
 }
@@ -444,7 +465,7 @@ std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error,
     ps.fail(why);
     return nullptr;
   };
-  std::vector<Layer> layers;                         // an effect's layers
+  std::vector<Layer> layers;                              // an effect's layers
   std::map<std::string, std::vector<Layer>> instruments;  // music
   std::vector<Pattern> patterns;
   std::optional<double> length;
@@ -454,7 +475,8 @@ std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error,
   std::size_t pos = 0;
   while (pos <= recipe.size()) {
     std::size_t nl = recipe.find('\n', pos);
-    std::string_view line = recipe.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    std::string_view line =
+        recipe.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
     pos = nl == std::string_view::npos ? recipe.size() + 1 : nl + 1;
     ps.line++;
     // A comment starts at a '#' that begins a word ("F#4" is a note).
@@ -509,7 +531,8 @@ std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error,
       if (!one(tempo)) return nullptr;
     } else if (kw == "bars" || kw == "steps") {
       if (!one(v)) return nullptr;
-      if (v < 1 || v > 256 || v != std::floor(v)) return bad(std::string(kw) + " must be a whole number 1..256");
+      if (v < 1 || v > 256 || v != std::floor(v))
+        return bad(std::string(kw) + " must be a whole number 1..256");
       (kw == "bars" ? bars : steps) = int(v);
     } else {
       return bad("unknown line '" + std::string(kw) + "'");
@@ -523,7 +546,8 @@ std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error,
     // Each step a whole number of frames, so the loop is exact.
     const int total = bars * steps;
     const double step = kFs * 240.0 / (tempo * steps);
-    if (step * total > kMaxSeconds * kFs) return bad("the loop is longer than " + std::to_string(int(kMaxSeconds)) + " s");
+    if (step * total > kMaxSeconds * kFs)
+      return bad("the loop is longer than " + std::to_string(int(kMaxSeconds)) + " s");
     if (step < 0.5) return bad("the tempo is too fast: a step is shorter than a frame");
     const auto stepFrames = std::int64_t(std::llround(step));
     const std::int64_t L = stepFrames * total;
@@ -599,7 +623,8 @@ std::shared_ptr<const Sound> Render(std::string_view recipe, std::string* error,
     double end = 0;
     for (auto& l : layers) end = std::max(end, l.at + LayerLength(l, l.dur));
     const double seconds = length.value_or(end);
-    if (seconds > kMaxSeconds) return bad("the sound is longer than " + std::to_string(int(kMaxSeconds)) + " s");
+    if (seconds > kMaxSeconds)
+      return bad("the sound is longer than " + std::to_string(int(kMaxSeconds)) + " s");
     const auto frames = std::int64_t(std::ceil(seconds * kFs));
     if (frames <= 0) return bad("the sound has no length");
     double work = 0;

@@ -97,7 +97,8 @@ class TextField : public DisplayObject {
   void relayout();
   void fitBox();
   // Draws the box and text into target through m, the colours transformed.
-  void paint(BitmapData& target, const Matrix& m, const raster::PixelRect& clip, const ColorTransform& colour);
+  void paint(BitmapData& target, const Matrix& m, const raster::PixelRect& clip,
+             const ColorTransform& colour);
   void typeText(const std::u32string& in);
   void eraseSelection(int dir);
   int indexAt(double lx, double ly) const;

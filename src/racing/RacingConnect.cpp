@@ -1,6 +1,5 @@
-#include "racing/Racing.h"
-
 #include "game/Upcalls.h"
+#include "racing/Racing.h"
 
 void Game_Skelvane3D::ConnectToGame() {
   Upcalls::racingInitGhosts = GhostRecordings::InitOnce;

@@ -3,8 +3,8 @@
 // parameters of its kind. The kind decides what the block writes into the
 // road's segments when the road is built.
 #include <cstdint>
-#include <pugixml.hpp>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 

@@ -1,14 +1,13 @@
-#include "core/EditorDraw.h"
 #include "road/RoadBlocks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
-#include <cmath>
-#include <memory>
-
 #include "core/DisplayObj.h"
+#include "core/EditorDraw.h"
 #include "core/ExternalData.h"
 #include "core/GraphicObjects.h"
 #include "core/Num.h"
@@ -418,7 +417,8 @@ void RoadBlock_Abshill::RenderBlockExtra(const pf::Rectangle& rect, pf::BitmapDa
 }
 
 void RoadBlock_Surface::RenderBlockExtra(const pf::Rectangle& rect, pf::BitmapData&) {
-  const RoadSurfaceDef* surface = RoadData::GetRoadSurfaceByName(objParameters.GetValueString("surface_type"));
+  const RoadSurfaceDef* surface =
+      RoadData::GetRoadSurfaceByName(objParameters.GetValueString("surface_type"));
   if (!surface) return;
   DisplayObj* dobj = GraphicObjects::GetDisplayObjByName(surface->mcName);
   if (!dobj || surface->frame < 0 || surface->frame >= dobj->GetNumFrames()) return;
@@ -441,8 +441,8 @@ void RoadBlock_Billboard::RenderBlockExtra(const pf::Rectangle& rect, pf::Bitmap
   if (!bb || !bb->dobj || bb->frame < 0 || bb->frame >= bb->dobj->GetNumFrames()) return;
   double w = bb->dobj->GetWidth(bb->frame);
   if (!(w > 0)) return;
-  bb->dobj->RenderAtRotScaled_Graphics(bb->frame, Overlay(), rect.x + rect.width / 2, rect.y + rect.height / 2,
-                                       10 / w);
+  bb->dobj->RenderAtRotScaled_Graphics(bb->frame, Overlay(), rect.x + rect.width / 2,
+                                       rect.y + rect.height / 2, 10 / w);
 }
 
 std::unique_ptr<RoadBlockBase> RoadBlock_Create(std::string_view name) {

@@ -1,7 +1,7 @@
 #include "road/S3d.h"
 
-#include "core/Defs.h"
 #include "core/BuildFlags.h"
+#include "core/Defs.h"
 #include "platform/Display.h"
 
 const char* const s3d::vertexShaderSource =

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/DisplayObjFrame.h"
 #include "core/BuildFlags.h"
 #include "core/DisplayObj.h"
+#include "core/DisplayObjFrame.h"
 #include "platform/Trace.h"
 #include "road/S3d.h"
 

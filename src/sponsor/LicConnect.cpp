@@ -1,6 +1,5 @@
-#include "sponsor/Lic.h"
-
 #include "game/Upcalls.h"
+#include "sponsor/Lic.h"
 
 void Lic::ConnectToGame() {
   Upcalls::submitStat = Lic::Vandorel_SubmitStat;

@@ -1,7 +1,7 @@
 #include "ui/PauseMenu.h"
 
-#include "core/KeyReader.h"
 #include "core/AppRoot.h"
+#include "core/KeyReader.h"
 
 void PauseMenu::InitOnce() { paused_ = false; }
 bool PauseMenu::IsPaused() { return paused_; }

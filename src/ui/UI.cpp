@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/AppRoot.h"
 #include "core/Audio.h"
 #include "core/Defs.h"
-#include "core/AppRoot.h"
 #include "platform/MovieClip.h"
 #include "ui/UIScreens.h"
 

@@ -1,5 +1,3 @@
-#include "ui/UI.h"
-
 #include <memory>
 
 #include "game/Upcalls.h"
@@ -7,6 +5,7 @@
 #include "ui/HelpPopups.h"
 #include "ui/HudController.h"
 #include "ui/PauseMenu.h"
+#include "ui/UI.h"
 
 void UI::ConnectToGame() {
   Upcalls::startTransition = [](const std::string& name) { UI::StartTransition(name); };

@@ -67,7 +67,8 @@ TEST(DisplayObj, EmptyFramesLabelsAndQueries) {
                                       "<g tw:frame='3'/>" + Box(-7, -7, 14, 14, 4) +
                                       Box(-8, -8, 16, 16, 5, " tw:label='fifth'"));
   std::int32_t seen = 0;
-  DisplayObj d(clip, 1, 0, [&](pf::MovieClip&) { seen++; }, "frames");
+  DisplayObj d(
+      clip, 1, 0, [&](pf::MovieClip&) { seen++; }, "frames");
   EXPECT_EQ(seen, 5);
   ASSERT_EQ(d.GetNumFrames(), 5);
   EXPECT_EQ(d.GetBitmapData(2), nullptr);
@@ -111,8 +112,9 @@ TEST(DisplayObj, EmptyFramesLabelsAndQueries) {
 
 TEST(DisplayObj, FramesAreCapturedAsDrawnWhateverTheirActions) {
   // Actions that would jump about when played leave the capture alone.
-  auto clip = Clip("dobj_actions", Box(-5, -5, 10, 10, 1, " tw:action='gotoAndPlay(3)'") + Box(-6, -6, 12, 12, 2) +
-                                       Box(-7, -7, 14, 14, 3, " tw:action='gotoAndStop(1)'"));
+  auto clip =
+      Clip("dobj_actions", Box(-5, -5, 10, 10, 1, " tw:action='gotoAndPlay(3)'") + Box(-6, -6, 12, 12, 2) +
+                               Box(-7, -7, 14, 14, 3, " tw:action='gotoAndStop(1)'"));
   DisplayObj d(clip, 1, 2);
   ASSERT_EQ(d.GetNumFrames(), 3);
   EXPECT_EQ(d.GetWidth(0), 10);

@@ -9,10 +9,13 @@
 namespace {
 
 TEST(Ease, EveryCurveRunsFromZeroToOne) {
-  double (*curves[])(double) = {Ease::Linear,    [](double t) { return Ease::Power_In(t); },
+  double (*curves[])(double) = {Ease::Linear,
+                                [](double t) { return Ease::Power_In(t); },
                                 [](double t) { return Ease::Power_Out(t); },
                                 [](double t) { return Ease::Power_InOut(t); },
-                                Ease::Spring_In, Ease::Spring_Out, Ease::Spring_InOut};
+                                Ease::Spring_In,
+                                Ease::Spring_Out,
+                                Ease::Spring_InOut};
   for (auto* curve : curves) {
     EXPECT_DOUBLE_EQ(curve(0), 0);
     EXPECT_DOUBLE_EQ(curve(1), 1);

@@ -13,7 +13,8 @@ struct Registry : ::testing::Test {
         "go_bg",
         "<svg xmlns='http://www.w3.org/2000/svg' xmlns:tw='urn:trundlewick:clip' viewBox='0 0 100 50'>"
         "<g tw:frame='1' tw:label='first'><rect x='0' y='0' width='100' height='50' fill='#3a7bd5'/></g>"
-        "<g tw:frame='2' tw:label='second'><rect x='0' y='0' width='90' height='40' fill='#ffb13b'/></g></svg>",
+        "<g tw:frame='2' tw:label='second'><rect x='0' y='0' width='90' height='40' "
+        "fill='#ffb13b'/></g></svg>",
         &why))
         << why;
     GraphicObjects::InitOnce();
@@ -100,7 +101,8 @@ TEST_F(Registry, AddingANameAgainReplacesItInTheMapOnly) {
 
 TEST_F(Registry, ListOnlyEntries) {
   std::string seen;
-  EXPECT_EQ(GraphicObjects::Create("go_bg", "ignored", 0, [&](pf::MovieClip& mc) { seen = mc.className(); }), 0);
+  EXPECT_EQ(GraphicObjects::Create("go_bg", "ignored", 0, [&](pf::MovieClip& mc) { seen = mc.className(); }),
+            0);
   EXPECT_EQ(seen, "go_bg");
   GraphicObjects::AddDobjEmptyBitmap("ignored", 8, 4, false);
   ASSERT_EQ(GraphicObjects::displayObjs.size(), 3u);

@@ -17,7 +17,8 @@ constexpr int kPlayed = PitchControl::BLOCK_SIZE - PitchControl::kTail;
 // shows which source frame each output frame came from.
 std::shared_ptr<const pf::Sound> Ramp(std::int64_t frames) {
   std::vector<float> pcm(std::size_t(2 * frames));
-  for (std::int64_t k = 0; k < frames; k++) pcm[std::size_t(2 * k)] = float(k), pcm[std::size_t(2 * k + 1)] = -float(k);
+  for (std::int64_t k = 0; k < frames; k++)
+    pcm[std::size_t(2 * k)] = float(k), pcm[std::size_t(2 * k + 1)] = -float(k);
   return std::make_shared<pf::Sound>(std::move(pcm));
 }
 
@@ -68,12 +69,8 @@ TEST_F(PitchControlTest, BlocksStepThroughTheSoundAtTheRate) {
     double positionAfter;
     int firstFramesOfFrame[4];  // source frames of output frames 0, 1, 2, 3
   } cases[] = {
-      {1, 2048, {0, 1, 2, 3}},
-      {0, 0, {0, 0, 0, 0}},
-      {-3, 0, {0, 0, 0, 0}},
-      {0.5, 1024, {0, 0, 1, 1}},
-      {2, 4096, {0, 2, 4, 6}},
-      {1.5, 3072, {0, 1, 3, 4}},
+      {1, 2048, {0, 1, 2, 3}},   {0, 0, {0, 0, 0, 0}},    {-3, 0, {0, 0, 0, 0}},
+      {0.5, 1024, {0, 0, 1, 1}}, {2, 4096, {0, 2, 4, 6}}, {1.5, 3072, {0, 1, 3, 4}},
   };
   for (const auto& c : cases) {
     PitchControl pc("t_ramp");

@@ -44,7 +44,8 @@ TEST(Scene, EveryDrawingPathInOnePicture) {
   critter->RenderAtRotScaled_Xflip(hit, *screen, 200, 310, 0.6, -0.4, nullptr, true);
   const char* labels[] = {"copy", "mirror", "turn + scale", "colour", "additive"};
   for (int i = 0; i < 5; i++) TextRenderer::RenderAt(*screen, 70 + 125 * i, 175, labels[i]);
-  TextRenderer::RenderAt(*screen, 10, 10, "Bitmap font: 0123456789 ABC abc !?", 0, 1, TextRenderer::JUSTIFY_LEFT);
+  TextRenderer::RenderAt(*screen, 10, 10, "Bitmap font: 0123456789 ABC abc !?", 0, 1,
+                         TextRenderer::JUSTIFY_LEFT);
   TextRenderer::RenderAt(*screen, 630, 30, "right-justified", 0, 1, TextRenderer::JUSTIFY_RIGHT);
   pf::ColorTransform gold{1, 0.8, 0.2, 1, 0, 0, 0, 0};
   TextRenderer::RenderAt(*screen, 330, 250, "big and gold", 0, 2, TextRenderer::JUSTIFY_CENTRE, &gold);

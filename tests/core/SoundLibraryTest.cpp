@@ -21,21 +21,55 @@ namespace {
 // the floor animals' hit sounds, the launcher's list, the hero's, the rides'
 // and the screens'.
 const char* const kPlayedNames[] = {
-    "music_menus", "music_ingame", "music_special", "music_boss",
-    "sfx_click", "sfx_transition", "sfx_beep", "sfx_new_record", "sfx_got_achievement",
-    "sfx_cannon_launch_1", "sfx_cannon_launch_2", "sfx_cannon_launch_3", "sfx_cannon_launch_4",
-    "sfx_use_jetpack", "sfx_vellup_failed", "sfx_creature_fail", "sfx_creature_success",
-    "sfx_pig_bounce1", "sfx_pig_bounce2", "sfx_pig_bounce3", "sfx_pig_bounce4", "sfx_pig_bounce5",
-    "sfx_squeak_1", "sfx_squeak_2", "sfx_squeak_3", "sfx_squeak_4", "sfx_squeak_5",
-    "sfx_squeak_1a", "sfx_squeak_2a", "sfx_squeak_3a", "sfx_squeak_4a", "sfx_squeak_5a",
-    "sfx_squeak_1b", "sfx_squeak_2b", "sfx_squeak_3b", "sfx_squeak_4b", "sfx_squeak_5b",
-    "sfx_squeak_1c", "sfx_squeak_2c", "sfx_squeak_3c", "sfx_squeak_4c", "sfx_squeak_5c",
+    "music_menus",
+    "music_ingame",
+    "music_special",
+    "music_boss",
+    "sfx_click",
+    "sfx_transition",
+    "sfx_beep",
+    "sfx_new_record",
+    "sfx_got_achievement",
+    "sfx_cannon_launch_1",
+    "sfx_cannon_launch_2",
+    "sfx_cannon_launch_3",
+    "sfx_cannon_launch_4",
+    "sfx_use_jetpack",
+    "sfx_vellup_failed",
+    "sfx_creature_fail",
+    "sfx_creature_success",
+    "sfx_pig_bounce1",
+    "sfx_pig_bounce2",
+    "sfx_pig_bounce3",
+    "sfx_pig_bounce4",
+    "sfx_pig_bounce5",
+    "sfx_squeak_1",
+    "sfx_squeak_2",
+    "sfx_squeak_3",
+    "sfx_squeak_4",
+    "sfx_squeak_5",
+    "sfx_squeak_1a",
+    "sfx_squeak_2a",
+    "sfx_squeak_3a",
+    "sfx_squeak_4a",
+    "sfx_squeak_5a",
+    "sfx_squeak_1b",
+    "sfx_squeak_2b",
+    "sfx_squeak_3b",
+    "sfx_squeak_4b",
+    "sfx_squeak_5b",
+    "sfx_squeak_1c",
+    "sfx_squeak_2c",
+    "sfx_squeak_3c",
+    "sfx_squeak_4c",
+    "sfx_squeak_5c",
 };
 
 // The volume each effect is played at (the buttons' click and the hit
 // sounds quietly; everything else at full volume); music plays at 0.3.
 double PlayVolume(const std::string& name) {
-  if (name == "sfx_click" || name.starts_with("sfx_pig_bounce") || name.starts_with("sfx_squeak_")) return 0.2;
+  if (name == "sfx_click" || name.starts_with("sfx_pig_bounce") || name.starts_with("sfx_squeak_"))
+    return 0.2;
   return 1;
 }
 
@@ -87,7 +121,8 @@ TEST(SoundLibrary, RendersEachSoundOnceWhilePrewarming) {
   pf::SoundLibrary::Prewarm({"music_boss"});
   auto first = pf::SoundLibrary::Get("music_boss");
   ASSERT_TRUE(first);
-  for (auto& name : pf::SoundLibrary::Names()) EXPECT_EQ(pf::SoundLibrary::Get(name), pf::SoundLibrary::Get(name));
+  for (auto& name : pf::SoundLibrary::Names())
+    EXPECT_EQ(pf::SoundLibrary::Get(name), pf::SoundLibrary::Get(name));
   EXPECT_EQ(pf::SoundLibrary::Get("music_boss"), first);
   EXPECT_FALSE(pf::SoundLibrary::Get("no_such_sound"));
 }
@@ -129,7 +164,8 @@ TEST(SoundLibrary, EveryRecipeRendersCleanly) {
     if (!music) {
       // Starts and ends in silence, so it cannot click.
       EXPECT_LT(std::abs(s.data()[0]) + std::abs(s.data()[1]), 1e-3) << name;
-      EXPECT_LT(std::abs(s.data()[2 * s.frames() - 1]) + std::abs(s.data()[2 * s.frames() - 2]), 1e-3) << name;
+      EXPECT_LT(std::abs(s.data()[2 * s.frames() - 1]) + std::abs(s.data()[2 * s.frames() - 2]), 1e-3)
+          << name;
     } else {
       // The loop's end runs into its start no more steeply than anywhere inside.
       double steepest = 0;

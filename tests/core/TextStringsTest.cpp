@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 #include "core/TextStrings.h"
 #include "platform/Resources.h"
@@ -14,7 +13,8 @@ namespace {
 // more at larger sizes: a line holds width x 10 / size characters.
 class FakeField : public FittedText {
  public:
-  FakeField(std::string text, double size, double width) : text_(std::move(text)), size_(size), width_(width) {}
+  FakeField(std::string text, double size, double width)
+      : text_(std::move(text)), size_(size), width_(width) {}
   std::string text() const override { return text_; }
   void setText(const std::string& t) override { text_ = t; }
   int numLines() const override {
@@ -53,7 +53,8 @@ class TextStringsTest : public ::testing::Test {
 };
 
 TEST_F(TextStringsTest, NotLoadedEveryKeyComesBack) {
-  for (const char* k : {"play game", "Play Game", "", "no such text"}) EXPECT_EQ(TextStrings::GetLocalisedText(k), k);
+  for (const char* k : {"play game", "Play Game", "", "no such text"})
+    EXPECT_EQ(TextStrings::GetLocalisedText(k), k);
   EXPECT_EQ(TextStrings::GetTextString("play game"), nullptr);
   FakeField label("play game", 12, 100);
   TextStrings::SetAnimatedButtonText(&label, "credits");
@@ -140,7 +141,8 @@ TEST_F(TextStringsTest, TheEmbeddedTableHasEveryLanguageOnEveryRow) {
     rows++;
     SCOPED_TRACE(row.attribute("name").value());
     ASSERT_TRUE(row.attribute("name"));
-    for (auto label : TextStrings::languageLabels) EXPECT_TRUE(row.attribute(std::string(label).c_str())) << label;
+    for (auto label : TextStrings::languageLabels)
+      EXPECT_TRUE(row.attribute(std::string(label).c_str())) << label;
     EXPECT_TRUE(row.attribute("nn"));
   }
   EXPECT_GT(rows, 10);

@@ -145,7 +145,9 @@ TEST(Parsers, ColoursPointsAndDigitRows) {
                {"", {}},
                {"3\u00e94", {3, 0, 4}},
                {"\u20ac7\U0001F600", {0, 7, 0}},
-               {"\xff" "5", {0, 5}}};  // a stray byte is one character
+               {"\xff"
+                "5",
+                {0, 5}}};  // a stray byte is one character
   for (const auto& c : cells) EXPECT_EQ(Utils::HexArrayFromString(c.text), c.want) << c.text;
   EXPECT_EQ(Utils::RemoveWhiteSpace("a b c"), "ab c");
 }

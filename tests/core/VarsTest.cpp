@@ -3,12 +3,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <pugixml.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
-
-#include <pugixml.hpp>
 
 #include "core/Num.h"
 #include "core/Vars.h"
@@ -42,8 +41,8 @@ TEST_F(VarsTest, ReadsValuesAsNumbersAndIntegers) {
     double number;  // NaN: not a number
     std::int32_t integer;
   } cases[] = {
-      {"zero", 0, 0},   {"two", 2, 2},     {"pos", 2.7, 2},     {"neg", -2.7, -2},       {"blank", 12, 12},
-      {"empty", 0, 0},  {"word", NAN, 0},  {"texty", 7, 7},     {"novalue", 0, 0},
+      {"zero", 0, 0},  {"two", 2, 2},    {"pos", 2.7, 2}, {"neg", -2.7, -2}, {"blank", 12, 12},
+      {"empty", 0, 0}, {"word", NAN, 0}, {"texty", 7, 7}, {"novalue", 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,7 +71,8 @@ TEST_F(VarsTest, LoadingTracesOneLinePerVariableInOrder) {
                            <other name="skipped" />
                            <variable name="b" type="number" value="0.5" />
                            <variable name="c" type="word" value="x y" /></data>)");
-  EXPECT_EQ(trace.lines(), (std::vector<std::string>{"VAR gravity number 2", "VAR b number 0.5", "VAR c word x y"}));
+  EXPECT_EQ(trace.lines(),
+            (std::vector<std::string>{"VAR gravity number 2", "VAR b number 0.5", "VAR c word x y"}));
 }
 
 TEST_F(VarsTest, AMissingNameIsReportedOnceAndReadsAsZero) {
@@ -103,7 +103,8 @@ TEST_F(VarsTest, TheEmbeddedDocumentHoldsOnlyNumbersUnderDistinctNames) {
 // the five names the boss builds at run time.
 TEST_F(VarsTest, TheDocumentHoldsEveryNameTheCodeReads) {
   const std::regex call(R"(Vars::GetVar(?:AsNumber|AsInt|AsString)?\(\s*"([^"]*)\")");
-  std::set<std::string> wanted = {"boss_speed_1", "boss_speed_2", "boss_speed_3", "boss_speed_4", "boss_speed_5"};
+  std::set<std::string> wanted = {"boss_speed_1", "boss_speed_2", "boss_speed_3", "boss_speed_4",
+                                  "boss_speed_5"};
   std::set<std::string> read;
   namespace fs = std::filesystem;
   for (auto& e : fs::recursive_directory_iterator(fs::path(testing_support::SourceDir()) / "src")) {
@@ -120,7 +121,8 @@ TEST_F(VarsTest, TheDocumentHoldsEveryNameTheCodeReads) {
   wanted.insert(read.begin(), read.end());
 
   Vars::InitOnce();
-  for (const auto& name : wanted) EXPECT_NE(Vars::GetVar(name), nullptr) << name << " is not in " << Vars::path;
+  for (const auto& name : wanted)
+    EXPECT_NE(Vars::GetVar(name), nullptr) << name << " is not in " << Vars::path;
 }
 
 }  // namespace

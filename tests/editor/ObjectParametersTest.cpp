@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/ExternalData.h"
+#include "core/ObjectParameters.h"
 #include "editor/PhysEditor.h"
 #include "game/Game.h"
-#include "core/ObjectParameters.h"
 #include "road/RoadBlocks.h"
 
 namespace {

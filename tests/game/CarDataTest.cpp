@@ -56,7 +56,8 @@ TEST(CarDataTest, SavedTrackLevelsChangeTheHandlingAtTheNextLevelStart) {
   EXPECT_NEAR(CarData::turboMaxVel, 2, 1e-12);
 
   CarData::ResetEverything();
-  Restore(R"({"colors": [5, 5, 5, 5], "upgradelevels0": [9, 9, 9, 9], "upgradelevels1": [], "upgradelevels2": []})");
+  Restore(
+      R"({"colors": [5, 5, 5, 5], "upgradelevels0": [9, 9, 9, 9], "upgradelevels1": [], "upgradelevels2": []})");
   EXPECT_EQ(CarData::GetInfo(0).colorIndex, 0) << "a record without owned is ignored";
   EXPECT_EQ(CarData::GetInfo(0).upgradeLevels[0], 0);
 }

@@ -6,24 +6,24 @@
 #include <cmath>
 #include <memory>
 
+#include "core/AppRoot.h"
 #include "core/DisplayObj.h"
 #include "core/ExternalData.h"
 #include "core/GraphicObjects.h"
-#include "core/AppRoot.h"
 #include "core/MouseControl.h"
-#include "road/RoadBlocks.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/Levels.h"
+#include "game/RoadLayout.h"
+#include "game/RoadObjects.h"
 #include "game/Zones.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "platform/Bitmap.h"
 #include "platform/Graphics.h"
 #include "road/Road.h"
+#include "road/RoadBlocks.h"
 #include "road/RoadData.h"
-#include "game/RoadLayout.h"
-#include "game/RoadObjects.h"
 #include "road/SceneClips.h"
 
 namespace {

@@ -105,12 +105,9 @@ TEST_F(GameVarsTest, MatchThreeNeedsTheTargetsInARow) {
     std::vector<std::int32_t> hits;
     bool awarded;
   } cases[] = {
-      {{3, 5, 3}, true},
-      {{3, 3, 5, 3}, false},   // the second 3 breaks the row and does not start one
-      {{1, 3, 5, 3}, true},    // a miss before the row
-      {{3, 5, 4, 3, 5, 3}, true},
-      {{3, 5}, false},
-      {{3, 5, 3, 9, 9}, true},  // once awarded it stays
+      {{3, 5, 3}, true},          {{3, 3, 5, 3}, false},  // the second 3 breaks the row, starts none
+      {{1, 3, 5, 3}, true},                               // a miss before the row
+      {{3, 5, 4, 3, 5, 3}, true}, {{3, 5}, false},       {{3, 5, 3, 9, 9}, true},  // once awarded it stays
   };
   for (const auto& c : cases) {
     GameVars::InitMatch3();
@@ -202,7 +199,8 @@ TEST_F(GameVarsTest, SavedProgressIsRestoredSoundly) {
       {"a negative best distance", R"({"bestDistance": -40})", [] { EXPECT_EQ(GameVars::bestDistance, 0); }},
       {"a zone past the last", R"({"highestZoneReached": 99})",
        [] { EXPECT_EQ(GameVars::highestZoneReached, Zones::LastPlayZoneIndex()); }},
-      {"a negative zone", R"({"highestZoneReached": -2})", [] { EXPECT_EQ(GameVars::highestZoneReached, 0); }},
+      {"a negative zone", R"({"highestZoneReached": -2})",
+       [] { EXPECT_EQ(GameVars::highestZoneReached, 0); }},
       {"a name with control characters", R"({"playerName": "An\u0007na\r\n\t\u001b[2J\u0085!"})",
        [] { EXPECT_EQ(GameVars::playerName, "Anna[2J!"); }},
       {"a very long name", R"({"playerName": ")" + std::string(500, 'x') + R"("})",
@@ -233,13 +231,20 @@ TEST(GameVarsNames, BrokenTextIsDroppedFromAName) {
     std::string in, out;
   } cases[] = {
       {"Zo\xC3\xAB", "Zo\xC3\xAB"},
-      {"a\xFF" "b", "ab"},
-      {"c\xC3", "c"},         // cut short
-      {"d\xE2\x28\xA1" "e", "d(e"},
-      {"\x7F" "f", "f"},
+      {"a\xFF"
+       "b",
+       "ab"},
+      {"c\xC3", "c"},  // cut short
+      {"d\xE2\x28\xA1"
+       "e",
+       "d(e"},
+      {"\x7F"
+       "f",
+       "f"},
       {"", "PLAYER"},
   };
-  for (const auto& c : cases) EXPECT_EQ(GameVars::CleanPlayerName(c.in), c.out) << testing::PrintToString(c.in);
+  for (const auto& c : cases)
+    EXPECT_EQ(GameVars::CleanPlayerName(c.in), c.out) << testing::PrintToString(c.in);
 }
 
 TEST(GameVarsTables, ColoursAndRacingTables) {

@@ -8,10 +8,10 @@
 
 #include "core/DisplayObj.h"
 #include "core/GraphicObjects.h"
-#include "support/RunFixture.h"
 #include "game/UpgradeItems.h"
 #include "game/Zones.h"
 #include "objects/PhysObjs.h"
+#include "support/RunFixture.h"
 
 namespace {
 
@@ -159,8 +159,9 @@ TEST_F(GenerateTest, ParticlesComeByTheHerosHeightBand) {
   struct Case {
     double y;
     std::set<DisplayObj*> clips;
-  } cases[] = {{0, {lo}},        {-0.33 * 12000, {lo, med}}, {-5000, {med}}, {-0.66 * 12000, {med, hi}},
-               {-12000, {hi}},  {-12001, {}}};
+  } cases[] = {{0, {lo}},      {-0.33 * 12000, {lo, med}},
+               {-5000, {med}}, {-0.66 * 12000, {med, hi}},
+               {-12000, {hi}}, {-12001, {}}};
   for (const auto& c : cases) {
     HeroAt(0, c.y);
     for (int i = 0; i < 40; i++) Game::GenerateObjectsInFront_GenParticle(1000 + i);

@@ -28,10 +28,10 @@ class LevelQueriesTest : public ::testing::Test {
 
 TEST_F(LevelQueriesTest, LinesByType) {
   EXPECT_EQ(Game::GetNearestPathLine(0, 0), 0) << "no path line";
-  AddLine(0, 0, 0);      // 0 polygon
-  AddLine(1, 500, 0);    // 1 path
-  AddLine(1, 100, 0);    // 2 path, nearest to the origin
-  AddLine(1, 100, 0);    // 3 path, as near: the first wins
+  AddLine(0, 0, 0);    // 0 polygon
+  AddLine(1, 500, 0);  // 1 path
+  AddLine(1, 100, 0);  // 2 path, nearest to the origin
+  AddLine(1, 100, 0);  // 3 path, as near: the first wins
   EXPECT_EQ(Game::GetNumLinesByType(1), 3);
   EXPECT_EQ(Game::GetLineListByType(0).size(), 1u);
   EXPECT_EQ(Game::GetNearestPathLine(0, 0), 2);
@@ -61,11 +61,11 @@ TEST_F(LevelQueriesTest, MapGridCells) {
   struct Case {
     std::int32_t x, y, want;
   } cases[] = {
-      {-10, 20, 1}, {0, 20, 2},   {19, 29, 3}, {-19, 30, 4}, {15, 35, 6},
-      {-9, 20, 2},    // -0.9 cuts toward zero: column 0
-      {20, 20, 0},    // column 2: outside
-      {0, 40, 0},     // row 4: outside
-      {0, 0, 0},      // row 0: outside
+      {-10, 20, 1}, {0, 20, 2},  {19, 29, 3},
+      {-19, 30, 4}, {15, 35, 6}, {-9, 20, 2},  // -0.9 cuts toward zero: column 0
+      {20, 20, 0},                             // column 2: outside
+      {0, 40, 0},                              // row 4: outside
+      {0, 0, 0},                               // row 0: outside
   };
   for (const auto& c : cases) EXPECT_EQ(Game::GetMapData(c.x, c.y), c.want) << c.x << "," << c.y;
 

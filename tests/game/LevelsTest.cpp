@@ -7,12 +7,12 @@
 #include <string>
 
 #include "core/ExternalData.h"
-#include "road/RoadBlocks.h"
 #include "game/Game.h"
 #include "game/Levels.h"
-#include "road/Road.h"
-#include "road/RoadData.h"
 #include "game/RoadLayout.h"
+#include "road/Road.h"
+#include "road/RoadBlocks.h"
+#include "road/RoadData.h"
 #include "support/TestSupport.h"
 
 namespace {

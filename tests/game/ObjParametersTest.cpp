@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/ExternalData.h"
+#include "core/ObjParameters.h"
 #include "game/EdObj.h"
 #include "game/Game.h"
-#include "core/ObjParameters.h"
 
 namespace {
 

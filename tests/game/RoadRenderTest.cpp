@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "game/RoadObjects.h"
 #include "objects/GameObj.h"
 #include "platform/Bitmap.h"
-#include "game/RoadObjects.h"
 #include "road/RoadFixture.h"
 #include "road/RoadRender.h"
 #include "road/SceneClips.h"

@@ -9,10 +9,10 @@
 
 #include "game/Game.h"
 #include "game/GameVars.h"
+#include "game/RoadObjects.h"
 #include "game/Zones.h"
 #include "objects/GameObj.h"
 #include "platform/Bitmap.h"
-#include "game/RoadObjects.h"
 #include "road/RoadFixture.h"
 #include "road/RoadRender.h"
 #include "road/SceneClips.h"

@@ -8,10 +8,10 @@
 
 #include "core/DisplayObj.h"
 #include "core/GraphicObjects.h"
-#include "support/RunFixture.h"
 #include "game/Zones.h"
 #include "objects/PhysObjs.h"
 #include "platform/Library.h"
+#include "support/RunFixture.h"
 
 namespace {
 

@@ -62,8 +62,9 @@ TEST_F(UpgradeItemsTest, PricesGrowByTheLevelMultiplier) {
   struct Case {
     std::int32_t item, level, price;
   } cases[] = {
-      {2, 0, 200},  {2, 1, 500},   {2, 2, 950},   {2, 3, 1625}, {2, 4, 2637},  // terms 200 300 450 675 1012
-      {0, 0, 100},  {0, 1, 250},   {7, 0, 450},   {7, 6, 450 + 675 + 1012 + 1518 + 2277 + 3415 + 5122},
+      {2, 0, 200},  {2, 1, 500},  {2, 2, 950}, {2, 3, 1625},
+      {2, 4, 2637},  // terms 200 300 450 675 1012
+      {0, 0, 100},  {0, 1, 250},  {7, 0, 450}, {7, 6, 450 + 675 + 1012 + 1518 + 2277 + 3415 + 5122},
       {12, 0, 100}, {12, 2, 475},  // a creature item prices as item 0
   };
   for (const auto& c : cases) {
@@ -145,7 +146,10 @@ TEST_F(UpgradeItemsTest, RestoredLevelsAreHeldToTheirRange) {
     const char* traced;
   } cases[] = {
       {"levels as saved", R"({"levels": [1, 7, 0, 3]})", {1, 7, 0, 3}, nullptr},
-      {"a level past the top", R"({"levels": [8, 1000000]})", {7, 7}, "upgrades.levels[0] is 8; held to 0..7"},
+      {"a level past the top",
+       R"({"levels": [8, 1000000]})",
+       {7, 7},
+       "upgrades.levels[0] is 8; held to 0..7"},
       {"a negative level", R"({"levels": [-1, 2]})", {0, 2}, "upgrades.levels[0] is -1"},
       {"a short list", R"({"levels": [4]})", {4, 0, 0}, "has 1 entries for 16; the others set to 0"},
   };
@@ -155,7 +159,8 @@ TEST_F(UpgradeItemsTest, RestoredLevelsAreHeldToTheirRange) {
     for (auto& it : UpgradeItems::items) it.level = 5;
     TraceCapture trace;
     Restore(c.json);
-    for (std::size_t i = 0; i < c.levels.size(); i++) EXPECT_EQ(UpgradeItems::items[i].level, c.levels[i]) << i;
+    for (std::size_t i = 0; i < c.levels.size(); i++)
+      EXPECT_EQ(UpgradeItems::items[i].level, c.levels[i]) << i;
     if (c.traced) {
       EXPECT_TRUE(trace.contains(c.traced));
     }

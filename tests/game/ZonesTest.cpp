@@ -5,9 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <set>
-
 #include <pugixml.hpp>
+#include <set>
 
 #include "core/ExternalData.h"
 #include "game/GameVars.h"
@@ -75,9 +74,15 @@ TEST_F(ZonesTest, LooksUpZonesByDistance) {
     std::int32_t index;
     bool traced;
   } cases[] = {
-      {0, "a", 0, false},         {999.5, "a", 0, false},      {1000, "b", 1, false},
-      {2999, "b", 1, false},      {3000, "c", 2, false},       {1e6, "c", 2, false},
-      {1e30, "c", 2, false},      {-1, "catchall", 0, true},   {-0.001, "catchall", 0, true},
+      {0, "a", 0, false},
+      {999.5, "a", 0, false},
+      {1000, "b", 1, false},
+      {2999, "b", 1, false},
+      {3000, "c", 2, false},
+      {1e6, "c", 2, false},
+      {1e30, "c", 2, false},
+      {-1, "catchall", 0, true},
+      {-0.001, "catchall", 0, true},
       {std::numeric_limits<double>::quiet_NaN(), "catchall", 0, true},
   };
   for (const auto& c : cases) {
@@ -115,9 +120,8 @@ TEST_F(ZonesTest, CreaturesAreDrawnFromCumulativeSlotsOfTheirGroup) {
     double r;
     const char* name;  // null: none
   } cases[] = {
-      {0, 0, "g30"},     {0, 29.99, "g30"}, {0, 30, "g50"}, {0, 79.99, "g50"},
-      {0, 80, nullptr},  {0, 99.9, nullptr}, {1, 0, "air"},  {1, 99.99, "air"},
-      {2, 10, nullptr},
+      {0, 0, "g30"},      {0, 29.99, "g30"}, {0, 30, "g50"},    {0, 79.99, "g50"}, {0, 80, nullptr},
+      {0, 99.9, nullptr}, {1, 0, "air"},     {1, 99.99, "air"}, {2, 10, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "group " << c.group << " r " << c.r);

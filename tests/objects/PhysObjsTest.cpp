@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "core/EditorDraw.h"
 #include "core/DisplayObj.h"
+#include "core/EditorDraw.h"
 #include "core/ExternalData.h"
 #include "core/GraphicObjects.h"
 #include "core/Utils.h"

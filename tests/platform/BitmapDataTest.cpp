@@ -85,15 +85,14 @@ TEST(BitmapData, CopyPixelsPlacesAndClipsTheRectangle) {
   struct Case {
     pf::Rectangle rect;
     pf::Point dest;
-    int dx, dy;          // where source pixel (1, 1) should land
+    int dx, dy;  // where source pixel (1, 1) should land
     bool lands;
   } cases[] = {
-      {{0, 0, 4, 4}, {2, 3}, 3, 4, true},
-      {{1, 1, 2, 2}, {0, 0}, 0, 0, true},
-      {{-2, -2, 4, 4}, {0, 0}, 3, 3, true},      // the rectangle's corner is outside the source
-      {{0, 0, 4, 4}, {-1, -1}, 0, 0, true},      // clipped by the destination's edge
-      {{0, 0, 4, 4}, {2.4, 2.6}, 3, 4, true},    // fractions snap to the nearest pixel
-      {{2, 2, 2, 2}, {0, 0}, 0, 0, false},       // (1, 1) is not in the rectangle
+      {{0, 0, 4, 4}, {2, 3}, 3, 4, true},     {{1, 1, 2, 2}, {0, 0}, 0, 0, true},
+      {{-2, -2, 4, 4}, {0, 0}, 3, 3, true},    // the rectangle's corner is outside the source
+      {{0, 0, 4, 4}, {-1, -1}, 0, 0, true},    // clipped by the destination's edge
+      {{0, 0, 4, 4}, {2.4, 2.6}, 3, 4, true},  // fractions snap to the nearest pixel
+      {{2, 2, 2, 2}, {0, 0}, 0, 0, false},     // (1, 1) is not in the rectangle
   };
   for (auto& c : cases) {
     BitmapData dst(8, 8, true, 0);
@@ -118,7 +117,9 @@ TEST(BitmapData, EncodedCopiesMatchPlainOnesAndFollowChanges) {
   struct Case {
     pf::Rectangle rect;
     pf::Point at;
-  } cases[] = {{{0, 0, 37, 23}, {5, 4}}, {{3, 2, 20, 15}, {-6, -3}}, {{0, 0, 37, 23}, {30, 20}},
+  } cases[] = {{{0, 0, 37, 23}, {5, 4}},
+               {{3, 2, 20, 15}, {-6, -3}},
+               {{0, 0, 37, 23}, {30, 20}},
                {{10, 0, 27, 23}, {0, 0}}};
   for (auto& c : cases) {
     BitmapData a = Speckled(48, 32, 99), b = a;
@@ -210,7 +211,7 @@ TEST(BitmapData, SmoothedDrawsMatchThePlainArithmetic) {
       {1.3, 0.7, 40, 10, {}},
       {0.6, -2.2, 30, 45, {}},
       {2.1, 3.0, 70, 60, {}},
-      {1.0, 0.4, 35, 15, {0.5, 0.8, 1, 0.7, 0, 0, 0, 0}},     // multipliers only
+      {1.0, 0.4, 35, 15, {0.5, 0.8, 1, 0.7, 0, 0, 0, 0}},      // multipliers only
       {1.2, -0.9, 30, 40, {0.6, 0.3, 1, 0.9, 40, 0, -60, 0}},  // offsets too
   };
   for (auto& c : cases) {
@@ -223,7 +224,8 @@ TEST(BitmapData, SmoothedDrawsMatchThePlainArithmetic) {
     dst.draw(src, &m, &c.ct, BlendMode::Normal, nullptr, true);
     int worst = 0;
     for (int y = 0; y < dst.height(); y++)
-      for (int x = 0; x < dst.width(); x++) worst = std::max(worst, ChannelDiff(dst.row(y)[x], expect.row(y)[x]));
+      for (int x = 0; x < dst.width(); x++)
+        worst = std::max(worst, ChannelDiff(dst.row(y)[x], expect.row(y)[x]));
     EXPECT_LE(worst, 6) << "scale " << c.scale << " angle " << c.angle;
   }
 }
@@ -231,7 +233,9 @@ TEST(BitmapData, SmoothedDrawsMatchThePlainArithmetic) {
 TEST(BitmapData, ShiftedColourTransformsMatchThePlainArithmetic) {
   BitmapData src = Speckled(40, 30, 5);
   src.prepareForCopy();
-  pf::ColorTransform cts[] = {{0.5, 0.8, 1, 0.7, 0, 0, 0, 0}, {0.6, 0.3, 1, 0.9, 40, 0, -60, 0}, {2, 1, 1, 1, 0, 0, 0, 0},
+  pf::ColorTransform cts[] = {{0.5, 0.8, 1, 0.7, 0, 0, 0, 0},
+                              {0.6, 0.3, 1, 0.9, 40, 0, -60, 0},
+                              {2, 1, 1, 1, 0, 0, 0, 0},
                               {1, 1, 1, 1, 0, 0, 0, 30}};
   for (auto& ct : cts) {
     BitmapData dst = Speckled(60, 50, 2), expect = dst;
@@ -257,9 +261,9 @@ TEST(BitmapData, DrawMirroredAndTurned) {
     pf::Matrix m;
     int x0, y0, x1, y1, x2, y2;  // where source pixels (0,0), (1,0), (2,0) land
   } cases[] = {
-      {{-1, 0, 0, 1, 5, 0}, 4, 0, 3, 0, 2, 0},           // mirrored about x = 2.5
-      {{-1, 0, 0, -1, 5, 5}, 4, 4, 3, 4, 2, 4},          // half a turn about (2.5, 2.5)
-      {{0, 1, -1, 0, 5, 0}, 4, 0, 4, 1, 4, 2},           // a quarter turn
+      {{-1, 0, 0, 1, 5, 0}, 4, 0, 3, 0, 2, 0},   // mirrored about x = 2.5
+      {{-1, 0, 0, -1, 5, 5}, 4, 4, 3, 4, 2, 4},  // half a turn about (2.5, 2.5)
+      {{0, 1, -1, 0, 5, 0}, 4, 0, 4, 1, 4, 2},   // a quarter turn
   };
   for (auto& c : cases) {
     for (bool smooth : {false, true}) {
@@ -278,18 +282,18 @@ TEST(BitmapData, ColorTransformActsOnUnpremultipliedColour) {
     pf::ColorTransform ct;
     std::uint32_t expect;
   } cases[] = {
-      {0x80FF0000, {0.5, 1, 1, 1, 0, 0, 0, 0}, 0x807F0000},     // half red at half alpha stays half alpha
-      {0xFF800000, {2, 1, 1, 1, 0, 0, 0, 0}, 0xFFFF0000},       // clamped, not wrapped
-      {0x80000000, {1, 1, 1, 1, 255, 0, 0, 0}, 0x80FF0000},     // offset on a half-transparent pixel
-      {0xFFFFFFFF, {1, 1, 1, 0.5, 0, 0, 0, 0}, 0x80FFFFFF},     // alpha multiplier
-      {0xFF102030, {0, 0, 0, 1, 10, 20, 30, 0}, 0xFF0A141E},    // colour replaced by the offsets
+      {0x80FF0000, {0.5, 1, 1, 1, 0, 0, 0, 0}, 0x807F0000},   // half red at half alpha stays half alpha
+      {0xFF800000, {2, 1, 1, 1, 0, 0, 0, 0}, 0xFFFF0000},     // clamped, not wrapped
+      {0x80000000, {1, 1, 1, 1, 255, 0, 0, 0}, 0x80FF0000},   // offset on a half-transparent pixel
+      {0xFFFFFFFF, {1, 1, 1, 0.5, 0, 0, 0, 0}, 0x80FFFFFF},   // alpha multiplier
+      {0xFF102030, {0, 0, 0, 1, 10, 20, 30, 0}, 0xFF0A141E},  // colour replaced by the offsets
   };
   for (auto& c : cases) {
     BitmapData src(1, 1, true, c.src), dst(1, 1, true, 0);
     pf::Matrix m;
     dst.draw(src, &m, &c.ct);
-    EXPECT_LE(ChannelDiff(dst.getPixel32(0, 0), c.expect), 2) << std::hex << c.src << " -> "
-                                                              << dst.getPixel32(0, 0);
+    EXPECT_LE(ChannelDiff(dst.getPixel32(0, 0), c.expect), 2)
+        << std::hex << c.src << " -> " << dst.getPixel32(0, 0);
   }
   // An alpha offset shows the transparent pixels of the bitmap (and no more).
   BitmapData clear(2, 2, true, 0), dst(4, 4, true, 0);
@@ -372,10 +376,8 @@ TEST(BitmapData, HitTestComparesAlphaWithThresholds) {
     bool hit;
   } cases[] = {
       {{3, 3}, 255, 255, false},  // a's pixel is not opaque enough
-      {{3, 3}, 200, 255, true},
-      {{3, 3}, 1, 1, true},
-      {{2, 3}, 1, 1, false},      // the pixels do not meet
-      {{4, 4}, 1, 1, false},      // no overlap at all
+      {{3, 3}, 200, 255, true},  {{3, 3}, 1, 1, true}, {{2, 3}, 1, 1, false},  // the pixels do not meet
+      {{4, 4}, 1, 1, false},                                                   // no overlap at all
   };
   for (auto& c : cases)
     EXPECT_EQ(a.hitTest({0, 0}, c.ta, b, c.bAt, c.tb), c.hit) << c.bAt.x << "," << c.bAt.y << " " << c.ta;

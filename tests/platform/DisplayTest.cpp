@@ -150,7 +150,8 @@ TEST(EnterFrame, BroadcastToEveryListenerOnStageOrNot) {
     if (!added) late->addEventListener(ET::ENTER_FRAME, [&](pf::Event&) { log.push_back("late"); });
     added = true;
   });
-  pf::ListenerId offId = offStage->addEventListener(ET::ENTER_FRAME, [&](pf::Event&) { log.push_back("off"); });
+  pf::ListenerId offId =
+      offStage->addEventListener(ET::ENTER_FRAME, [&](pf::Event&) { log.push_back("off"); });
   stage->advanceFrame();
   EXPECT_EQ(log, (std::vector<std::string>{"on", "off"})) << "one added now waits for the next frame";
   log.clear();

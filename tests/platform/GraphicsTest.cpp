@@ -20,20 +20,46 @@ struct BoundsCase {
 
 TEST(Graphics, BoundsWithAndWithoutStrokes) {
   BoundsCase cases[] = {
-      {"filled rect", [](Graphics& g) { g.beginFill(0xFF0000); g.drawRect(10, 20, 30, 40); },
-       {10, 20, 30, 40}, {10, 20, 30, 40}},
-      {"outlined rect", [](Graphics& g) { g.lineStyle(4, 0); g.drawRect(10, 20, 30, 40); },
-       {10, 20, 30, 40}, {8, 18, 34, 44}},
-      {"circle", [](Graphics& g) { g.lineStyle(2, 0); g.drawCircle(0, 0, 10); }, {-10, -10, 20, 20},
+      {"filled rect",
+       [](Graphics& g) {
+         g.beginFill(0xFF0000);
+         g.drawRect(10, 20, 30, 40);
+       },
+       {10, 20, 30, 40},
+       {10, 20, 30, 40}},
+      {"outlined rect",
+       [](Graphics& g) {
+         g.lineStyle(4, 0);
+         g.drawRect(10, 20, 30, 40);
+       },
+       {10, 20, 30, 40},
+       {8, 18, 34, 44}},
+      {"circle",
+       [](Graphics& g) {
+         g.lineStyle(2, 0);
+         g.drawCircle(0, 0, 10);
+       },
+       {-10, -10, 20, 20},
        {-11, -11, 22, 22}},
       // A curve's box holds its extreme, not its control point.
-      {"curve", [](Graphics& g) { g.moveTo(0, 0); g.lineStyle(0, 0); g.curveTo(50, 100, 100, 0); },
-       {0, 0, 100, 50}, {0, 0, 100, 50}},
-      {"line style changes", [](Graphics& g) {
-         g.lineStyle(10, 0); g.moveTo(0, 0); g.lineTo(10, 0);
-         g.lineStyle(); g.lineTo(10, 30);
+      {"curve",
+       [](Graphics& g) {
+         g.moveTo(0, 0);
+         g.lineStyle(0, 0);
+         g.curveTo(50, 100, 100, 0);
        },
-       {0, 0, 10, 30}, {-5, -5, 20, 35}},
+       {0, 0, 100, 50},
+       {0, 0, 100, 50}},
+      {"line style changes",
+       [](Graphics& g) {
+         g.lineStyle(10, 0);
+         g.moveTo(0, 0);
+         g.lineTo(10, 0);
+         g.lineStyle();
+         g.lineTo(10, 30);
+       },
+       {0, 0, 10, 30},
+       {-5, -5, 20, 35}},
       {"nothing drawn", [](Graphics& g) { g.moveTo(5, 5); }, {}, {}},
   };
   for (auto& c : cases) {
@@ -56,7 +82,8 @@ TEST(Graphics, HitTestOnFillsAndLines) {
   struct Case {
     double x, y;
     bool hit;
-  } cases[] = {{5, 5, true}, {20, 20, false}, {35, 20, true}, {62, 20, true}, {66, 20, false}, {50, 50, false}};
+  } cases[] = {{5, 5, true},   {20, 20, false}, {35, 20, true},
+               {62, 20, true}, {66, 20, false}, {50, 50, false}};
   for (auto& c : cases) EXPECT_EQ(g.hitTest(c.x, c.y), c.hit) << c.x << "," << c.y;
 }
 

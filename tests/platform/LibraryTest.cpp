@@ -9,7 +9,8 @@
 namespace {
 
 std::string Svg(const std::string& body, const std::string& root = "viewBox='0 0 10 10'") {
-  return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:tw='urn:trundlewick:clip' " + root + ">" + body + "</svg>";
+  return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:tw='urn:trundlewick:clip' " + root + ">" + body +
+         "</svg>";
 }
 
 // Every clip the game ships: well-formed, frames numbered without gaps, and
@@ -50,10 +51,12 @@ TEST(Library, RejectsMalformedClips) {
       {"an unknown action", Svg("<g tw:frame='1' tw:action='jump'/>"), "unknown action"},
       {"a go-to past the end", Svg("<g tw:frame='1' tw:action='gotoAndStop(2)'/>"), "frame the clip lacks"},
       {"a go-to to no label", Svg("<g tw:frame='1' tw:action='gotoAndPlay(x)'/>"), "names no label"},
-      {"a nested child", Svg("<g tw:frame='1'><g><rect tw:clip='A'/></g></g>"), "directly in its frame group"},
+      {"a nested child", Svg("<g tw:frame='1'><g><rect tw:clip='A'/></g></g>"),
+       "directly in its frame group"},
       {"a name twice", Svg("<g tw:frame='1'><rect tw:clip='A' tw:name='n'/><text tw:field='n'>x</text></g>"),
        "two children named"},
-      {"a bad transform", Svg("<g tw:frame='1'><rect tw:clip='A' transform='spin(3)'/></g>"), "bad transform"},
+      {"a bad transform", Svg("<g tw:frame='1'><rect tw:clip='A' transform='spin(3)'/></g>"),
+       "bad transform"},
       {"a bad text box", Svg("<g tw:frame='1'><text tw:box='1 2 3'>x</text></g>"), "bad tw:box"},
       {"a marker without a name", Svg("<g tw:frame='1'><circle tw:marker='' r='1'/></g>"), "needs a name"},
   };
@@ -69,7 +72,8 @@ TEST(Library, RejectsMalformedClips) {
 TEST(Library, CheckFollowsChildClips) {
   ASSERT_TRUE(pf::Library::Define("lib_leaf", Svg("<g tw:frame='1'><rect width='2' height='2'/></g>")));
   ASSERT_TRUE(pf::Library::Define("lib_ok", Svg("<g tw:frame='1'><rect tw:clip='lib_leaf'/></g>")));
-  ASSERT_TRUE(pf::Library::Define("lib_missing", Svg("<g tw:frame='1'/><g tw:frame='2'><rect tw:clip='lib_nope'/></g>")));
+  ASSERT_TRUE(pf::Library::Define("lib_missing",
+                                  Svg("<g tw:frame='1'/><g tw:frame='2'><rect tw:clip='lib_nope'/></g>")));
   ASSERT_TRUE(pf::Library::Define("lib_loop_a", Svg("<g tw:frame='1'><rect tw:clip='lib_loop_b'/></g>")));
   ASSERT_TRUE(pf::Library::Define("lib_loop_b", Svg("<g tw:frame='1'><rect tw:clip='lib_loop_a'/></g>")));
   struct Case {
@@ -96,7 +100,8 @@ TEST(Library, EditorLayersAndUnitsAreAccepted) {
       "xmlns:sodipodi='http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd' width='20px' height='10px'>"
       "<sodipodi:namedview/><title>t</title>"
       "<g tw:frame='1' style='display:none' transform='translate(2 0)'><rect width='4' height='4'/>"
-      "<text x='1' y='9' font-size='8px' style='fill:#fff;font-weight:bold'><tspan>one</tspan><tspan>two</tspan></text>"
+      "<text x='1' y='9' font-size='8px' "
+      "style='fill:#fff;font-weight:bold'><tspan>one</tspan><tspan>two</tspan></text>"
       "</g></svg>";
   std::string why;
   ASSERT_TRUE(pf::Library::Define("lib_editor", svg, &why)) << why;

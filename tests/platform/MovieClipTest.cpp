@@ -13,8 +13,8 @@ namespace {
 using pf::MovieClip;
 
 std::string Svg(const std::string& frames, const std::string& viewBox = "-50 -50 100 100") {
-  return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:tw='urn:trundlewick:clip' viewBox='" + viewBox + "'>" +
-         frames + "</svg>";
+  return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:tw='urn:trundlewick:clip' viewBox='" + viewBox +
+         "'>" + frames + "</svg>";
 }
 
 std::shared_ptr<MovieClip> Make(const std::string& name, const std::string& frames) {
@@ -38,11 +38,11 @@ const char* kButton =
 struct Clips : ::testing::Test {
   void SetUp() override {
     std::string why;
-    ASSERT_TRUE(pf::Library::Define(
-        "mc_child",
-        Svg("<g tw:frame='1' tw:action='stop'><rect x='0' y='0' width='4' height='4'/>"
-            "<circle tw:marker='tip' cx='3' cy='1' r='1'/></g><g tw:frame='2'/>"),
-        &why))
+    ASSERT_TRUE(
+        pf::Library::Define("mc_child",
+                            Svg("<g tw:frame='1' tw:action='stop'><rect x='0' y='0' width='4' height='4'/>"
+                                "<circle tw:marker='tip' cx='3' cy='1' r='1'/></g><g tw:frame='2'/>"),
+                            &why))
         << why;
   }
 };
@@ -66,12 +66,28 @@ TEST_F(Clips, FramesLabelsAndGoTo) {
       {[](MovieClip& m) { m.gotoAndStop(4); }, 4, false, "", "over"},  // its own stop
       {[](MovieClip& m) { m.gotoAndStop(99); }, 5, false, "end", "end"},
       {[](MovieClip& m) { m.gotoAndStop(-3); }, 1, false, "idle", "idle"},
-      {[](MovieClip& m) { m.gotoAndStop(3); m.gotoAndStop("nowhere"); }, 3, false, "over", "over"},
+      {[](MovieClip& m) {
+         m.gotoAndStop(3);
+         m.gotoAndStop("nowhere");
+       },
+       3, false, "over", "over"},
       // Reaching frame 2 runs its go-to.
       {[](MovieClip& m) { m.gotoAndStop(2); }, 1, true, "idle", "idle"},
-      {[](MovieClip& m) { m.gotoAndStop(3); m.nextFrame(); }, 4, false, "", "over"},
-      {[](MovieClip& m) { m.gotoAndStop(5); m.nextFrame(); }, 5, false, "end", "end"},
-      {[](MovieClip& m) { m.gotoAndStop(5); m.prevFrame(); }, 4, false, "", "over"},
+      {[](MovieClip& m) {
+         m.gotoAndStop(3);
+         m.nextFrame();
+       },
+       4, false, "", "over"},
+      {[](MovieClip& m) {
+         m.gotoAndStop(5);
+         m.nextFrame();
+       },
+       5, false, "end", "end"},
+      {[](MovieClip& m) {
+         m.gotoAndStop(5);
+         m.prevFrame();
+       },
+       4, false, "", "over"},
   };
   int i = 0;
   for (auto& c : cases) {

@@ -91,7 +91,7 @@ TEST(RenderTree, FiltersAndBlendsOnObjects) {
   stage.addChild(shadowed);
   auto grey = Square(50, 10, 0xFF0000);
   grey->filters.push_back(pf::ColorMatrixFilter{{0.3086, 0.6094, 0.082, 0, 0, 0.3086, 0.6094, 0.082, 0, 0,
-                                                 0.3086, 0.6094, 0.082, 0, 0, 0, 0, 0, 1, 0}});
+                                                 0.3086, 0.6094, 0.082, 0, 0, 0,      0,      0,     1, 0}});
   stage.addChild(grey);
   auto added = Square(85, 10, 0x404040);
   added->blendMode = pf::BlendMode::Add;
@@ -101,7 +101,7 @@ TEST(RenderTree, FiltersAndBlendsOnObjects) {
   EXPECT_EQ(out.getPixel32(20, 20), 0xFFFFD23Cu);
   EXPECT_LT(out.getPixel32(32, 32) & 0xFF, 0x60u);  // shadow below right, darker than the background
   std::uint32_t g = out.getPixel32(60, 20);
-  EXPECT_EQ((g >> 16) & 0xFF, g & 0xFF);  // grey
+  EXPECT_EQ((g >> 16) & 0xFF, g & 0xFF);           // grey
   EXPECT_EQ(out.getPixel32(95, 20), 0xFF80A0C0u);  // background + 0x404040
   EXPECT_TRUE(testing_support::MatchesGolden(out, "tests/platform/golden/filters.png"));
 }

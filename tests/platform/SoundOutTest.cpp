@@ -43,9 +43,9 @@ TEST_F(NullOutput, SoundTimeFollowsTheFramesOfTheRuntime) {
     std::int64_t soundFrames;
     int framesToEnd;
   } cases[] = {
-      {50, 882 * 5, 6},     // 100 ms: five frames of 20 ms after the starting one
-      {30, 1470 * 3, 4},    // 100 ms at 33.3 ms a frame
-      {50, 882 * 5 + 1, 7}, // one sample more needs one frame more
+      {50, 882 * 5, 6},      // 100 ms: five frames of 20 ms after the starting one
+      {30, 1470 * 3, 4},     // 100 ms at 33.3 ms a frame
+      {50, 882 * 5 + 1, 7},  // one sample more needs one frame more
       {30, 1, 2},
   };
   for (const auto& c : cases) {
@@ -116,7 +116,8 @@ TEST(SoundOut, FallsBackToTheNullDeviceWhenTheDeviceWillNotOpen) {
   EXPECT_TRUE(pf::SoundOut::IsOpen());
   EXPECT_FALSE(pf::SoundOut::IsDevice());
   EXPECT_NE(pf::SoundOut::DeviceError(), "");
-  auto ch = pf::SoundOut::TheMixer()->play(std::make_shared<pf::Sound>(std::vector<float>(20, 0.1f)), 1, 1, 0);
+  auto ch =
+      pf::SoundOut::TheMixer()->play(std::make_shared<pf::Sound>(std::vector<float>(20, 0.1f)), 1, 1, 0);
   bool ended = false;
   ch->onComplete([&] { ended = true; });
   pf::SoundOut::FrameDone(20);

@@ -3,13 +3,13 @@
 
 #include <memory>
 
-#include "core/EditorDraw.h"
 #include "core/DisplayObj.h"
+#include "core/EditorDraw.h"
 #include "core/ExternalData.h"
 #include "core/GraphicObjects.h"
 #include "core/ObjectParameters.h"
-#include "road/RoadData.h"
 #include "road/RoadBlocks.h"
+#include "road/RoadData.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "core/ObjectParameters.h"
 #include "platform/Random.h"
 #include "road/Road.h"
-#include "road/RoadData.h"
 #include "road/RoadBlocks.h"
+#include "road/RoadData.h"
 
 class RoadFixture : public ::testing::Test {
  protected:

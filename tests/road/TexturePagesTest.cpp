@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/BuildFlags.h"
 #include "core/DisplayObj.h"
 #include "core/DisplayObjFrame.h"
-#include "core/BuildFlags.h"
 #include "platform/Bitmap.h"
 #include "platform/Library.h"
 #include "platform/Png.h"

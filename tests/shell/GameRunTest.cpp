@@ -13,15 +13,15 @@
 
 #include "game/Levels.h"
 #include "game/QTEs.h"
-#include "support/RunFixture.h"
-#include "ui/UI.h"
 #include "game/Zones.h"
 #include "objects/PhysObjs.h"
 #include "platform/Backend.h"
 #include "platform/Display.h"
 #include "platform/Runtime.h"
 #include "road/Road.h"
+#include "support/RunFixture.h"
 #include "ui/HelpPopups.h"
+#include "ui/UI.h"
 
 namespace {
 

@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "shell/CommandLine.h"
 #include "core/ExternalData.h"
 #include "core/SaveData.h"
 #include "game/CarData.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/Levels.h"
+#include "game/Stats.h"
 #include "game/UpgradeItems.h"
 #include "game/Zones.h"
 #include "objects/PhysObjs.h"
 #include "platform/Bitmap.h"
+#include "shell/CommandLine.h"
 #include "support/TestSupport.h"
 #include "ui/HelpPopups.h"
-#include "game/Stats.h"
 #include "ui/HudController.h"
 #include "ui/UI.h"
 
@@ -190,7 +190,8 @@ TEST_F(GameStartupTest, PhysicsMaterialsByName) {
     <material name="wood" density="9" />
     <material />
     <group><material name="deep" /></group>
-  </data>)", "test"));
+  </data>)",
+                                      "test"));
   ExternalData::GetConstants();
   Game::LoadPhysMaterials();
   ASSERT_EQ(Game::physMaterials.size(), 3u);

@@ -40,7 +40,8 @@ std::vector<std::string> Breaks(const std::filesystem::path& file, const std::st
     if (!std::regex_search(line, m, include)) continue;
     const std::string target = m[1];
     if (target == folder || !folders.count(target)) continue;
-    if (!kBelow.at(folder).count(target)) out.push_back(file.string() + ":" + std::to_string(n) + ": " + line);
+    if (!kBelow.at(folder).count(target))
+      out.push_back(file.string() + ":" + std::to_string(n) + ": " + line);
   }
   return out;
 }

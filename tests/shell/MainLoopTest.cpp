@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/KeyReader.h"
-#include "shell/Main.h"
 #include "core/Vars.h"
 #include "game/Game.h"
 #include "platform/Clock.h"
+#include "shell/Main.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -59,14 +59,14 @@ TEST_F(MainLoopTest, RenderIsDroppedOnlyAfterAFrameOverTwentyMs) {
     double tick, render;
     bool renders;
   } steps[] = {
-      {5, 15, true},    // 20 ms exactly: the next frame still renders
-      {5, 10, true},    // 15 ms
-      {12, 9, true},    // 21 ms
-      {3, 0, false},    // ...so this one skips; it measures only its tick, 3 ms
-      {25, 5, true},    // renders, then measures 30 ms
-      {21, 0, false},   // skipped, and its tick alone took 21 ms
-      {1, 0, false},    // so this one skips again
-      {1, 1, true},     // and renders once a tick is quick again
+      {5, 15, true},   // 20 ms exactly: the next frame still renders
+      {5, 10, true},   // 15 ms
+      {12, 9, true},   // 21 ms
+      {3, 0, false},   // ...so this one skips; it measures only its tick, 3 ms
+      {25, 5, true},   // renders, then measures 30 ms
+      {21, 0, false},  // skipped, and its tick alone took 21 ms
+      {1, 0, false},   // so this one skips again
+      {1, 1, true},    // and renders once a tick is quick again
   };
   for (std::size_t i = 0; i < std::size(steps); i++)
     EXPECT_EQ(Frame(steps[i].tick, steps[i].render), steps[i].renders) << "frame " << i;

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "shell/CommandLine.h"
 #include "core/ExternalData.h"
 #include "core/SaveData.h"
 #include "core/SaveRecord.h"
 #include "game/CarData.h"
 #include "game/GameVars.h"
 #include "game/Levels.h"
+#include "game/Stats.h"
 #include "game/UpgradeItems.h"
 #include "game/Zones.h"
+#include "shell/CommandLine.h"
 #include "support/TestSupport.h"
 #include "ui/Achievements.h"
 #include "ui/HelpPopups.h"
-#include "game/Stats.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "core/SaveData.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
+#include "game/Stats.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "objects/Particles.h"
 #include "platform/Random.h"
 #include "road/RoadData.h"
 #include "support/TestSupport.h"
-#include "game/Stats.h"
 
 class RunFixture : public ::testing::Test {
  public:
@@ -49,9 +49,7 @@ class RunFixture : public ::testing::Test {
     for (int i = 0; i < n; i++) Game::UpdateGameplay();
   }
   // A press of the play button through the controller's stage handlers.
-  static void Press() {
-    Game::MouseDownHandler();
-  }
+  static void Press() { Game::MouseDownHandler(); }
   static void Release() { Game::MouseUpHandler(); }
   // Starts a run the way a restart does (no extra tick), fired at once.
   static void StartAndLaunch() {

@@ -10,8 +10,8 @@
 
 #include "core/AppRoot.h"
 #include "game/Levels.h"
-#include "support/RunFixture.h"
 #include "platform/Display.h"
+#include "support/RunFixture.h"
 #include "ui/UI.h"
 
 namespace {

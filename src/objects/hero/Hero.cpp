@@ -9,12 +9,12 @@
 #include "core/Vars.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
+#include "game/Stats.h"
 #include "game/Zones.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "objects/ObjectHelpers.h"
 #include "road/RoadData.h"
-#include "game/Stats.h"
 
 using ObjectHelpers::DrawWithShadow;
 using ObjectHelpers::LoopFrames;

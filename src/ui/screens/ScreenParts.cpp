@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/Defs.h"
 #include "core/AppRoot.h"
+#include "core/Defs.h"
 #include "game/Game.h"
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
@@ -71,6 +71,4 @@ void GoOnClick(pf::DisplayObject& clip, std::function<void()> then) {
   clip.addEventListener(pf::EventType::CLICK, [then](pf::Event&) { then(); });
 }
 
-pf::BitmapData* ScreenBitmap() {
-  return AppRoot::screenBD ? AppRoot::screenBD.get() : nullptr;
-}
+pf::BitmapData* ScreenBitmap() { return AppRoot::screenBD ? AppRoot::screenBD.get() : nullptr; }

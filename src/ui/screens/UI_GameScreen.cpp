@@ -1,5 +1,5 @@
-#include "core/Defs.h"
 #include "core/AppRoot.h"
+#include "core/Defs.h"
 #include "game/Game.h"
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
