@@ -41,6 +41,11 @@ void BroadcastDown(DisplayObject& obj, std::string_view type) {
 DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() = default;
 
+DisplayObjectContainer::~DisplayObjectContainer() {
+  for (const auto& child : children_)
+    if (child && child->parent_ == this) child->parent_ = nullptr;
+}
+
 void DisplayObject::recomputeMatrix() {
   double r = rotation_ * kPi / 180.0;
   double cs = std::cos(r), sn = std::sin(r);

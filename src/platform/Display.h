@@ -111,6 +111,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
 class DisplayObjectContainer : public DisplayObject {
  public:
+  // Children that outlive the container are left without a parent.
+  ~DisplayObjectContainer() override;
+
   bool mouseChildren = true;
 
   bool isInteractive() const override { return true; }

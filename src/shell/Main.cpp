@@ -56,12 +56,24 @@ void Main::SetEverythingUpOnce2() {
 void Main::InitDrawScreen() {
   AppRoot::screenBD = std::make_shared<pf::BitmapData>(Defs::displayarea_w, Defs::displayarea_h, true, 0);
   AppRoot::screenB = std::make_shared<pf::Bitmap>(AppRoot::screenBD);
+  screen_ = AppRoot::screenB;
 }
 
 void Main::SetEverythingUpOnce4() {
   ClearStage();
   Game::InitOnce(this);
   loopId_ = addEventListener(pf::EventType::ENTER_FRAME, [this](pf::Event&) { MainLoop(); });
+}
+
+Main::~Main() {
+  if (AppRoot::theRoot == this) {
+    AppRoot::theRoot = nullptr;
+    AppRoot::theStage = nullptr;
+  }
+  if (screen_ && AppRoot::screenB == screen_) {
+    AppRoot::screenBD.reset();
+    AppRoot::screenB.reset();
+  }
 }
 
 void Main::ClearStage() {

@@ -14,6 +14,8 @@
 class Main : public pf::Sprite {
  public:
   Main();
+  // The root, stage and screen bitmap it made are gone with it.
+  ~Main() override;
 
   double currentTime = 0;
   std::int32_t framecounter = 0;
@@ -44,6 +46,7 @@ class Main : public pf::Sprite {
   std::int64_t rendersDone = 0;
 
  private:
+  std::shared_ptr<pf::Bitmap> screen_;  // the screen bitmap it made
   pf::ListenerId addedId_ = 0;
   pf::ListenerId loopId_ = 0;
 };

@@ -59,6 +59,19 @@ TEST(Container, ChildOrderAndReAdding) {
   EXPECT_FALSE(b->parent()->contains(root.get()));
 }
 
+TEST(Container, AChildOutlivingItsContainerHasNoParent) {
+  auto child = Named("child");
+  {
+    auto box = Named("box");
+    box->addChild(child);
+    ASSERT_EQ(child->parent(), box.get());
+  }
+  EXPECT_EQ(child->parent(), nullptr);
+  auto next = Named("next");
+  next->addChild(child);  // no reach into the container that is gone
+  EXPECT_EQ(Names(*next), (std::vector<std::string>{"child"}));
+}
+
 TEST(Container, StageEventsReachTheWholeSubtree) {
   auto stage = std::make_shared<Stage>();
   auto parent = Named("p"), child = Named("c");
