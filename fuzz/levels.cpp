@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Level& l = Levels::list[i];
     if (l.roadLayout && l.roadLayout->GetHighestZ() <= fuzz_support::kMaxBuiltRoad) {
       Road r;
-      r.InitForLevel(*l.roadLayout, l.laps < 1 || l.laps > 3 ? 1 : l.laps);
+      r.InitForLevel(l.roadLayout->GetBlocks(), l.laps < 1 || l.laps > 3 ? 1 : l.laps);
     }
   }
 

@@ -6,6 +6,7 @@
 
 #include "core/Num.h"
 #include "core/Utils.h"
+#include "platform/Fonts.h"
 #include "support/FuzzSupport.h"
 
 using fuzz_support::Check;
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t commas = std::size_t(std::count(text.begin(), text.end(), ','));
   Check(points.size() == ((commas + 1) % 2 == 0 ? (commas + 1) / 2 : 0), "a point per pair of pieces");
   auto cells = Utils::HexArrayFromString(text);
-  Check(cells.size() == text.size(), "a map cell per character");
+  Check(cells.size() == pf::utf8::Decode(text).size(), "a map cell per character");
   for (std::int32_t c : cells) Check(c >= 0 && c <= 9, "a map cell is a digit");
   return 0;
 }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (layout.GetHighestZ() > fuzz_support::kMaxBuiltRoad) return 0;
   Road r;
-  r.InitForLevel(layout, 2);
+  r.InitForLevel(layout.GetBlocks(), 2);
   const double probes[] = {-1,
                            0,
                            1,
