@@ -117,6 +117,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       out = args[++i];
       return true;
     };
+    // A value that names a file or a directory: never empty.
+    auto path = [&](std::string& out, const char* what) {
+      if (!value(out)) return false;
+      if (!out.empty()) return true;
+      error = a + " needs a " + what;
+      return false;
+    };
     std::string v;
     if (a == "--help" || a == "-h") {
       help = true;
@@ -129,11 +136,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         return false;
       }
     } else if (a == "--input") {
-      if (!value(inputFile)) return false;
-      if (inputFile.empty()) {
-        error = "--input needs a file";
-        return false;
-      }
+      if (!path(inputFile, "file")) return false;
     } else if (a == "--screenshot") {
       if (!value(v)) return false;
       std::size_t colon = v.find(':');
@@ -152,33 +155,17 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       }
       seed = s;
     } else if (a == "--save-dir") {
-      if (!value(saveDir)) return false;
-      if (saveDir.empty()) {
-        error = "--save-dir needs a directory";
-        return false;
-      }
+      if (!path(saveDir, "directory")) return false;
     } else if (a == "--dump-sounds") {
-      if (!value(soundDumpDir)) return false;
-      if (soundDumpDir.empty()) {
-        error = "--dump-sounds needs a directory";
-        return false;
-      }
+      if (!path(soundDumpDir, "directory")) return false;
     } else if (a == "--save-on-exit") {
       saveOnExit = true;
     } else if (a == "--trace") {
       trace = true;
     } else if (a == "--print-road") {
-      if (!value(printRoad)) return false;
-      if (printRoad.empty()) {
-        error = "--print-road needs a file";
-        return false;
-      }
+      if (!path(printRoad, "file")) return false;
     } else if (a == "--scene-test") {
-      if (!value(sceneTest)) return false;
-      if (sceneTest.empty()) {
-        error = "--scene-test needs a directory";
-        return false;
-      }
+      if (!path(sceneTest, "directory")) return false;
     } else if (a == "--clip-sheet" || a == "--mock-scene") {
       if (!value(v)) return false;
       std::size_t colon = v.find(':');
