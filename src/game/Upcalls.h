@@ -18,7 +18,7 @@ namespace pf {
 class BitmapData;
 class DisplayObject;
 class MovieClip;
-class MouseEvent;
+struct MouseEvent;
 }  // namespace pf
 class EdObj;
 class EditableObjectBase;
