@@ -41,8 +41,8 @@ std::string Line(const pf::HeadlessBackend::Scheduled& s) {
 
 bool Same(const pf::HeadlessBackend::Scheduled& a, const pf::HeadlessBackend::Scheduled& b) {
   const pf::InputEvent &x = a.event, &y = b.event;
-  return a.frame == b.frame && a.at == b.at && x.kind == y.kind && x.keyCode == y.keyCode && x.x == y.x && x.y == y.y &&
-         x.delta == y.delta && x.text == y.text;
+  return a.frame == b.frame && a.at == b.at && x.kind == y.kind && x.keyCode == y.keyCode && x.x == y.x &&
+         x.y == y.y && x.delta == y.delta && x.text == y.text;
 }
 
 }  // namespace

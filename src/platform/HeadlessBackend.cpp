@@ -12,14 +12,16 @@ void HeadlessBackend::collectInput(std::int64_t frame, std::vector<InputEvent>& 
   // from the run's start; each later one waits for its screen once the
   // sections before it are done.
   auto pending = [this](int section) {
-    return std::any_of(script_.begin(), script_.end(), [section](const Scheduled& s) { return s.section == section; });
+    return std::any_of(script_.begin(), script_.end(),
+                       [section](const Scheduled& s) { return s.section == section; });
   };
   auto due = [&](const Scheduled& s) {
     if (s.section == 0) return s.frame <= frame;
     return s.section == section_ && sectionStart_ >= 0 && sectionStart_ + s.frame <= frame;
   };
   if (section_ > 0 && sectionStart_ < 0 && !pending(0)) {
-    auto waiting = std::find_if(script_.begin(), script_.end(), [this](const Scheduled& s) { return s.section >= section_; });
+    auto waiting = std::find_if(script_.begin(), script_.end(),
+                                [this](const Scheduled& s) { return s.section >= section_; });
     if (waiting != script_.end()) {
       section_ = waiting->section;
       // The screen the last frame showed: the first frame it shows is that one.

@@ -248,8 +248,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
   }
   for (auto& shot : screenshots) {
     if (frames < 0 || !shot.screen.empty() || shot.frame <= frames) continue;
-    error = "--screenshot " + std::to_string(shot.frame) + ":" + shot.file + " is past the last frame (--frames " +
-            std::to_string(frames) + ")";
+    error = "--screenshot " + std::to_string(shot.frame) + ":" + shot.file +
+            " is past the last frame (--frames " + std::to_string(frames) + ")";
     return false;
   }
   return true;

@@ -68,7 +68,8 @@ void UI::Retire(std::shared_ptr<pf::DisplayObject> obj) {
   if (obj) g_retiredObjects.push_back(std::move(obj));
 }
 
-void UI::StartTransition(const std::string& name, std::function<void()> onDone, const std::string& returnName) {
+void UI::StartTransition(const std::string& name, std::function<void()> onDone,
+                         const std::string& returnName) {
   Transition(name, std::move(onDone), returnName);
 }
 

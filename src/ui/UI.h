@@ -96,12 +96,13 @@ struct UI {
                                          ButtonHandler onHover = nullptr);
   // Three frames on the clip itself: idle, over, pressed; fires on a
   // release over it.
-  static void AddMCButton(pf::MovieClip* clip, ButtonHandler onClick, std::optional<std::string> helpText = {},
-                          ButtonHandler onOver = nullptr, ButtonHandler onOut = nullptr);
+  static void AddMCButton(pf::MovieClip* clip, ButtonHandler onClick,
+                          std::optional<std::string> helpText = {}, ButtonHandler onOver = nullptr,
+                          ButtonHandler onOut = nullptr);
   static void RemoveMCButton(pf::DisplayObject* clip);
   // No frame changes: the click sound and the callbacks.
-  static void AddBarebonesMCButton(pf::DisplayObject* clip, ButtonHandler onClick, ButtonHandler onOver = nullptr,
-                                   ButtonHandler onOut = nullptr);
+  static void AddBarebonesMCButton(pf::DisplayObject* clip, ButtonHandler onClick,
+                                   ButtonHandler onOver = nullptr, ButtonHandler onOut = nullptr);
   static void RemoveBarebonesMCButton(pf::DisplayObject* clip);
   // A button that draws its own states: a click calls onClick, no sound,
   // never recorded.
@@ -166,7 +167,8 @@ struct UI {
   static inline std::function<void(std::string_view)> transitionProbe;
 
  private:
-  static void Transition(const std::string& name, std::function<void()> onDone, const std::string& returnName);
+  static void Transition(const std::string& name, std::function<void()> onDone,
+                         const std::string& returnName);
   static void ShowHelpPage();
   static inline std::string current_;
 };

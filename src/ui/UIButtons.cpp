@@ -43,8 +43,7 @@ std::shared_ptr<ButtonState> Find(const pf::DisplayObject* clip) {
 // The clip's state, made on its first registration.
 std::shared_ptr<ButtonState> StateOf(pf::DisplayObject* clip) {
   if (auto s = Find(clip)) return s;
-  if (g_states.size() > 256)
-    std::erase_if(g_states, [](const auto& kv) { return kv.second.clip.expired(); });
+  if (g_states.size() > 256) std::erase_if(g_states, [](const auto& kv) { return kv.second.clip.expired(); });
   auto s = std::make_shared<ButtonState>();
   g_states[clip] = {clip->weak_from_this(), s};
   return s;
@@ -161,9 +160,8 @@ void AddAnimated(pf::MovieClip* clip, ButtonHandler onClick, const std::optional
     if (st->hover) st->hover(AsMouse(e));
     PlayFrom(ChildClip(clip, "buttonAnimation"), "over");
   }));
-  s->listeners.push_back(clip->addEventListener(pf::EventType::ROLL_OUT, [clip](pf::Event&) {
-    PlayFrom(ChildClip(clip, "buttonAnimation"), "out");
-  }));
+  s->listeners.push_back(clip->addEventListener(
+      pf::EventType::ROLL_OUT, [clip](pf::Event&) { PlayFrom(ChildClip(clip, "buttonAnimation"), "out"); }));
   s->listeners.push_back(clip->addEventListener(pf::EventType::CLICK, [clip, weak](pf::Event& e) {
     auto st = weak.lock();
     if (!st) return;
@@ -203,9 +201,8 @@ void AddAnimatedMute(pf::MovieClip* clip, const std::optional<std::string>& help
   s->listeners.push_back(clip->addEventListener(pf::EventType::ROLL_OVER, [clip](pf::Event&) {
     PlayFrom(ChildClip(clip, "buttonAnimation"), "over");
   }));
-  s->listeners.push_back(clip->addEventListener(pf::EventType::ROLL_OUT, [clip](pf::Event&) {
-    PlayFrom(ChildClip(clip, "buttonAnimation"), "out");
-  }));
+  s->listeners.push_back(clip->addEventListener(
+      pf::EventType::ROLL_OUT, [clip](pf::Event&) { PlayFrom(ChildClip(clip, "buttonAnimation"), "out"); }));
   s->listeners.push_back(clip->addEventListener(pf::EventType::CLICK, [clip, sfx](pf::Event&) {
     PlayFrom(ChildClip(clip, "buttonAnimation"), "clicked");
     if (sfx) {
@@ -226,8 +223,10 @@ void InitMute(pf::MovieClip* clip, bool sfx) {
   DropListeners(clip);
   auto s = StateOf(clip);
   clip->gotoAndStop(1);
-  s->listeners.push_back(clip->addEventListener(pf::EventType::ROLL_OVER, [clip](pf::Event&) { clip->gotoAndStop(2); }));
-  s->listeners.push_back(clip->addEventListener(pf::EventType::ROLL_OUT, [clip](pf::Event&) { clip->gotoAndStop(1); }));
+  s->listeners.push_back(
+      clip->addEventListener(pf::EventType::ROLL_OVER, [clip](pf::Event&) { clip->gotoAndStop(2); }));
+  s->listeners.push_back(
+      clip->addEventListener(pf::EventType::ROLL_OUT, [clip](pf::Event&) { clip->gotoAndStop(1); }));
   s->listeners.push_back(clip->addEventListener(pf::EventType::MOUSE_DOWN, [clip, sfx](pf::Event&) {
     if (sfx)
       UI::KeypressSFXMuteButton(clip);
@@ -240,8 +239,8 @@ void InitMute(pf::MovieClip* clip, bool sfx) {
 
 }  // namespace
 
-const pf::ColorMatrixFilter UI::greyFilter{{0.3086, 0.6094, 0.082, 0, 0, 0.3086, 0.6094, 0.082, 0, 0, 0.3086,
-                                            0.6094, 0.082, 0, 0, 0, 0, 0, 1, 0}};
+const pf::ColorMatrixFilter UI::greyFilter{
+    {0.3086, 0.6094, 0.082, 0, 0, 0.3086, 0.6094, 0.082, 0, 0, 0.3086, 0.6094, 0.082, 0, 0, 0, 0, 0, 1, 0}};
 const pf::ColorMatrixFilter UI::blackFilter{{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}};
 
 // ---------------------------------------------------------------- the list
@@ -280,8 +279,8 @@ bool UI::IsButtonListOpen() { return g_list.has_value(); }
 
 // ---------------------------------------------------------------- kinds
 
-pf::ListenerId UI::AddAnimatedMCButton(pf::MovieClip* clip, ButtonHandler onClick, std::optional<std::string> label,
-                                       ButtonHandler onHover) {
+pf::ListenerId UI::AddAnimatedMCButton(pf::MovieClip* clip, ButtonHandler onClick,
+                                       std::optional<std::string> label, ButtonHandler onHover) {
   AddAnimated(clip, std::move(onClick), label, std::move(onHover), false, false);
   auto s = clip ? Find(clip) : nullptr;
   return s && !s->listeners.empty() ? s->listeners.back() : 0;
@@ -305,8 +304,8 @@ void UI::AnimatedMCTickButtonSetCanPress(pf::DisplayObject* clip, bool canPress)
   if (auto s = clip ? Find(clip) : nullptr) s->canClick = canPress;
 }
 
-void UI::AddAnimatedMCButton_Mobile(pf::MovieClip* clip, ButtonHandler onClick, std::optional<std::string> label,
-                                    ButtonHandler onHover) {
+void UI::AddAnimatedMCButton_Mobile(pf::MovieClip* clip, ButtonHandler onClick,
+                                    std::optional<std::string> label, ButtonHandler onHover) {
   if (!clip) return;
   NoMouseOnChildren(clip);
   DropListeners(clip);
@@ -401,9 +400,8 @@ void UI::RemoveBarebonesMCButton(pf::DisplayObject* clip) {
 
 void UI::AddButton(pf::DisplayObject* button, ButtonHandler onClick) {
   if (!button || !onClick) return;
-  button->addEventListener(pf::EventType::CLICK, [onClick = std::move(onClick)](pf::Event& e) {
-    onClick(AsMouse(e));
-  });
+  button->addEventListener(pf::EventType::CLICK,
+                           [onClick = std::move(onClick)](pf::Event& e) { onClick(AsMouse(e)); });
 }
 
 void UI::AddInfoButton(pf::MovieClip* clip, const std::string& textKey) {
@@ -411,7 +409,8 @@ void UI::AddInfoButton(pf::MovieClip* clip, const std::string& textKey) {
   pf::DisplayObject* popup = Child(clip, "popup");
   if (!popup) return;
   popup->visible = false;
-  if (pf::TextField* info = ChildField(popup, "infoText")) info->setText(TextStrings::GetLocalisedText(textKey));
+  if (pf::TextField* info = ChildField(popup, "infoText"))
+    info->setText(TextStrings::GetLocalisedText(textKey));
   clip->addEventListener(pf::EventType::ROLL_OVER, [popup](pf::Event&) { popup->visible = true; });
   clip->addEventListener(pf::EventType::ROLL_OUT, [popup](pf::Event&) { popup->visible = false; });
   SetHandCursor(clip, false);
@@ -433,7 +432,8 @@ void UI::EnableMCButton(pf::DisplayObject* clip) {
 
 void UI::SetNonPropagateMouse(pf::DisplayObject* clip) {
   if (!clip) return;
-  for (std::string_view type : {pf::EventType::MOUSE_DOWN, pf::EventType::MOUSE_UP, pf::EventType::MOUSE_MOVE})
+  for (std::string_view type :
+       {pf::EventType::MOUSE_DOWN, pf::EventType::MOUSE_UP, pf::EventType::MOUSE_MOVE})
     clip->addEventListener(type, [](pf::Event& e) { StopPropagation(e); });
 }
 
@@ -443,7 +443,9 @@ void UI::AddAnimatedSFXMuteButton(pf::MovieClip* clip, std::optional<std::string
   AddAnimatedMute(clip, helpText, true);
 }
 
-void UI::SetupAnimatedSFXMuteButton(pf::DisplayObject* clip) { SyncIcon(clip, Audio::IsMuteSFX(), muteButtonReverse); }
+void UI::SetupAnimatedSFXMuteButton(pf::DisplayObject* clip) {
+  SyncIcon(clip, Audio::IsMuteSFX(), muteButtonReverse);
+}
 
 void UI::RemoveAnimatedSFXMuteButton(pf::DisplayObject* clip) {
   if (clip) DropListeners(clip);

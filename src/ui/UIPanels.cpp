@@ -128,7 +128,8 @@ void UI::ShowHelpPage() {
   if (!help) return;
   help->gotoAndStop(helpPage + 1);
   if (pf::DisplayObject* prev = help->getChildByName("buttonPrev")) prev->visible = helpPage != 0;
-  if (pf::DisplayObject* next = help->getChildByName("buttonNext")) next->visible = helpPage != numHelpPages - 1;
+  if (pf::DisplayObject* next = help->getChildByName("buttonNext"))
+    next->visible = helpPage != numHelpPages - 1;
 }
 
 pf::MovieClip* UI::HelpMC() { return g_help.lock().get(); }

@@ -96,9 +96,10 @@ TEST(InputScript, AtLinesStartSectionsCountedFromAScreen) {
   std::vector<pf::HeadlessBackend::Scheduled> out;
   std::string error;
   auto known = [](const std::string& name) { return name == "title" || name == "gamescreen"; };
-  ASSERT_TRUE(pf::ParseInputScript("5 keydown 80\nat title\n10 mousedown 1 2\n  at   gamescreen \n3 keyup 80\n"
-                                   "at title\n1 keydown 77\n",
-                                   out, &error, known))
+  ASSERT_TRUE(
+      pf::ParseInputScript("5 keydown 80\nat title\n10 mousedown 1 2\n  at   gamescreen \n3 keyup 80\n"
+                           "at title\n1 keydown 77\n",
+                           out, &error, known))
       << error;
   ASSERT_EQ(out.size(), 4u);
   EXPECT_EQ(out[0].at, "");

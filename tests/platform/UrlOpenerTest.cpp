@@ -28,7 +28,8 @@ TEST(UrlOpener, TheQueryGoesAfterAQuestionMarkOrAnAmpersandBeforeTheFragment) {
       {"https://a.example/p", "", "https://a.example/p"},
       {"https://a.example/p", "?", "https://a.example/p"},
   };
-  for (const auto& c : cases) EXPECT_EQ(pf::WithQuery(c.url, c.query), c.expected) << c.url << " + " << c.query;
+  for (const auto& c : cases)
+    EXPECT_EQ(pf::WithQuery(c.url, c.query), c.expected) << c.url << " + " << c.query;
 }
 
 TEST(UrlOpener, OnlyWebLinksWithAHostOpen) {

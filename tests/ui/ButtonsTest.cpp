@@ -20,7 +20,8 @@ namespace {
 
 // A face with the three labels and the label child; a button of it with its
 // own label field and a tick; a three-frame button.
-constexpr const char* kFace = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:tw="urn:trundlewick:clip" viewBox="-60 -30 120 60">
+constexpr const char* kFace =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:tw="urn:trundlewick:clip" viewBox="-60 -30 120 60">
   <g tw:frame="1" tw:action="stop"><rect x="-50" y="-20" width="100" height="40"/>
     <rect tw:clip="T_Label" tw:name="buttonText" width="1" height="1"/></g>
   <g tw:frame="2" tw:label="over"><rect x="-52" y="-21" width="104" height="42"/>
@@ -36,18 +37,22 @@ constexpr const char* kFace = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:t
   <g tw:frame="7" tw:action="stop"><rect x="-50" y="-20" width="100" height="40"/>
     <rect tw:clip="T_Label" tw:name="buttonText" width="1" height="1"/></g>
 </svg>)";
-constexpr const char* kLabel = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:tw="urn:trundlewick:clip" viewBox="-60 -15 120 30">
+constexpr const char* kLabel =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:tw="urn:trundlewick:clip" viewBox="-60 -15 120 30">
   <g tw:frame="1"><text tw:field="buttonName" tw:box="-58 -14 116 28" font-size="12"> </text></g>
 </svg>)";
-constexpr const char* kButton = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:tw="urn:trundlewick:clip" viewBox="-60 -30 120 60">
+constexpr const char* kButton =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:tw="urn:trundlewick:clip" viewBox="-60 -30 120 60">
   <g tw:frame="1"><rect tw:clip="T_Face" tw:name="buttonAnimation" width="1" height="1"/>
     <text tw:field="buttonName" tw:box="-58 -14 116 28" font-size="18" font-weight="bold" fill="#ff0000">Go</text>
     <rect tw:clip="T_Tick" tw:name="tick" width="1" height="1"/></g>
 </svg>)";
-constexpr const char* kTick = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:tw="urn:trundlewick:clip" viewBox="-5 -5 10 10">
+constexpr const char* kTick =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:tw="urn:trundlewick:clip" viewBox="-5 -5 10 10">
   <g tw:frame="1"><circle r="4"/></g>
 </svg>)";
-constexpr const char* kThree = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:tw="urn:trundlewick:clip" viewBox="-60 -30 120 60">
+constexpr const char* kThree =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:tw="urn:trundlewick:clip" viewBox="-60 -30 120 60">
   <g tw:frame="1-3" tw:action="stop"><rect x="-50" y="-20" width="100" height="40"/></g>
 </svg>)";
 
@@ -58,8 +63,11 @@ std::shared_ptr<const pf::Sound> Level(std::int64_t frames, float v) {
 class ButtonsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    for (auto [name, svg] : {std::pair{"T_Face", kFace}, {"T_Label", kLabel}, {"T_Button", kButton},
-                             {"T_Tick", kTick}, {"T_Three", kThree}}) {
+    for (auto [name, svg] : {std::pair{"T_Face", kFace},
+                             {"T_Label", kLabel},
+                             {"T_Button", kButton},
+                             {"T_Tick", kTick},
+                             {"T_Three", kThree}}) {
       std::string why;
       ASSERT_TRUE(pf::Library::Define(name, svg, &why)) << name << ": " << why;
     }
@@ -122,7 +130,8 @@ class ButtonsTest : public ::testing::Test {
 TEST_F(ButtonsTest, AnAnimatedButtonPlaysItsLabelsAndTheClickAndKeepsPressesFromPlay) {
   pf::MovieClip* b = Make("T_Button");
   int clicks = 0, hovers = 0;
-  UI::AddAnimatedMCButton(b, [&](pf::MouseEvent&) { clicks++; }, std::nullopt, [&](pf::MouseEvent&) { hovers++; });
+  UI::AddAnimatedMCButton(
+      b, [&](pf::MouseEvent&) { clicks++; }, std::nullopt, [&](pf::MouseEvent&) { hovers++; });
   EXPECT_EQ(Anim(b)->currentFrame(), 1) << "idle";
   struct Step {
     const char* what;
@@ -192,7 +201,8 @@ TEST_F(ButtonsTest, ATickButtonFlipsBeforeItsCallback) {
   pf::MovieClip* b = Make("T_Button");
   std::vector<bool> seen;
   UI::AddAnimatedMCTickButton(
-      b, [&](pf::MouseEvent&) { seen.push_back(UI::GetAnimatedMCTickState(b)); }, std::nullopt, nullptr, true);
+      b, [&](pf::MouseEvent&) { seen.push_back(UI::GetAnimatedMCTickState(b)); }, std::nullopt, nullptr,
+      true);
   pf::DisplayObject* tick = b->getChildByName("tick");
   EXPECT_TRUE(tick->visible);
   Click();
@@ -234,7 +244,8 @@ TEST_F(ButtonsTest, AThreeFrameButtonFiresOnAReleaseOverIt) {
 TEST_F(ButtonsTest, ABarebonesButtonWithoutACallbackStillClicks) {
   pf::MovieClip* b = Make("T_Three");
   int overs = 0, outs = 0;
-  UI::AddBarebonesMCButton(b, nullptr, [&](pf::MouseEvent&) { overs++; }, [&](pf::MouseEvent&) { outs++; });
+  UI::AddBarebonesMCButton(
+      b, nullptr, [&](pf::MouseEvent&) { overs++; }, [&](pf::MouseEvent&) { outs++; });
   Click();
   Move(10, 10);
   EXPECT_NEAR(Heard(), 0.2, 1e-6);

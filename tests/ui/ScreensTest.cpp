@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Audio.h"
 #include "core/AppRoot.h"
+#include "core/Audio.h"
 #include "core/GraphicObjects.h"
 #include "game/Levels.h"
 #include "platform/Backend.h"
@@ -139,8 +139,8 @@ TEST_F(ScreensTest, TheOldScreenExitsBeforeTheNewOneEnters) {
   EXPECT_EQ(Game::gameState, Game::gameState_UI);
   EXPECT_EQ(Game::currentMC, nullptr);
   const std::vector<std::string> expected = {
-      "Enter title 0 ''",      "Exit title 1 ''",       "Enter gamescreen 0 ''", "Exit gamescreen 1 ''",
-      "Enter gamescreen 0 ''", "Exit gamescreen 1 ''",  "Enter shop 0 ''"};
+      "Enter title 0 ''",      "Exit title 1 ''",      "Enter gamescreen 0 ''", "Exit gamescreen 1 ''",
+      "Enter gamescreen 0 ''", "Exit gamescreen 1 ''", "Enter shop 0 ''"};
   EXPECT_EQ(steps, expected);
 }
 
@@ -182,14 +182,18 @@ TEST_F(ScreensTest, AHandlerThatSwitchesScreensReturnsThroughWholeObjects) {
   ASSERT_NE(play, nullptr);
   std::weak_ptr<pf::DisplayObject> titleClip = UI::CurrentScreenClip()->weak_from_this();
   std::weak_ptr<pf::DisplayObject> button = play->weak_from_this();
-  int clicks = 0;
+  auto* title = static_cast<pf::DisplayObjectContainer*>(UI::CurrentScreenClip());
+  int clicks = 0, titleChildren = 0;
   UI::AddAnimatedMCButton(play, [&](pf::MouseEvent&) {
     UI::StartTransition("credits");
     UI::StartTransition("areyousure_cleardata");
-    clicks++;
+    // The old clips, touched after the switches.
+    titleChildren = title->numChildren();
+    clicks += play->currentFrame() > 0;
   });
   ClickOn(play);
   EXPECT_EQ(clicks, 1);
+  EXPECT_GT(titleChildren, 10);
   EXPECT_EQ(UI::CurrentScreenName(), "areyousure_cleardata");
   EXPECT_FALSE(titleClip.expired()) << "kept while the handler unwinds";
   EXPECT_FALSE(button.expired());
@@ -243,8 +247,9 @@ TEST_F(ScreensTest, PlayStartsANormalRunTheFirstTimeThroughTheStartMovie) {
     };
     ClickOn("btn_PlayGame");
     UI::transitionProbe = nullptr;
-    const std::vector<std::string> expected =
-        visit == 0 ? std::vector<std::string>{"startmovie", "gamescreen"} : std::vector<std::string>{"gamescreen"};
+    const std::vector<std::string> expected = visit == 0
+                                                  ? std::vector<std::string>{"startmovie", "gamescreen"}
+                                                  : std::vector<std::string>{"gamescreen"};
     EXPECT_EQ(entered, expected);
     EXPECT_EQ(UI::CurrentScreenName(), "gamescreen");
     EXPECT_TRUE(GameVars::startMoviePlayed);
@@ -447,11 +452,13 @@ TEST_F(ScreensTest, EveryNamedChildTheScreensReadIsInTheirClips) {
   } cases[] = {
       {"Screen_Start",
        {"btn_Autoplay", "btn_PlayGame", "btn_Bonus", "btn_Shop", "btn_ClearSave", "btn_Credits",
-        "btn_Achievements", "btn_Help", "btn_MoreGame", "btn_AddSite", "generic.btn_Sound", "generic.btn_Home",
-        "btn_HardMode", "btn_localMusic"},
+        "btn_Achievements", "btn_Help", "btn_MoreGame", "btn_AddSite", "generic.btn_Sound",
+        "generic.btn_Home", "btn_HardMode", "btn_localMusic"},
        {"anim_title", "infoBonus", "infoBonus.popup", "infoBonus.popup.infoText", "btn_k4", "mainLogo",
         "mainLogo.plenwoodGames", "textName", "btn_HardMode.tick"}},
-      {"Screen_Credits", {"buttonBack", "btn_CreditCode", "btn_CreditArt", "generic.btn_Sound", "generic.btn_Home"}, {}},
+      {"Screen_Credits",
+       {"buttonBack", "btn_CreditCode", "btn_CreditArt", "generic.btn_Sound", "generic.btn_Home"},
+       {}},
       {"Screen_ClearSave", {"btn_yes", "btn_no"}, {}},
       {"Screen_Preparing", {}, {"prepare_bar", "buttonPlayWithHighcores"}},
       {"Screen_Help", {"buttonPrev", "buttonNext", "buttonOK"}, {"generic"}},
@@ -472,11 +479,13 @@ TEST_F(ScreensTest, EveryNamedChildTheScreensReadIsInTheirClips) {
       ASSERT_NE(anim, nullptr) << path;
       std::set<std::string> labels;
       for (const pf::FrameLabel& l : anim->currentLabels()) labels.insert(l.name);
-      for (const char* label : {"over", "out", "clicked"}) EXPECT_TRUE(labels.count(label)) << path << " " << label;
+      for (const char* label : {"over", "out", "clicked"})
+        EXPECT_TRUE(labels.count(label)) << path << " " << label;
     }
   }
   for (const char* field : {"textQuestion", "generic.textPlayerCash"}) {
-    std::shared_ptr<pf::MovieClip> clip = pf::Library::Create(field[0] == 't' ? "Dialog_AreYouSure" : "Screen_Start");
+    std::shared_ptr<pf::MovieClip> clip =
+        pf::Library::Create(field[0] == 't' ? "Dialog_AreYouSure" : "Screen_Start");
     EXPECT_NE(dynamic_cast<pf::TextField*>(clip->getChildByPath(field)), nullptr) << field;
   }
 }

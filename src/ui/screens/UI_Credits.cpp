@@ -39,7 +39,8 @@ void UI_Credits::Enter() {
   if (!mc_) return;
   mc_->gotoAndPlay(1);
   UI::AddAnimatedMCButton(Child("buttonBack"), [](pf::MouseEvent&) { UI::StartTransition("title"); });
-  UI::AddAnimatedMCButton(Child("btn_CreditCode"), [](pf::MouseEvent&) { pf::OpenUrl(kMakerSite, kReferral); });
+  UI::AddAnimatedMCButton(Child("btn_CreditCode"),
+                          [](pf::MouseEvent&) { pf::OpenUrl(kMakerSite, kReferral); });
   UI::AddAnimatedMCButton(Child("btn_CreditArt"),
                           [](pf::MouseEvent&) { pf::OpenUrl(kArtStudioSite, kReferral); });
   UI::AddGeneric(mc_.get());

@@ -97,7 +97,8 @@ void UI_PreparingScreen::Enter() {
 
 void UI_PreparingScreen::OnTransitionComplete() {
   if (!mc_) return;
-  frameId_ = mc_->addEventListener(pf::EventType::ENTER_FRAME, [this](pf::Event&) { UpdatePreparingScreen(); });
+  frameId_ =
+      mc_->addEventListener(pf::EventType::ENTER_FRAME, [this](pf::Event&) { UpdatePreparingScreen(); });
   preparingGraphicsIndex_ = 0;
   preparingGraphicsTimer_ = 0;
   PreparingScreenSetBar();
