@@ -126,6 +126,10 @@ void SetUpLabel(pf::MovieClip* clip, const std::optional<std::string>& label) {
       innerName->setTextFormat(name->getTextFormat());
       innerName->setText(name->text());
       innerName->mouseEnabled = false;
+      // Centred on the face whatever the size the label came in.
+      const double h = innerName->textHeight() + 2 * pf::TextField::kGutter;
+      innerName->setHeight(h);
+      innerName->setY(1 - h / 2);
     }
     name->visible = false;
     inner->visible = true;
