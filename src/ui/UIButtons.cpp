@@ -182,11 +182,17 @@ void AddAnimated(pf::MovieClip* clip, ButtonHandler onClick, const std::optional
   UI::AddToButtonList(clip, UI::RemoveAnimatedMCButton);
 }
 
-void SyncIcon(pf::DisplayObject* clip, bool muted, bool reverse) {
+// The animated kinds set the icon to show while not muted, then invert it
+// (muteButtonReverse); the plain kinds show it while muted.
+void SyncIcon(pf::DisplayObject* clip, bool muted, bool animated) {
   pf::DisplayObject* icon = Child(clip, "toggleIcon");
   if (!icon) return;
-  icon->visible = !muted;
-  if (reverse) icon->visible = !icon->visible;
+  if (animated) {
+    icon->visible = !muted;
+    if (UI::muteButtonReverse) icon->visible = !icon->visible;
+  } else {
+    icon->visible = muted;
+  }
 }
 
 // The animated mute kinds: a click toggles, then the icon follows.
@@ -447,9 +453,7 @@ void UI::AddAnimatedSFXMuteButton(pf::MovieClip* clip, std::optional<std::string
   AddAnimatedMute(clip, helpText, true);
 }
 
-void UI::SetupAnimatedSFXMuteButton(pf::DisplayObject* clip) {
-  SyncIcon(clip, Audio::IsMuteSFX(), muteButtonReverse);
-}
+void UI::SetupAnimatedSFXMuteButton(pf::DisplayObject* clip) { SyncIcon(clip, Audio::IsMuteSFX(), true); }
 
 void UI::RemoveAnimatedSFXMuteButton(pf::DisplayObject* clip) {
   if (clip) DropListeners(clip);
@@ -459,9 +463,7 @@ void UI::AddAnimatedMusicMuteButton(pf::MovieClip* clip, std::optional<std::stri
   AddAnimatedMute(clip, helpText, false);
 }
 
-void UI::SetupAnimatedMusicMuteButton(pf::DisplayObject* clip) {
-  SyncIcon(clip, Audio::IsMuteMusic(), muteButtonReverse);
-}
+void UI::SetupAnimatedMusicMuteButton(pf::DisplayObject* clip) { SyncIcon(clip, Audio::IsMuteMusic(), true); }
 
 void UI::RemoveAnimatedMusicMuteButton(pf::DisplayObject* clip) {
   if (clip) DropListeners(clip);

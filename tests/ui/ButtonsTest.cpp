@@ -56,6 +56,14 @@ constexpr const char* kThree =
   <g tw:frame="1-3" tw:action="stop"><rect x="-50" y="-20" width="100" height="40"/></g>
 </svg>)";
 
+// A mute button of either kind: three frames, a face and the icon.
+constexpr const char* kMute =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:tw="urn:trundlewick:clip" viewBox="-60 -30 120 60">
+  <g tw:frame="1-3" tw:action="stop"><rect x="-50" y="-20" width="100" height="40"/>
+    <rect tw:clip="T_Face" tw:name="buttonAnimation" width="1" height="1"/>
+    <rect tw:clip="T_Tick" tw:name="toggleIcon" width="1" height="1"/></g>
+</svg>)";
+
 std::shared_ptr<const pf::Sound> Level(std::int64_t frames, float v) {
   return std::make_shared<pf::Sound>(std::vector<float>(std::size_t(2 * frames), v));
 }
@@ -67,7 +75,8 @@ class ButtonsTest : public ::testing::Test {
                              {"T_Label", kLabel},
                              {"T_Button", kButton},
                              {"T_Tick", kTick},
-                             {"T_Three", kThree}}) {
+                             {"T_Three", kThree},
+                             {"T_Mute", kMute}}) {
       std::string why;
       ASSERT_TRUE(pf::Library::Define(name, svg, &why)) << name << ": " << why;
     }
@@ -101,6 +110,8 @@ class ButtonsTest : public ::testing::Test {
   static pf::MovieClip* Anim(pf::MovieClip* b) {
     return static_cast<pf::MovieClip*>(b->getChildByName("buttonAnimation"));
   }
+
+ public:
   void Move(double x, double y) { stage_->deliverMouseMove(x, y); }
   void Down(double x = 320, double y = 240) { stage_->deliverMouseButton(true, x, y); }
   void Up(double x = 320, double y = 240) { stage_->deliverMouseButton(false, x, y); }
@@ -109,6 +120,8 @@ class ButtonsTest : public ::testing::Test {
     Down(x, y);
     Up(x, y);
   }
+
+ protected:
   // The click sound's level at the end of the next two frames of sound (0:
   // silent); a sound started now is heard from the second.
   double Heard() {
@@ -274,6 +287,46 @@ TEST_F(ButtonsTest, TheListReleasesWhatWasRecordedWhileItWasOpen) {
   EXPECT_EQ(clicks[0], 1);
   EXPECT_EQ(clicks[1], 0) << "released";
   EXPECT_EQ(clicks[2], 1);
+}
+
+// Each mute kind: what a click (or the key) toggles, and when its icon
+// shows. None plays the click sound.
+TEST_F(ButtonsTest, TheMuteButtonsToggleTheirKindsAndShowTheirIcons) {
+  struct Case {
+    const char* what;
+    std::function<void(pf::MovieClip*)> add;
+    std::function<void(ButtonsTest&, pf::MovieClip*)> press;
+    bool sfx, music;  // toggled by one press
+    bool iconFollowsMusic;
+  } cases[] = {
+      {"animated sound", [](pf::MovieClip* b) { UI::AddAnimatedSFXMuteButton(b); },
+       [](ButtonsTest& t, pf::MovieClip*) { t.Click(); }, true, true, false},
+      {"animated music", [](pf::MovieClip* b) { UI::AddAnimatedMusicMuteButton(b); },
+       [](ButtonsTest& t, pf::MovieClip*) { t.Click(); }, false, true, true},
+      {"plain effects", [](pf::MovieClip* b) { UI::InitSFXMuteButton(b); },
+       [](ButtonsTest& t, pf::MovieClip*) { t.Move(320, 240), t.Down(); }, true, false, false},
+      {"plain music", [](pf::MovieClip* b) { UI::InitMusicMuteButton(b); },
+       [](ButtonsTest& t, pf::MovieClip*) { t.Move(320, 240), t.Down(); }, false, true, true},
+      {"effects key", [](pf::MovieClip*) {},
+       [](ButtonsTest&, pf::MovieClip* b) { UI::KeypressSFXMuteButton(b); }, true, false, false},
+      {"music key", [](pf::MovieClip*) {},
+       [](ButtonsTest&, pf::MovieClip* b) { UI::KeypressMusicMuteButton(b); }, false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Audio::InitOnce();
+    holder_->removeChildren();
+    pf::MovieClip* b = Make("T_Mute");
+    c.add(b);
+    Audio::ToggleMuteSFX();  // the effects alone muted to begin with
+    c.press(*this, b);
+    EXPECT_EQ(Audio::IsMuteSFX(), !c.sfx);
+    EXPECT_EQ(Audio::IsMuteMusic(), c.music);
+    const bool muted = c.iconFollowsMusic ? Audio::IsMuteMusic() : Audio::IsMuteSFX();
+    EXPECT_EQ(b->getChildByName("toggleIcon")->visible, muted) << "the icon shows while muted";
+    EXPECT_EQ(Heard(), 0);
+    EXPECT_EQ(stagePresses_, 0);
+  }
 }
 
 TEST_F(ButtonsTest, AnInfoButtonShowsItsPopupWhileThePointerIsOver) {
