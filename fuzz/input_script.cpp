@@ -41,8 +41,8 @@ std::string Line(const pf::HeadlessBackend::Scheduled& s) {
 
 bool Same(const pf::HeadlessBackend::Scheduled& a, const pf::HeadlessBackend::Scheduled& b) {
   const pf::InputEvent &x = a.event, &y = b.event;
-  return a.frame == b.frame && x.kind == y.kind && x.keyCode == y.keyCode && x.x == y.x && x.y == y.y &&
-         x.delta == y.delta && x.text == y.text;
+  return a.frame == b.frame && a.at == b.at && x.kind == y.kind && x.keyCode == y.keyCode && x.x == y.x &&
+         x.y == y.y && x.delta == y.delta && x.text == y.text;
 }
 
 }  // namespace
@@ -67,7 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::string again;
+  int section = 0;
   for (const auto& s : events) {
+    Check(s.section >= section && (s.section == 0) == s.at.empty(), "sections count up, each after an at");
+    if (s.section != section) again += "at " + s.at + "\n";
+    section = s.section;
     const pf::InputEvent& e = s.event;
     Check(s.frame >= 1, "frames count from 1");
     Check(e.keyCode >= 0 && e.keyCode <= 255, "key codes are 0..255");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <system_error>
@@ -110,7 +111,7 @@ int Run(int argc, char** argv) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    if (!pf::ParseInputScript(text.str(), script, &error)) {
+    if (!pf::ParseInputScript(text.str(), script, &error, UI::IsScreenName)) {
       std::fprintf(stderr, "trundlewick: %s: %s\n", options.inputFile.c_str(), error.c_str());
       return 2;
     }
@@ -124,7 +125,9 @@ int Run(int argc, char** argv) {
   auto stage = std::make_shared<pf::Stage>(640, 480);
   std::unique_ptr<pf::Backend> backend;
   if (options.headless) {
-    backend = std::make_unique<pf::HeadlessBackend>(std::move(script));
+    auto headless = std::make_unique<pf::HeadlessBackend>(std::move(script));
+    headless->setScreenProbe([] { return UI::CurrentScreenName(); });
+    backend = std::move(headless);
   } else {
     backend = pf::MakeSdlBackend("Trundlewick", 640, 480, &error);
     if (!backend) {
@@ -144,11 +147,22 @@ int Run(int argc, char** argv) {
   pf::Runtime runtime(*backend, *stage);
   int status = 0;
   bool reachedUntilScreen = false;
+  // The first frame on which each screen showed, for the pictures counted
+  // from a screen.
+  std::map<std::string, std::int64_t> firstShown;
   runtime.onFrameDone([&](std::int64_t frame, const pf::BitmapData& picture) {
-    for (auto& [n, file] : options.screenshots) {
-      if (n != frame) continue;
+    const std::string& now = UI::CurrentScreenName();
+    if (!now.empty()) firstShown.emplace(now, frame);
+    for (auto& shot : options.screenshots) {
+      std::int64_t at = shot.frame;
+      if (!shot.screen.empty()) {
+        auto it = firstShown.find(shot.screen);
+        if (it == firstShown.end()) continue;
+        at += it->second;
+      }
+      if (at != frame) continue;
       std::string why;
-      if (!pf::png::Write(picture, file, &why)) {
+      if (!pf::png::Write(picture, shot.file, &why)) {
         std::fprintf(stderr, "trundlewick: screenshot: %s\n", why.c_str());
         status = 1;
       }
@@ -180,10 +194,18 @@ int Run(int argc, char** argv) {
                  options.untilScreen.c_str());
     if (status == 0) status = 1;
   }
-  for (auto& [n, file] : options.screenshots) {
+  for (auto& shot : options.screenshots) {
+    auto shown = firstShown.find(shot.screen);
+    if (!shot.screen.empty() && shown == firstShown.end()) {
+      std::fprintf(stderr, "trundlewick: no screenshot %s: screen %s did not show within the frames\n",
+                   shot.file.c_str(), shot.screen.c_str());
+      if (status == 0) status = 1;
+      continue;
+    }
+    const std::int64_t n = shot.frame + (shot.screen.empty() ? 0 : shown->second);
     if (n <= runtime.framesDone()) continue;
     std::fprintf(stderr, "trundlewick: no screenshot %s: the run ended at frame %lld, before frame %lld\n",
-                 file.c_str(), static_cast<long long>(runtime.framesDone()), static_cast<long long>(n));
+                 shot.file.c_str(), static_cast<long long>(runtime.framesDone()), static_cast<long long>(n));
     if (status == 0) status = 1;
   }
   return status;

@@ -3,6 +3,7 @@
 // frames, a clock and the clipboard. Two backends serve it: SDL2 (a real
 // window) and headless (frames stepped by code, input from a script).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,11 +52,19 @@ std::unique_ptr<Backend> MakeSdlBackend(const std::string& title, int width, int
 // frame interval per frame. Input comes from the events given per frame.
 class HeadlessBackend : public Backend {
  public:
+  // An event for a frame: counted from the run's first frame, or with at
+  // set from the first frame on which that screen shows. The events of one
+  // section (one "at" of a script) wait until those of the sections before
+  // have all been given; at section 0 stands for none.
   struct Scheduled {
     std::int64_t frame;
     InputEvent event;
+    std::string at = "";
+    int section = 0;
   };
   explicit HeadlessBackend(std::vector<Scheduled> script = {});
+  // Names the screen that shows now (a script's "at" sections wait on it).
+  void setScreenProbe(std::function<std::string()> probe) { screenProbe_ = std::move(probe); }
 
   bool headless() const override { return true; }
   void collectInput(std::int64_t frame, std::vector<InputEvent>& out) override;
@@ -76,6 +85,9 @@ class HeadlessBackend : public Backend {
 
  private:
   std::vector<Scheduled> script_;
+  std::function<std::string()> screenProbe_;
+  int section_ = 1;                 // the "at" section waiting or running
+  std::int64_t sectionStart_ = -1;  // the frame it counts from; -1 while it waits
   double time_ = 0;
   std::unique_ptr<BitmapData> last_;
   std::string clipboard_;

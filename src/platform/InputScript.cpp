@@ -31,10 +31,12 @@ constexpr double kMaxFrame = 0x1.fffffffffffffp62;
 }  // namespace
 
 bool ParseInputScript(const std::string& text, std::vector<HeadlessBackend::Scheduled>& out,
-                      std::string* error) {
+                      std::string* error, const std::function<bool(const std::string&)>& knownScreen) {
   std::istringstream lines(text);
   std::string line;
   std::size_t lineNo = 0;
+  std::string at;
+  int section = 0;
   auto fail = [&](const std::string& why) {
     if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
     return false;
@@ -44,6 +46,17 @@ bool ParseInputScript(const std::string& text, std::vector<HeadlessBackend::Sche
     std::size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
     std::istringstream in(line);
+    std::string word;
+    if (std::istringstream(line) >> word && word == "at") {
+      in >> word;
+      std::string name, extra;
+      if (!(in >> name)) return fail("at needs the name of a screen");
+      if (in >> extra) return fail("unexpected '" + extra + "'");
+      if (knownScreen && !knownScreen(name)) return fail("no screen is named '" + name + "'");
+      at = name;
+      section++;
+      continue;
+    }
     std::int64_t frame = 0;
     if (!ReadWhole(in, 1, kMaxFrame, frame)) return fail("expected a frame number (1 or more)");
     std::string verb;
@@ -72,7 +85,7 @@ bool ParseInputScript(const std::string& text, std::vector<HeadlessBackend::Sche
     }
     std::string extra;
     if (e.kind != K::Text && (in >> extra)) return fail("unexpected '" + extra + "'");
-    out.push_back({frame, std::move(e)});
+    out.push_back({frame, std::move(e), at, section});
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "shell/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -70,7 +71,15 @@ std::string CommandLine::Usage() {
          "                         <frame> keydown|keyup <key code>\n"
          "                         <frame> wheel <steps>\n"
          "                         <frame> text <characters>\n"
+         "                         at <screen>\n"
+         "                       after \"at <screen>\" the frames count from the first\n"
+         "                       frame on which that screen shows (once the lines\n"
+         "                       before have run): \"at title\", then \"10 mousedown\n"
+         "                       320 250\" presses ten frames after the title shows\n"
          "  --screenshot N:FILE  write the picture of frame N to FILE (PNG); repeatable\n"
+         "  --screenshot SCREEN+N:FILE\n"
+         "                       the same for frame N counted from the first frame on\n"
+         "                       which screen SCREEN shows (title+0: that frame)\n"
          "  --seed N             seed every random source, so a run repeats exactly\n"
          "  --save-dir DIR       keep the saved progress in DIR\n"
          "                       (default: " +
@@ -140,12 +149,23 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     } else if (a == "--screenshot") {
       if (!value(v)) return false;
       std::size_t colon = v.find(':');
-      std::int64_t n = 0;
-      if (colon == std::string::npos || !ReadInt(v.substr(0, colon), n) || n < 1 || colon + 1 == v.size()) {
-        error = "--screenshot needs FRAME:FILE with a frame of 1 or more, not '" + v + "'";
+      std::string when = v.substr(0, std::min(colon, v.size()));
+      std::size_t plus = when.find('+');
+      Screenshot shot;
+      if (plus != std::string::npos) shot.screen = when.substr(0, plus);
+      const std::string number = plus == std::string::npos ? when : when.substr(plus + 1);
+      const std::int64_t least = shot.screen.empty() ? 1 : 0;
+      if (colon == std::string::npos || !ReadInt(number, shot.frame) || shot.frame < least ||
+          colon + 1 == v.size() || (plus != std::string::npos && shot.screen.empty())) {
+        error = "--screenshot needs FRAME:FILE (a frame of 1 or more) or SCREEN+N:FILE, not '" + v + "'";
         return false;
       }
-      screenshots.emplace_back(n, v.substr(colon + 1));
+      if (!shot.screen.empty() && !UI::IsScreenName(shot.screen)) {
+        error = "--screenshot needs the name of a screen before '+', not '" + shot.screen + "'";
+        return false;
+      }
+      shot.file = v.substr(colon + 1);
+      screenshots.push_back(std::move(shot));
     } else if (a == "--seed") {
       if (!value(v)) return false;
       std::uint64_t s = 0;
@@ -213,10 +233,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     error = "--headless needs --frames N";
     return false;
   }
-  for (auto& [n, file] : screenshots) {
-    if (frames < 0 || n <= frames) continue;
-    error = "--screenshot " + std::to_string(n) + ":" + file + " is past the last frame (--frames " +
-            std::to_string(frames) + ")";
+  for (auto& shot : screenshots) {
+    if (frames < 0 || !shot.screen.empty() || shot.frame <= frames) continue;
+    error = "--screenshot " + std::to_string(shot.frame) + ":" + shot.file +
+            " is past the last frame (--frames " + std::to_string(frames) + ")";
     return false;
   }
   return true;
@@ -230,8 +250,8 @@ bool CommandLine::CheckPaths(std::string& error) const {
   };
   if (!inputFile.empty() && !check("--input", FileToReadProblem(inputFile))) return false;
   if (!printRoad.empty() && !check("--print-road", FileToReadProblem(printRoad))) return false;
-  for (auto& [n, file] : screenshots)
-    if (!check("--screenshot", FileToWriteProblem(file))) return false;
+  for (auto& shot : screenshots)
+    if (!check("--screenshot", FileToWriteProblem(shot.file))) return false;
   for (auto& [cls, file] : clipSheets)
     if (!check("--clip-sheet", FileToWriteProblem(file))) return false;
   for (auto& [zone, file] : mockScenes)

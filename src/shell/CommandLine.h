@@ -7,11 +7,19 @@
 #include <vector>
 
 struct CommandLine {
+  // A picture to take: frame N of the run, or with a screen named, frame N
+  // counted from the first frame on which that screen shows (0 for that one).
+  struct Screenshot {
+    std::string screen;
+    std::int64_t frame = 0;
+    std::string file;
+  };
+
   bool help = false;
   bool headless = false;
   std::int64_t frames = -1;  // -1: until the window closes
   std::string inputFile;
-  std::vector<std::pair<std::int64_t, std::string>> screenshots;
+  std::vector<Screenshot> screenshots;
   std::optional<std::uint64_t> seed;
   std::string saveDir;
   std::string soundDumpDir;  // debugging aid: every sound written there as WAV

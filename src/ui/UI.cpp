@@ -4,16 +4,28 @@
 #include <memory>
 
 #include "core/AppRoot.h"
-#include "core/Audio.h"
 #include "core/Defs.h"
-#include "platform/MovieClip.h"
+#include "platform/Display.h"
+#include "platform/Trace.h"
 #include "ui/UIScreens.h"
 
 namespace {
 
-// The screen showing now, and the one before it: kept until the next switch,
-// so a switch made from inside a screen's own handler leaves it whole.
-std::unique_ptr<UIScreen> g_screen, g_retired;
+std::unique_ptr<UIScreen> g_screen;
+// Screens and clips left by switches: they live until the next frame starts,
+// so a handler that switched returns through whole objects.
+std::vector<std::unique_ptr<UIScreen>> g_retiredScreens;
+std::vector<std::shared_ptr<pf::DisplayObject>> g_retiredObjects;
+// The stage whose frames release them.
+pf::Stage* g_hookedStage = nullptr;
+// Counts switches, so an entry that switched on at once is noticed.
+unsigned g_transitions = 0;
+
+void HookStage() {
+  if (!AppRoot::theStage || AppRoot::theStage == g_hookedStage) return;
+  g_hookedStage = AppRoot::theStage;
+  g_hookedStage->addFrameHook(pf::FramePhase::BeforeEnterFrame, [] { UI::ReleaseRetired(); });
+}
 
 }  // namespace
 
@@ -33,42 +45,84 @@ bool UI::IsScreenName(const std::string& name) {
 
 void UI::InitOnce() {
   current_.clear();
-  g_screen.reset();
-  g_retired.reset();
+  returnScreenName.clear();
+  if (g_screen) g_retiredScreens.push_back(std::move(g_screen));
+  RemoveGeneric();
+  RemoveAreYouSureDialog();
+  ReleaseRetired();
+  StartAddButtons();
+  RemoveAllButtons();
 }
 
-void UI::StartTransition(const std::string& name) {
+void UI::ReleaseRetired() {
+  // A screen's destruction may retire more; take them in turns.
+  while (!g_retiredScreens.empty() || !g_retiredObjects.empty()) {
+    auto screens = std::move(g_retiredScreens);
+    auto objects = std::move(g_retiredObjects);
+    g_retiredScreens.clear();
+    g_retiredObjects.clear();
+  }
+}
+
+void UI::Retire(std::shared_ptr<pf::DisplayObject> obj) {
+  if (obj) g_retiredObjects.push_back(std::move(obj));
+}
+
+void UI::StartTransition(const std::string& name, std::function<void()> onDone,
+                         const std::string& returnName) {
+  Transition(name, std::move(onDone), returnName);
+}
+
+void UI::StartTransitionImmediate(const std::string& name, std::function<void()> onDone,
+                                  const std::string& returnName) {
+  Transition(name, std::move(onDone), returnName);
+}
+
+void UI::Transition(const std::string& name, std::function<void()> onDone, const std::string& returnName) {
+  if (!name.empty() && !IsScreenName(name)) {
+    pf::Trace("UI: no screen is named \"" + name + "\"; staying on \"" + current_ + "\"");
+    return;
+  }
+  HookStage();
+  g_transitions++;
   if (AppRoot::theStage) {
     AppRoot::theStage->frameRate = Defs::ui_fps;
     AppRoot::theStage->quality = "high";
   }
+  returnScreenName = returnName;
   if (g_screen) {
     std::unique_ptr<UIScreen> old = std::move(g_screen);
-    if (transitionProbe) transitionProbe("Exit " + current_);
+    const std::string oldName = current_;
+    current_.clear();
+    if (transitionProbe) transitionProbe("Exit " + oldName);
     old->Exit();
     if (old->clip && old->clip->parent()) old->clip->parent()->removeChild(old->clip.get());
-    g_retired = std::move(old);
+    g_retiredScreens.push_back(std::move(old));
   }
-  current_ = name;
-  g_screen = MakeScreen(name);
-  UIScreen* screen = g_screen.get();
+  if (name.empty()) {
+    if (onDone) onDone();
+    return;
+  }
+  std::unique_ptr<UIScreen> screen = MakeScreen(name);
+  screen->onTransitionComplete = nullptr;
   if (transitionProbe) transitionProbe("Enter " + name);
+  const unsigned serial = g_transitions;
   screen->Enter();
-  // The entry may have switched on at once.
-  if (g_screen.get() == screen && AppRoot::theRoot && screen->clip) AppRoot::theRoot->addChild(screen->clip);
+  if (serial != g_transitions) {
+    // The entry switched on at once: this visit is over before it showed.
+    g_retiredScreens.push_back(std::move(screen));
+    return;
+  }
+  UIScreen* shown = screen.get();
+  g_screen = std::move(screen);
+  current_ = name;
+  if (AppRoot::theRoot && shown->clip) AppRoot::theRoot->addChild(shown->clip);
+  if (shown->onTransitionComplete) {
+    auto complete = shown->onTransitionComplete;
+    complete();
+  }
 }
-
-void UI::StartTransitionImmediate(const std::string& name) { StartTransition(name); }
 
 const std::string& UI::CurrentScreenName() { return current_; }
 
 pf::DisplayObject* UI::CurrentScreenClip() { return g_screen ? g_screen->clip.get() : nullptr; }
-
-pf::ListenerId UI::AddAnimatedMCButton(pf::MovieClip* clip, std::function<void(pf::MouseEvent&)> onClick) {
-  if (!clip) return 0;
-  clip->buttonMode = true;
-  return clip->addEventListener(pf::EventType::CLICK, [onClick = std::move(onClick)](pf::Event& e) {
-    Audio::OneShot("sfx_click", 0, 0.2);
-    if (auto* m = dynamic_cast<pf::MouseEvent*>(&e); m && onClick) onClick(*m);
-  });
-}

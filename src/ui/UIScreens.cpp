@@ -12,13 +12,13 @@ constexpr UIScreenEntry kScreens[] = {
     {"levelselect", MakeBackdrop},
     {"levelcomplete", MakeLevelComplete},
     {"gamecomplete", MakeBackdrop},
-    {"areyousure_cleardata", MakeBackdrop},
+    {"areyousure_cleardata", MakeClearSave},
     {"levelfailed", MakeBackdrop},
     {"preparingscreen", MakePreparingScreen},
     {"gamescreen", MakeGameScreen},
-    {"credits", MakeBackdrop},
+    {"credits", MakeCredits},
     {"endmovie", MakeBackdrop},
-    {"startmovie", MakeBackdrop},
+    {"startmovie", MakeStartMovie},
     {"seasonscreen", MakeBackdrop},
     {"trackscreen", MakeBackdrop},
     {"upgradescreen", MakeBackdrop},
@@ -36,5 +36,5 @@ std::span<const UIScreenEntry> ScreenTable() { return kScreens; }
 std::unique_ptr<UIScreen> MakeScreen(const std::string& name) {
   for (const UIScreenEntry& e : kScreens)
     if (name == e.name) return e.make();
-  return MakeBackdrop();
+  return nullptr;
 }

@@ -15,6 +15,5 @@ struct UIScreenEntry {
 // Every named screen, in the table's order.
 std::span<const UIScreenEntry> ScreenTable();
 
-// A new visit of the named screen; a name not in the table shows the plain
-// backdrop.
+// A new visit of the named screen; null for a name not in the table.
 std::unique_ptr<UIScreen> MakeScreen(const std::string& name);

@@ -92,6 +92,68 @@ TEST(InputScript, RejectsBadLinesWithTheirNumber) {
   }
 }
 
+TEST(InputScript, AtLinesStartSectionsCountedFromAScreen) {
+  std::vector<pf::HeadlessBackend::Scheduled> out;
+  std::string error;
+  auto known = [](const std::string& name) { return name == "title" || name == "gamescreen"; };
+  ASSERT_TRUE(
+      pf::ParseInputScript("5 keydown 80\nat title\n10 mousedown 1 2\n  at   gamescreen \n3 keyup 80\n"
+                           "at title\n1 keydown 77\n",
+                           out, &error, known))
+      << error;
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0].at, "");
+  EXPECT_EQ(out[0].section, 0);
+  EXPECT_EQ(out[1].at, "title");
+  EXPECT_EQ(out[1].frame, 10);
+  EXPECT_EQ(out[2].at, "gamescreen");
+  EXPECT_EQ(out[2].section, 2);
+  EXPECT_EQ(out[3].at, "title");
+  EXPECT_EQ(out[3].section, 3) << "the same screen again is a section of its own";
+
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {{"at", "line 1: at needs the name of a screen"},
+               {"1 keydown 80\nat title now", "line 2: unexpected 'now'"},
+               {"at nowhere", "line 1: no screen is named 'nowhere'"}};
+  for (const auto& c : cases) {
+    out.clear();
+    EXPECT_FALSE(pf::ParseInputScript(c.text, out, &error, known)) << c.text;
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_TRUE(pf::ParseInputScript("at nowhere\n", out, &error)) << "any name without a check";
+}
+
+// The events of an "at" section wait for its screen, once the events before
+// them have all been given, and count their frames from the frame the
+// screen first showed.
+TEST(HeadlessRuntime, ScriptSectionsWaitForTheirScreens) {
+  std::vector<pf::HeadlessBackend::Scheduled> script;
+  std::string error;
+  ASSERT_TRUE(pf::ParseInputScript("2 keydown 1\nat b\n1 keydown 2\n3 keydown 3\nat a\n2 keydown 4\n", script,
+                                   &error));
+  pf::HeadlessBackend backend(std::move(script));
+  // The screen each frame shows: a until frame 4, b from frame 5, a again
+  // from frame 12. Input for a frame is taken once the frame before is shown.
+  std::int64_t frame = 0;
+  backend.setScreenProbe([&] {
+    std::int64_t shown = frame - 1;
+    return shown >= 12 ? "a" : shown >= 5 ? "b" : "a";
+  });
+  std::vector<std::pair<std::int64_t, int>> got;
+  for (frame = 1; frame <= 20; frame++) {
+    std::vector<pf::InputEvent> in;
+    backend.collectInput(frame, in);
+    for (auto& e : in) got.emplace_back(frame, e.keyCode);
+  }
+  // b first shows on frame 5: its events come on frames 6 and 8; the a
+  // after them waits for a to show again (frame 12) although it showed
+  // before.
+  const std::vector<std::pair<std::int64_t, int>> expected = {{2, 1}, {6, 2}, {8, 3}, {14, 4}};
+  EXPECT_EQ(got, expected);
+}
+
 TEST(HeadlessRuntime, InputArrivesBeforeItsFrameAndFramesAreShown) {
   auto stage = std::make_shared<pf::Stage>();
   pf::HeadlessBackend backend;

@@ -13,17 +13,40 @@ namespace {
 TEST(CommandLine, ReadsEveryOption) {
   CommandLine o;
   std::string error;
-  ASSERT_TRUE(o.Parse(
-      {"--headless", "--frames", "300", "--input", "in.txt", "--screenshot", "10:a.png", "--screenshot",
-       "20:dir/b:c.png", "--seed", "7", "--save-dir", "/tmp/s", "--print-road", "r.xml", "--trace"},
-      error))
+  ASSERT_TRUE(o.Parse({"--headless",
+                       "--frames",
+                       "300",
+                       "--input",
+                       "in.txt",
+                       "--screenshot",
+                       "10:a.png",
+                       "--screenshot",
+                       "20:dir/b:c.png",
+                       "--screenshot",
+                       "title+0:t.png",
+                       "--screenshot",
+                       "levelcomplete+15:l.png",
+                       "--seed",
+                       "7",
+                       "--save-dir",
+                       "/tmp/s",
+                       "--print-road",
+                       "r.xml",
+                       "--trace"},
+                      error))
       << error;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.frames, 300);
   EXPECT_EQ(o.inputFile, "in.txt");
-  ASSERT_EQ(o.screenshots.size(), 2u);
-  EXPECT_EQ(o.screenshots[1].first, 20);
-  EXPECT_EQ(o.screenshots[1].second, "dir/b:c.png");
+  ASSERT_EQ(o.screenshots.size(), 4u);
+  EXPECT_EQ(o.screenshots[1].screen, "");
+  EXPECT_EQ(o.screenshots[1].frame, 20);
+  EXPECT_EQ(o.screenshots[1].file, "dir/b:c.png");
+  EXPECT_EQ(o.screenshots[2].screen, "title");
+  EXPECT_EQ(o.screenshots[2].frame, 0);
+  EXPECT_EQ(o.screenshots[3].screen, "levelcomplete");
+  EXPECT_EQ(o.screenshots[3].frame, 15) << "counted from the screen, so not past --frames 300 whatever it is";
+  EXPECT_EQ(o.screenshots[3].file, "l.png");
   EXPECT_EQ(o.seed, 7u);
   EXPECT_EQ(o.saveDir, "/tmp/s");
   EXPECT_EQ(o.printRoad, "r.xml");
@@ -40,9 +63,20 @@ TEST(CommandLine, RejectsBadOptionsClearly) {
       {{"--frames"}, "--frames needs a value"},
       {{"--frames", "0"}, "--frames needs a whole number of 1 or more, not '0'"},
       {{"--frames", "ten"}, "--frames needs a whole number of 1 or more, not 'ten'"},
-      {{"--screenshot", "10"}, "--screenshot needs FRAME:FILE with a frame of 1 or more, not '10'"},
-      {{"--screenshot", "0:a.png"}, "--screenshot needs FRAME:FILE with a frame of 1 or more, not '0:a.png'"},
-      {{"--screenshot", "5:"}, "--screenshot needs FRAME:FILE with a frame of 1 or more, not '5:'"},
+      {{"--screenshot", "10"},
+       "--screenshot needs FRAME:FILE (a frame of 1 or more) or SCREEN+N:FILE, not '10'"},
+      {{"--screenshot", "0:a.png"},
+       "--screenshot needs FRAME:FILE (a frame of 1 or more) or SCREEN+N:FILE, not '0:a.png'"},
+      {{"--screenshot", "5:"},
+       "--screenshot needs FRAME:FILE (a frame of 1 or more) or SCREEN+N:FILE, not '5:'"},
+      {{"--screenshot", "+5:a.png"},
+       "--screenshot needs FRAME:FILE (a frame of 1 or more) or SCREEN+N:FILE, not '+5:a.png'"},
+      {{"--screenshot", "title+-1:a.png"},
+       "--screenshot needs FRAME:FILE (a frame of 1 or more) or SCREEN+N:FILE, not 'title+-1:a.png'"},
+      {{"--screenshot", "title:a.png"},
+       "--screenshot needs FRAME:FILE (a frame of 1 or more) or SCREEN+N:FILE, not 'title:a.png'"},
+      {{"--screenshot", "nowhere+3:a.png"},
+       "--screenshot needs the name of a screen before '+', not 'nowhere'"},
       {{"--seed", "-1"}, "--seed needs a whole number of 0 or more, not '-1'"},
       {{"--save-dir", ""}, "--save-dir needs a directory"},
       {{"--dump-sounds", ""}, "--dump-sounds needs a directory"},

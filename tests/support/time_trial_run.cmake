@@ -1,15 +1,15 @@
-# Plays a time-trial run headless from the game screen: one click fires the
-# hero, the run ends when the timer runs out after 60 seconds (3000 ticks),
+# Plays a time-trial run headless from the game screen: one click ten frames
+# after it shows fires the hero, the run ends when the timer runs out after 60 seconds (3000 ticks),
 # the progress is saved and the level-complete screen comes up. Pictures of
 # the start and of each zone are left in OUT for a look.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(
-  COMMAND ${BIN} --headless --frames 3400 --seed 1 --save-dir ${OUT}/save
+  COMMAND ${BIN} --headless --frames 3600 --seed 1 --save-dir ${OUT}/save
     --screen gamescreen --game-mode 1 --input ${INPUT} --until-screen levelcomplete
-    --screenshot 20:${OUT}/1_start.png --screenshot 180:${OUT}/2_meadow.png
-    --screenshot 580:${OUT}/3_golden_hills.png --screenshot 1180:${OUT}/4_red_canyon.png
-    --screenshot 1980:${OUT}/5_snowy_peaks.png --screenshot 2730:${OUT}/6_twilight_heights.png
+    --screenshot gamescreen+0:${OUT}/1_start.png --screenshot gamescreen+160:${OUT}/2_meadow.png
+    --screenshot gamescreen+560:${OUT}/3_golden_hills.png --screenshot gamescreen+1160:${OUT}/4_red_canyon.png
+    --screenshot gamescreen+1960:${OUT}/5_snowy_peaks.png --screenshot gamescreen+2710:${OUT}/6_twilight_heights.png
   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   string(REGEX MATCH "trundlewick: [^\n]*" why "${err}")

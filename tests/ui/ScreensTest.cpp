@@ -1,7 +1,10 @@
-// The screen framework: the names of the one table, the switch from one
-// screen to the next, and what the screens built so far do.
+// The screen framework and the screens built so far: the names of the one
+// table, the switch from one screen to the next, and what the title,
+// credits, clear-data, preparing and help screens do when played through the
+// stage as a player would.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -9,21 +12,30 @@
 #include <vector>
 
 #include "core/AppRoot.h"
+#include "core/Audio.h"
+#include "core/GraphicObjects.h"
 #include "game/Levels.h"
+#include "platform/Backend.h"
 #include "platform/Display.h"
+#include "platform/Library.h"
+#include "platform/MovieClip.h"
+#include "platform/Runtime.h"
+#include "platform/TextField.h"
 #include "support/RunFixture.h"
 #include "ui/UI.h"
 
 namespace {
 
-// The run brought up as in tests/game, with a stage and a root for the
-// screens' clips and no screen yet.
+// The run brought up as in tests/game, with a stage holding the root for
+// the screens' clips, and no screen yet.
 class ScreensTest : public RunFixture {
  protected:
   void SetUp() override {
     UI::ConnectToGame();
     RunFixture::SetUp();
     UI::InitOnce();
+    Audio::InitOnce();
+    stage_->addChild(root_);
     AppRoot::theStage = stage_.get();
     AppRoot::theRoot = root_.get();
   }
@@ -31,24 +43,34 @@ class ScreensTest : public RunFixture {
     UI::transitionProbe = nullptr;
     UI::whenPrepared = nullptr;
     UI::InitOnce();
+    SaveData::owners.clear();
     AppRoot::theRoot = nullptr;
     AppRoot::theStage = nullptr;
     RunFixture::TearDown();
   }
 
-  // A click on the current screen's clip.
-  static void Click() {
-    pf::DisplayObject* clip = UI::CurrentScreenClip();
-    ASSERT_NE(clip, nullptr);
-    pf::MouseEvent e(pf::EventType::CLICK, true, 320, 240);
-    clip->dispatchEvent(e);
+  // A named descendant of the current screen's clip ("generic.btn_Sound").
+  static pf::DisplayObject* Find(std::string_view path) {
+    auto* clip = dynamic_cast<pf::DisplayObjectContainer*>(UI::CurrentScreenClip());
+    return clip ? clip->getChildByPath(path) : nullptr;
   }
-  // One frame as the current screen's clip sees it.
-  static void EnterFrame() {
-    pf::DisplayObject* clip = UI::CurrentScreenClip();
-    ASSERT_NE(clip, nullptr);
-    pf::Event e(pf::EventType::ENTER_FRAME);
-    clip->dispatchEvent(e);
+  // A press and release at the middle of the object, through the stage.
+  void ClickOn(const pf::DisplayObject* obj) {
+    ASSERT_NE(obj, nullptr);
+    pf::Rectangle r = obj->getBounds(stage_.get());
+    double x = r.x + r.width / 2, y = r.y + r.height / 2;
+    stage_->deliverMouseMove(x, y);
+    stage_->deliverMouseButton(true, x, y);
+    stage_->deliverMouseButton(false, x, y);
+  }
+  void ClickOn(std::string_view path) {
+    SCOPED_TRACE(std::string(path));
+    ClickOn(Find(path));
+  }
+  // Frames of the stage: the retired screens go, clips move on, the frame
+  // handlers run.
+  void Frames(int n) {
+    for (int i = 0; i < n; i++) stage_->advanceFrame();
   }
 
   std::shared_ptr<pf::Stage> stage_ = std::make_shared<pf::Stage>();
@@ -72,7 +94,8 @@ TEST_F(ScreensTest, EveryNameOfTheTableMakesAScreenOnTopOfTheRoot) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(UI::IsScreenName(name));
     UI::StartTransition(name);
-    EXPECT_EQ(UI::CurrentScreenName(), name);
+    // Until the story is drawn, the start movie goes straight on.
+    EXPECT_EQ(UI::CurrentScreenName(), name == "startmovie" ? "gamescreen" : name);
     pf::DisplayObject* clip = UI::CurrentScreenClip();
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->parent(), root_.get());
@@ -80,22 +103,31 @@ TEST_F(ScreensTest, EveryNameOfTheTableMakesAScreenOnTopOfTheRoot) {
   }
 }
 
-TEST_F(ScreensTest, NamesOutsideTheTableAreNotScreenNames) {
-  for (const char* name : {"", "Title", "gamescreen ", "game screen", "nosuchscreen"}) {
+TEST_F(ScreensTest, AnUnknownNameIsRefusedBeforeTheCurrentScreenStops) {
+  for (const char* name : {"Title", "gamescreen ", "game screen", "nosuchscreen"}) {
     EXPECT_FALSE(UI::IsScreenName(name)) << '"' << name << '"';
   }
-  // Asked for anyway, such a name shows the plain backdrop.
+  UI::StartTransition("credits");
+  pf::DisplayObject* credits = UI::CurrentScreenClip();
+  std::vector<std::string> steps;
+  UI::transitionProbe = [&](std::string_view step) { steps.emplace_back(step); };
+  testing_support::TraceCapture trace;
   UI::StartTransition("nosuchscreen");
-  ASSERT_NE(UI::CurrentScreenClip(), nullptr);
-  EXPECT_EQ(UI::CurrentScreenClip()->parent(), root_.get());
+  EXPECT_TRUE(steps.empty()) << "the credits did not stop";
+  EXPECT_EQ(UI::CurrentScreenName(), "credits");
+  EXPECT_EQ(UI::CurrentScreenClip(), credits);
+  EXPECT_EQ(credits->parent(), root_.get());
+  EXPECT_TRUE(trace.contains("nosuchscreen")) << "the refusal is traced";
 }
 
-// Each step with the number of clips on the root as it runs: the old clip
-// is still on while its exit runs, and the new one goes on after its entry.
+// Each step with the number of clips on the root and the current screen's
+// name as it runs: the old clip is still on while its exit runs, no screen
+// is current while the new one's entry runs, and its clip goes on after.
 TEST_F(ScreensTest, TheOldScreenExitsBeforeTheNewOneEnters) {
   std::vector<std::string> steps;
   UI::transitionProbe = [&](std::string_view step) {
-    steps.push_back(std::string(step) + " " + std::to_string(root_->numChildren()));
+    steps.push_back(std::string(step) + " " + std::to_string(root_->numChildren()) + " '" +
+                    UI::CurrentScreenName() + "'");
   };
   UI::StartTransition("title");  // the first: nothing to exit
   UI::StartTransition("gamescreen");
@@ -106,17 +138,32 @@ TEST_F(ScreensTest, TheOldScreenExitsBeforeTheNewOneEnters) {
   UI::StartTransition("shop");
   EXPECT_EQ(Game::gameState, Game::gameState_UI);
   EXPECT_EQ(Game::currentMC, nullptr);
-  const std::vector<std::string> expected = {"Enter title 0",     "Exit title 1",       "Enter gamescreen 0",
-                                             "Exit gamescreen 1", "Enter gamescreen 0", "Exit gamescreen 1",
-                                             "Enter shop 0"};
+  const std::vector<std::string> expected = {
+      "Enter title 0 ''",      "Exit title 1 ''",      "Enter gamescreen 0 ''", "Exit gamescreen 1 ''",
+      "Enter gamescreen 0 ''", "Exit gamescreen 1 ''", "Enter shop 0 ''"};
   EXPECT_EQ(steps, expected);
+}
+
+TEST_F(ScreensTest, TheReturnNameIsTheLatestTransitionsAndNoNameOnlyStopsTheScreen) {
+  UI::StartTransition("achievements", nullptr, "title");
+  EXPECT_EQ(UI::returnScreenName, "title");
+  UI::StartTransition("credits");
+  EXPECT_EQ(UI::returnScreenName, "");
+  int done = 0;
+  UI::StartTransition("title", [&] { done++; });
+  EXPECT_EQ(done, 0) << "onDone runs only without a name";
+  UI::StartTransition("", [&] { done++; });
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(UI::CurrentScreenName(), "");
+  EXPECT_EQ(UI::CurrentScreenClip(), nullptr);
+  EXPECT_EQ(root_->numChildren(), 0);
 }
 
 TEST_F(ScreensTest, MenusRunAtThirtyFramesAndTheGameScreenAtFifty) {
   struct Case {
     const char* name;
     double frameRate;
-  } cases[] = {{"title", 30}, {"gamescreen", 50}, {"levelcomplete", 30}, {"gamescreen", 50}, {"shop", 30}};
+  } cases[] = {{"title", 30}, {"gamescreen", 50}, {"levelcomplete", 30}, {"gamescreen", 50}, {"credits", 30}};
   for (const auto& c : cases) {
     stage_->frameRate = 12;
     stage_->quality = "low";
@@ -126,39 +173,321 @@ TEST_F(ScreensTest, MenusRunAtThirtyFramesAndTheGameScreenAtFifty) {
   }
 }
 
-// Until the menus are drawn, a click on the title starts a normal run and a
-// click on the level-complete panel goes back to the title.
-TEST_F(ScreensTest, ThePlaceholderScreensGoRoundByClicks) {
-  GameVars::gameMode = 1;
-  Game::autoPlay = true;
-  Levels::currentIndex = 3;
+// A click handler that switches twice returns through its own button and
+// screen, which live on until the next frame (the sanitizer build checks
+// every touch of them).
+TEST_F(ScreensTest, AHandlerThatSwitchesScreensReturnsThroughWholeObjects) {
   UI::StartTransition("title");
-  Click();
-  EXPECT_EQ(UI::CurrentScreenName(), "gamescreen");
-  EXPECT_EQ(GameVars::gameMode, 0);
-  EXPECT_FALSE(Game::autoPlay);
-  EXPECT_EQ(Levels::currentIndex, 0);
-  GameVars::playerFinishedRace = true;
-  Tick(60);
-  ASSERT_EQ(UI::CurrentScreenName(), "levelcomplete");
-  Click();
+  auto* play = dynamic_cast<pf::MovieClip*>(Find("btn_PlayGame"));
+  ASSERT_NE(play, nullptr);
+  std::weak_ptr<pf::DisplayObject> titleClip = UI::CurrentScreenClip()->weak_from_this();
+  std::weak_ptr<pf::DisplayObject> button = play->weak_from_this();
+  auto* title = static_cast<pf::DisplayObjectContainer*>(UI::CurrentScreenClip());
+  int clicks = 0, titleChildren = 0;
+  UI::AddAnimatedMCButton(play, [&](pf::MouseEvent&) {
+    UI::StartTransition("credits");
+    UI::StartTransition("areyousure_cleardata");
+    // The old clips, touched after the switches.
+    titleChildren = title->numChildren();
+    clicks += play->currentFrame() > 0;
+  });
+  ClickOn(play);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_GT(titleChildren, 10);
+  EXPECT_EQ(UI::CurrentScreenName(), "areyousure_cleardata");
+  EXPECT_FALSE(titleClip.expired()) << "kept while the handler unwinds";
+  EXPECT_FALSE(button.expired());
+  Frames(1);
+  EXPECT_TRUE(titleClip.expired()) << "dropped at the next frame";
+  EXPECT_TRUE(button.expired());
+}
+
+TEST_F(ScreensTest, TheTitleButtonsGoWhereTheySay) {
+  struct Case {
+    const char* button;
+    const char* screen;
+    const char* returnName;
+  } cases[] = {{"btn_Bonus", "bonusmodes", ""},
+               {"btn_Achievements", "achievements", "title"},
+               {"btn_Credits", "credits", ""},
+               {"btn_ClearSave", "areyousure_cleardata", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    UI::StartTransition("title");
+    ClickOn(c.button);
+    EXPECT_EQ(UI::CurrentScreenName(), c.screen);
+    EXPECT_EQ(UI::returnScreenName, c.returnName);
+  }
+  // Hidden in this build (and the top bar's home on the title): clicks on
+  // them reach the title's clip and go nowhere.
+  UI::StartTransition("title");
+  for (const char* hidden : {"btn_Autoplay", "btn_Shop", "generic.btn_Home"}) {
+    SCOPED_TRACE(hidden);
+    ASSERT_NE(Find(hidden), nullptr);
+    EXPECT_FALSE(Find(hidden)->visible);
+    ClickOn(hidden);
+    EXPECT_EQ(UI::CurrentScreenName(), "title");
+  }
+}
+
+// Play starts a normal run from the first level, the first time through the
+// start movie; dream mode stays as it was.
+TEST_F(ScreensTest, PlayStartsANormalRunTheFirstTimeThroughTheStartMovie) {
+  GameVars::startMoviePlayed = false;
+  GameVars::dreamMode = true;
+  for (int visit = 0; visit < 2; visit++) {
+    SCOPED_TRACE(visit);
+    GameVars::gameMode = 3;
+    Game::autoPlay = true;
+    Levels::currentIndex = 2;
+    UI::StartTransition("title");
+    std::vector<std::string> entered;
+    UI::transitionProbe = [&](std::string_view step) {
+      if (step.starts_with("Enter ")) entered.emplace_back(step.substr(6));
+    };
+    ClickOn("btn_PlayGame");
+    UI::transitionProbe = nullptr;
+    const std::vector<std::string> expected = visit == 0
+                                                  ? std::vector<std::string>{"startmovie", "gamescreen"}
+                                                  : std::vector<std::string>{"gamescreen"};
+    EXPECT_EQ(entered, expected);
+    EXPECT_EQ(UI::CurrentScreenName(), "gamescreen");
+    EXPECT_TRUE(GameVars::startMoviePlayed);
+    EXPECT_EQ(GameVars::gameMode, 0);
+    EXPECT_FALSE(Game::autoPlay);
+    EXPECT_EQ(Levels::currentIndex, 0);
+    EXPECT_TRUE(GameVars::dreamMode);
+  }
+}
+
+TEST_F(ScreensTest, TheTopBarShowsTheCashAndItsSoundButtonTogglesEffectsAndMusic) {
+  GameVars::cash = 1234;
+  UI::StartTransition("title");
+  auto* cash = dynamic_cast<pf::TextField*>(Find("generic.textPlayerCash"));
+  ASSERT_NE(cash, nullptr);
+  EXPECT_EQ(cash->text(), "1234");
+  pf::DisplayObject* icon = Find("generic.btn_Sound.toggleIcon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_FALSE(icon->visible) << "the cross shows only while the effects are muted";
+
+  // Each flag flips from its own state; the icon follows the effects.
+  Audio::ToggleMuteSFX();
+  UI::StartTransition("credits");
+  EXPECT_TRUE(Find("generic.btn_Sound.toggleIcon")->visible);
+  EXPECT_TRUE(Find("generic.btn_Home")->visible) << "the credits keep their home button";
+  ClickOn("generic.btn_Sound");
+  EXPECT_FALSE(Audio::IsMuteSFX());
+  EXPECT_TRUE(Audio::IsMuteMusic());
+  EXPECT_FALSE(Find("generic.btn_Sound.toggleIcon")->visible);
+  ClickOn("generic.btn_Sound");
+  EXPECT_TRUE(Audio::IsMuteSFX());
+  EXPECT_FALSE(Audio::IsMuteMusic());
+  EXPECT_EQ(UI::CurrentScreenName(), "credits") << "the sound button goes nowhere";
+
+  GameVars::cash = 7;
+  UI::UpdateGeneric();
+  EXPECT_EQ(dynamic_cast<pf::TextField*>(Find("generic.textPlayerCash"))->text(), "7");
+  ClickOn("generic.btn_Home");
+  EXPECT_EQ(UI::CurrentScreenName(), "title");
+  UI::RemoveGeneric();
+  UI::UpdateGeneric();  // no top bar: nothing
+  UI::AddGeneric(nullptr);
+  EXPECT_EQ(UI::GenericMC(), nullptr);
+}
+
+// The credit links open the makers' sites through the backend with the
+// game's referral, and Back goes home.
+TEST_F(ScreensTest, TheCreditLinksOpenWithTheReferral) {
+  pf::HeadlessBackend backend;
+  pf::Runtime runtime(backend, *stage_);
+  UI::StartTransition("credits");
+  ClickOn("btn_CreditCode");
+  ClickOn("btn_CreditArt");
+  ASSERT_EQ(backend.openedUrls().size(), 2u);
+  for (const std::string& url : backend.openedUrls()) {
+    EXPECT_TRUE(url.starts_with("https://")) << url;
+    EXPECT_TRUE(url.ends_with("/?gamereferral=vellup_credits")) << url;
+  }
+  EXPECT_NE(backend.openedUrls()[0], backend.openedUrls()[1]);
+  EXPECT_EQ(UI::CurrentScreenName(), "credits");
+  ClickOn("buttonBack");
   EXPECT_EQ(UI::CurrentScreenName(), "title");
 }
 
-TEST_F(ScreensTest, ThePreparingScreenGoesOnAfterItsFirstFrame) {
-  UI::StartTransition("preparingscreen");
-  EXPECT_EQ(UI::CurrentScreenName(), "preparingscreen") << "nothing before a frame";
-  EnterFrame();
+TEST_F(ScreensTest, ClearingTheDataLeavesAFreshSaveAndNoKeepsEverything) {
+  // The sections this test reads back, as the shell registers them.
+  SaveData::owners = {{"gamevars", GameVars::ToSharedObject, GameVars::FromSharedObject},
+                      {"stats", Stats::ToSharedObject, Stats::FromSharedObject}};
+  auto progress = [] {
+    GameVars::cash = 4321;
+    GameVars::startMoviePlayed = true;
+    Stats::Add("Total Launches", 3);
+  };
+  progress();
+  UI::StartTransition("title");
+  ClickOn("btn_ClearSave");
+  ASSERT_EQ(UI::CurrentScreenName(), "areyousure_cleardata");
+  ClickOn("btn_no");
   EXPECT_EQ(UI::CurrentScreenName(), "title");
+  EXPECT_EQ(GameVars::cash, 4321);
+  EXPECT_FALSE(std::filesystem::exists(SaveFile())) << "No writes nothing";
+
+  ClickOn("btn_ClearSave");
+  ClickOn("btn_yes");
+  EXPECT_EQ(UI::CurrentScreenName(), "title");
+  EXPECT_EQ(GameVars::cash, 0);
+  EXPECT_FALSE(GameVars::startMoviePlayed) << "the next Play shows the start movie";
+  EXPECT_EQ(Stats::GetValueByName("Total Launches"), 0);
+  ASSERT_TRUE(std::filesystem::exists(SaveFile())) << "written at once";
+  const std::string saved = testing_support::ReadFile(SaveFile());
+  progress();
+  SaveData::Load();
+  EXPECT_EQ(GameVars::cash, 0) << saved;
+  EXPECT_FALSE(GameVars::startMoviePlayed);
+  EXPECT_EQ(Stats::GetValueByName("Total Launches"), 0);
+}
+
+TEST_F(ScreensTest, TheHelpOverlayPagesOverTheTitleAndGoesWithIt) {
+  UI::StartTransition("title");
+  ClickOn("btn_Help");
+  pf::MovieClip* help = UI::HelpMC();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->parent(), UI::CurrentScreenClip()) << "over the title's clip";
+  EXPECT_FALSE(help->getChildByName("generic")->visible);
+  ASSERT_GE(UI::numHelpPages, 3);
+  EXPECT_EQ(UI::numHelpPages, help->totalFrames());
+  auto prev = [&] { return help->getChildByName("buttonPrev"); };
+  auto next = [&] { return help->getChildByName("buttonNext"); };
+  // Forward to the last page and one more, then back to the first.
+  for (int page = 0; page < UI::numHelpPages; page++) {
+    SCOPED_TRACE(page);
+    EXPECT_EQ(UI::helpPage, page);
+    EXPECT_EQ(help->currentFrame(), page + 1);
+    EXPECT_EQ(prev()->visible, page > 0);
+    EXPECT_EQ(next()->visible, page < UI::numHelpPages - 1);
+    if (page < UI::numHelpPages - 1) ClickOn(next());
+  }
+  UI::helpPage = UI::numHelpPages;  // out of range: held to the last page
+  next()->visible = true;
+  ClickOn(next());
+  EXPECT_EQ(UI::helpPage, UI::numHelpPages - 1);
+  for (int i = 0; i < UI::numHelpPages + 1 && prev()->visible; i++) ClickOn(prev());
+  EXPECT_EQ(UI::helpPage, 0);
+
+  Game::pause = true;
+  ClickOn(help->getChildByName("buttonOK"));
+  EXPECT_EQ(UI::HelpMC(), nullptr);
+  EXPECT_FALSE(Game::pause);
+  EXPECT_EQ(UI::CurrentScreenName(), "title");
+
+  // Opened again and left with the title: its buttons go with the title's.
+  const std::size_t titleButtons = UI::ButtonListSize();
+  ClickOn("btn_Help");
+  EXPECT_EQ(UI::ButtonListSize(), titleButtons + 3) << "the overlay's three land in the title's list";
+  ClickOn(UI::HelpMC()->getChildByName("buttonNext"));
+  EXPECT_EQ(UI::helpPage, 1);
+  UI::StartTransition("gamescreen");
+  EXPECT_FALSE(UI::IsButtonListOpen()) << "released with the title";
+}
+
+TEST_F(ScreensTest, TheYesNoDialogAnswersOnceAndGoes) {
+  UI::StartTransition("credits");
+  auto* parent = dynamic_cast<pf::DisplayObjectContainer*>(UI::CurrentScreenClip());
+  std::vector<bool> answers;
+  for (const char* button : {"btn_yes", "btn_no"}) {
+    UI::AddAreYouSureDialog(parent, "Sell the cow?", [&](bool yes) { answers.push_back(yes); });
+    pf::MovieClip* dialog = UI::DialogMC();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(parent->getChildIndex(dialog), parent->numChildren() - 1) << "on top";
+    EXPECT_EQ(dynamic_cast<pf::TextField*>(dialog->getChildByName("textQuestion"))->text(), "Sell the cow?");
+    ClickOn(dialog->getChildByName(button));
+    EXPECT_EQ(UI::DialogMC(), nullptr);
+    EXPECT_EQ(parent->getChildIndex(dialog), -1);
+  }
+  EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ScreensTest, ThePreparingScreenFillsItsBarOneGraphicAFrameThenShowsTheTitle) {
+  UI::StartTransition("preparingscreen");
+  auto* bar = dynamic_cast<pf::MovieClip*>(Find("prepare_bar"));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_GT(bar->totalFrames(), 10);
+  EXPECT_EQ(bar->currentFrame(), 1);
+  EXPECT_FALSE(Find("buttonPlayWithHighcores")->visible) << "this edition has no play-with-scores link";
+  int last = 1;
+  for (int step = 1; step <= 140; step++) {
+    Frames(1);
+    ASSERT_EQ(UI::CurrentScreenName(), "preparingscreen") << step;
+    EXPECT_GE(bar->currentFrame(), last) << step;
+    last = bar->currentFrame();
+  }
+  EXPECT_LT(last, bar->totalFrames());
+  Frames(1);
+  EXPECT_EQ(UI::CurrentScreenName(), "title") << "the 141st graphic done";
+  EXPECT_EQ(bar->currentFrame(), bar->totalFrames()) << "full while the last graphic rendered";
+  ASSERT_NE(GraphicObjects::dict.count("bg"), 0u);
+  ASSERT_NE(GraphicObjects::dict.count("GenericShadow"), 0u);
+  EXPECT_EQ(GraphicObjects::dict["bg"]->flags, 2) << "no margin";
+  EXPECT_EQ(GraphicObjects::dict["floor_tex"]->flags, 2);
+  EXPECT_EQ(GraphicObjects::dict["GenericShadow"]->flags, 0) << "with the margin";
 
   // Tools start elsewhere, once.
   int prepared = 0;
   UI::whenPrepared = [&] { prepared++; };
   UI::StartTransition("preparingscreen");
-  EnterFrame();
-  EnterFrame();
+  Frames(150);
   EXPECT_EQ(prepared, 1);
   EXPECT_EQ(UI::CurrentScreenName(), "preparingscreen");
+}
+
+// Every child the screens read by name is in their authored clips, and
+// every animated button among them has the three labels it plays.
+TEST_F(ScreensTest, EveryNamedChildTheScreensReadIsInTheirClips) {
+  const std::vector<std::string> topBar = {"generic", "generic.btn_Sound", "generic.btn_Home",
+                                           "generic.textPlayerCash", "generic.btn_Sound.toggleIcon"};
+  struct Case {
+    const char* clip;
+    std::vector<std::string> animated;  // animated buttons
+    std::vector<std::string> others;
+  } cases[] = {
+      {"Screen_Start",
+       {"btn_Autoplay", "btn_PlayGame", "btn_Bonus", "btn_Shop", "btn_ClearSave", "btn_Credits",
+        "btn_Achievements", "btn_Help", "btn_MoreGame", "btn_AddSite", "generic.btn_Sound",
+        "generic.btn_Home", "btn_HardMode", "btn_localMusic"},
+       {"anim_title", "infoBonus", "infoBonus.popup", "infoBonus.popup.infoText", "btn_k4", "mainLogo",
+        "mainLogo.plenwoodGames", "textName", "btn_HardMode.tick"}},
+      {"Screen_Credits",
+       {"buttonBack", "btn_CreditCode", "btn_CreditArt", "generic.btn_Sound", "generic.btn_Home"},
+       {}},
+      {"Screen_ClearSave", {"btn_yes", "btn_no"}, {}},
+      {"Screen_Preparing", {}, {"prepare_bar", "buttonPlayWithHighcores"}},
+      {"Screen_Help", {"buttonPrev", "buttonNext", "buttonOK"}, {"generic"}},
+      {"Dialog_AreYouSure", {"btn_yes", "btn_no"}, {"textQuestion"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    std::shared_ptr<pf::MovieClip> clip = pf::Library::Create(c.clip);
+    ASSERT_NE(clip, nullptr);
+    std::vector<std::string> others = c.others;
+    if (std::string(c.clip) == "Screen_Start" || std::string(c.clip) == "Screen_Credits")
+      others.insert(others.end(), topBar.begin(), topBar.end());
+    for (const std::string& path : others) EXPECT_NE(clip->getChildByPath(path), nullptr) << path;
+    for (const std::string& path : c.animated) {
+      auto* button = dynamic_cast<pf::MovieClip*>(clip->getChildByPath(path));
+      ASSERT_NE(button, nullptr) << path;
+      auto* anim = dynamic_cast<pf::MovieClip*>(button->getChildByName("buttonAnimation"));
+      ASSERT_NE(anim, nullptr) << path;
+      std::set<std::string> labels;
+      for (const pf::FrameLabel& l : anim->currentLabels()) labels.insert(l.name);
+      for (const char* label : {"over", "out", "clicked"})
+        EXPECT_TRUE(labels.count(label)) << path << " " << label;
+    }
+  }
+  for (const char* field : {"textQuestion", "generic.textPlayerCash"}) {
+    std::shared_ptr<pf::MovieClip> clip =
+        pf::Library::Create(field[0] == 't' ? "Dialog_AreYouSure" : "Screen_Start");
+    EXPECT_NE(dynamic_cast<pf::TextField*>(clip->getChildByPath(field)), nullptr) << field;
+  }
 }
 
 }  // namespace
