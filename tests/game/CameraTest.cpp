@@ -21,6 +21,8 @@ namespace {
 class CameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    hero.Init(0);  // as the pool hands them out
+    other.Init(0);
     {
       testing_support::TraceCapture quiet;
       Vars::InitOnce();

@@ -49,6 +49,8 @@ class SideOnRenderTest : public RoadFixture {
     Zones::list[0].x1 = 1000;
     Zones::list[1].x0 = 1000;
     Zones::list[1].x1 = 2000;
+    hero.Init(0);  // as the pool hands them out
+    moon.Init(0);
     hero.xpos = 100;
     moon.xpos = 400;
     moon.ypos = 50;
@@ -264,13 +266,13 @@ TEST_F(SideOnRenderTest, TheSunOrMoonStandsAtTheMoonObject) {
 TEST_F(SideOnRenderTest, TheCaveGameDrawsItsBackgroundTheSunAndTheObjects) {
   GameVars::gameMode = 3;
   GameVars::caveGameActive = true;
-  GameObj pickup;
+  std::vector<std::unique_ptr<GameObj>> pool;
+  GameObj& pickup = *pool.emplace_back(std::make_unique<GameObj>());
+  pickup.Init(0);
   pickup.active = pickup.is3DObject = true;
   pickup.zpos = 220;
   std::vector<int> drawn;
   pickup.renderFunction = [&](RoadObj&, RoadDrawSeg&, RoadRender&) { drawn.push_back(1); };
-  std::vector<std::unique_ptr<GameObj>> pool;
-  pool.push_back(std::make_unique<GameObj>(pickup));
   DrawObjects(pool);
   ASSERT_EQ(renderer.g.size(), 2u);
   EXPECT_EQ(renderer.g[0].bitmap, Bitmap("bg_cave", 0));
@@ -284,6 +286,7 @@ TEST_F(SideOnRenderTest, ObjectsAreDrawnFarToNearOverTheFloor) {
   std::vector<std::unique_ptr<GameObj>> pool;
   for (double z : {200.0, 900.0, 220.0, 110.2, 500.0}) {
     auto o = std::make_unique<GameObj>();
+    o->Init(0);
     o->active = o->is3DObject = true;
     o->zpos = z;
     o->renderFunction = [&order, z](RoadObj&, RoadDrawSeg&, RoadRender&) { order.push_back(z); };
@@ -328,6 +331,7 @@ TEST_F(SideOnRenderTest, TheSharedRenderSlotsAndTheShadow) {
   for (const auto& c : cases) {
     std::vector<std::unique_ptr<GameObj>> pool;
     auto o = std::make_unique<GameObj>();
+    o->Init(0);
     o->active = o->is3DObject = true;
     o->zpos = 220;
     o->ypos = c.y;
