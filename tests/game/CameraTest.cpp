@@ -69,6 +69,23 @@ TEST_F(CameraTest, SwitchingToBEasesOverTwentyTicks) {
   EXPECT_EQ(Game::cameraTransitionAmt, 1) << "held at 1";
 }
 
+// A camera method name that no method has is warned of, and moves nothing.
+TEST_F(CameraTest, ACameraNameWithoutAMethodIsWarnedOf) {
+  {
+    testing_support::TraceCapture trace;
+    Game::SetCameraB(&other, "LauncherUpdateCamera");
+    EXPECT_TRUE(trace.lines().empty());
+  }
+  Game::cameraB = Camera{};
+  testing_support::TraceCapture trace;
+  Game::SetCameraB(&other, "CamFunction_Nowhere");
+  EXPECT_EQ(trace.lines(),
+            std::vector<std::string>{
+                "camera B: no object method named CamFunction_Nowhere; the camera stays where it is"});
+  Game::UpdateCameras();
+  EXPECT_EQ(Game::cameraB.x, 0);
+}
+
 TEST_F(CameraTest, SwitchingBackDuringABlendTurnsItAround) {
   Game::SetCameraB(&other, "LauncherUpdateCamera");
   for (int i = 0; i < 8; i++) Game::UpdateCameras();
