@@ -24,6 +24,7 @@
 #include "game/Upcalls.h"
 #include "game/UpgradeItems.h"
 #include "game/Zones.h"
+#include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "objects/Particles.h"
 #include "objects/PhysObjs.h"
@@ -92,6 +93,7 @@ void Game::InitOnceA() {
        [] {
          objectDefs = std::make_unique<PhysObjs>();
          objectDefs->InitFromXml(ExternalData::xml);
+         GameObj::ReportUnboundNames(objectDefs->list);
        }},
       {"PolyMaterials.InitOnce", [] { PolyMaterials::InitOnce(ExternalData::xml); }},
       {"Zones.InitOnce", [] { Zones::InitOnce(); }},

@@ -5,10 +5,13 @@
 #include "core/Utils.h"
 #include "game/Game.h"
 #include "objects/GameObj.h"
+#include "platform/Trace.h"
 
 void Game::SetCameraA() { SetCameraActive(0); }
 
 void Game::SetCameraB(GameObj* obj, std::string_view method) {
+  if (!GameObj::FindMethod(method))
+    pf::Warn("camera B: no object method named " + std::string(method) + "; the camera stays where it is");
   SetCameraActive(1);
   cameraFunctionB = std::string(method);
   cameraGOB = obj;

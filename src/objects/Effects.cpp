@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DisplayObj.h"
+#include "core/Num.h"
 #include "core/Utils.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "objects/GameObj.h"
 #include "objects/ObjectHelpers.h"
+#include "road/RoadRender.h"
 
 using ObjectHelpers::Behind;
 using ObjectHelpers::DrawWithoutShadow;
@@ -62,6 +65,9 @@ void GameObj::UpdateMoon() {
 }
 
 void GameObj::InitBackground() {
+  renderFunction = [this](RoadObj&, RoadDrawSeg&, RoadRender& r) {
+    if (pf::BitmapData* bd = r.GetDrawBD()) RenderBackground(*bd);
+  };
   updateFunction = [this] { UpdateBackground(); };
   frame = 0;
   xpos = ypos = 0;
@@ -71,4 +77,17 @@ void GameObj::UpdateBackground() {
   xpos = 0.2 * Game::camera.x;
   xpos1 = 0.05 * Game::camera.x;
   frame = 0;
+}
+
+void GameObj::RenderBackground(pf::BitmapData& bmp) const {
+  if (dobj2) dobj2->RenderAt(0, bmp, 0, 0);
+  // Two copies side by side from minus the scroll value, modulo the width.
+  auto layer = [&bmp](DisplayObj* clip, std::int32_t f, double scroll) {
+    if (!clip || clip->GetWidth(f) <= 0) return;
+    const double w = clip->GetWidth(f);
+    const double x = -std::fmod(scroll, w);
+    for (double at : {x, x + w}) clip->RenderAt(f, bmp, at, 0);
+  };
+  layer(dobj1, 0, xpos1);
+  layer(dobj, ToInt32(frame), xpos);
 }

@@ -3,6 +3,8 @@
 #include "core/DisplayObj.h"
 #include "core/Num.h"
 #include "game/Game.h"
+#include "objects/PhysObjs.h"
+#include "platform/Trace.h"
 
 namespace {
 
@@ -28,6 +30,9 @@ constexpr GameObj::NamedMethod kNamedMethods[] = {
     {"InitFloor_Biscuit", &GameObj::InitFloor_Biscuit},
     {"InitBoss", &GameObj::InitBoss},
     {"InitFloater_Shuttle", &GameObj::InitFloater_Shuttle},
+    // shared set-ups a definition may name
+    {"GameObj_InitCycleAnim", &GameObj::GameObj_InitCycleAnim},
+    {"InitSortByY", &GameObj::InitSortByY},
     // set-ups the level start runs on pool objects
     {"InitPlayer", &GameObj::InitPlayer},
     {"InitLauncher", &GameObj::InitLauncher},
@@ -53,39 +58,114 @@ bool GameObj::CallByName(std::string_view method) {
   return true;
 }
 
-void GameObj::Reset() {
-  type = 0;
-  state = 0;
+std::int32_t GameObj::ReportUnboundNames(std::span<const PhysObj> defs) {
+  std::int32_t unbound = 0;
+  auto check = [&](const PhysObj& def, std::string_view what, std::string_view name) {
+    if (name.empty() || FindMethod(name)) return;
+    unbound++;
+    pf::Warn("objects data: " + def.name + " names the " + std::string(what) + " " + std::string(name) +
+             ", which no object method has");
+  };
+  for (const PhysObj& def : defs) {
+    if (def.initFunctionName) check(def, "init method", *def.initFunctionName);
+    for (const PhysObj_Graphic& g : def.graphics) check(def, "graphic set-up", g.goInitFuntion);
+    for (const PhysObj_Body& b : def.bodies)
+      for (const PhysObj_Graphic& g : b.graphics) check(def, "graphic set-up", g.goInitFuntion);
+    check(def, "wake function", def.wakeFunctionName);
+  }
+  return unbound;
+}
+
+void GameObj::ClearColFlags() {
+  for (bool* f : {&colFlag_jumpon,
+                  &colFlag_playercanbekilled,
+                  &colFlag_killPlayer,
+                  &colFlag_canBePickedUp,
+                  &colFlag_dontDamagePlayer,
+                  &colFlag_canBeShot,
+                  &colFlag_isBullet,
+                  &colFlag_isEnemy,
+                  &colFlag_isEnemyBullet,
+                  &colFlag_isPlatform,
+                  &colFlag_isPowerup,
+                  &colFlag_isSwitch,
+                  &colFlag_isBouncyPad,
+                  &colFlag_isCheckpoint,
+                  &colFlag_isShop,
+                  &colFlag_isBall,
+                  &colFlag_isHose,
+                  &colFlag_isPlayer,
+                  &colFlag_isPhysObj,
+                  &colFlag_isGoPhysObj,
+                  &colFlag_isRemovable,
+                  &colFlag_canHitPlayer,
+                  &colFlag_useFloorSeparation,
+                  &colFlag_onlyBounceOn})
+    *f = false;
+}
+
+void GameObj::Init(std::int32_t t) {
+  ct.redOffset = ct.greenOffset = ct.blueOffset = 0;
+  id.clear();
+  name.clear();
+  collisionType.clear();
+  collisionExtra.clear();
+  initParams.clear();
+  type = t;
+  state = flashTimer = healthBarTimer = racePosition = 0;
   xvel = yvel = zvel = 0;
-  frame = 0;
-  timer = 0;
-  dir = 0;
+  frame = timer = hitTimer = 0;
+  dir = todir = 0;
   xpos1 = ypos1 = 0;
-  frameVel = 1;
-  scale = 1;
-  updateFunction = nullptr;
-  removalFunction = nullptr;
-  onHitFunction = nullptr;
-  collisionFunction = nullptr;
-  renderFunction = nullptr;
-  road_preRenderCallback = nullptr;
-  switchFunction = nullptr;
+  frameVel = scale = health = alpha = 1;
+  visible = true;
+  animBouncing = flashFlag = xflip = renderShadowFlag = isPhysObj = renderSmooth = isVehicle = false;
+  sortByY = killed = isRacer = isPolyObject = is3DObject = respawnArea = canBeHitByBadger = false;
+  ClearColFlags();
+  dobj = dobj1 = dobj2 = nullptr;
   physobj = nullptr;
+  linkedPhysLine = nullptr;
+  bodies.clear();
+  polyMaterial = nullptr;
   collisionData.clear();
   colorTransform.reset();
-  xflip = false;
-  killed = false;
-  is3DObject = false;
-  colFlag_isPlayer = false;
-  visible = true;
-  name.clear();
-  id.clear();
-  initParams.clear();
-  dobj = nullptr;
+  trail.clear();
+  jointList.clear();
+  joints.clear();
+  updateFunction = nullptr;
+  renderFunction = nullptr;
+  onHitFunction = nullptr;
+  collisionFunction = nullptr;
+  removeFunction = nullptr;
+  keepAwakeFunction = nullptr;
+  road_preRenderCallback = nullptr;
+  renderShadowFunction = nullptr;
+  miniMapRenderFunction = nullptr;
+  updateFromPhysicsFunction = nullptr;
+  updateFunction1 = nullptr;
+  switchFunction = nullptr;
+  doSwitchFunction = nullptr;
+  onHitSceneryFunction = nullptr;
+  onHitExplosionFunction = nullptr;
+  onHitPersistFunction = nullptr;
+  onHitRemoveFunction = nullptr;
+}
+
+void GameObj::Update() {
+  // Each runs from a copy: an update that restarts the run hands this object
+  // out again, which clears its slots while the call is under way.
+  if (keepAwakeFunction) {
+    Slot awake = keepAwakeFunction;
+    awake();
+  }
+  if (updateFunction) {
+    Slot update = updateFunction;
+    update();
+  }
 }
 
 void GameObj::Render(pf::BitmapData& bmp) const {
   if (!dobj) return;
-  const pf::ColorTransform* ct = colorTransform ? &*colorTransform : nullptr;
-  dobj->RenderAtRotScaled(ToInt32(frame), bmp, xpos - Game::camera.x, ypos - Game::camera.y, scale, dir, ct);
+  const pf::ColorTransform* c = colorTransform ? &*colorTransform : nullptr;
+  dobj->RenderAtRotScaled(ToInt32(frame), bmp, xpos - Game::camera.x, ypos - Game::camera.y, scale, dir, c);
 }

@@ -1,7 +1,14 @@
 #pragma once
-// The one record for every live thing of a run.
+// The one record for every live thing of a run. Objects are made once, with
+// their pool slots, and handed out again and again: taking one from the pool
+// runs Init, which resets the fields of its list and nothing else. Every
+// other field keeps what the slot's previous occupant left (or its value
+// from construction in a slot never used before: reals not-a-number,
+// integers 0, flags false, references null, unless given below), so an init
+// method sets whatever its behaviours read beyond Init's list.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -9,69 +16,219 @@
 #include <vector>
 
 #include "core/SimpleCollision.h"
+#include "objects/Vec.h"
 #include "platform/Geom.h"
 
 class DisplayObj;
 namespace pf {
 class BitmapData;
 }
+class EdLine;
 class RoadRender;
 struct PhysObj;
+struct PolyMaterial;
 struct RoadDrawSeg;
 struct RoadObj;
+// The physics layer's bodies and joints (physics-driven levels only).
+struct PhysBody;
+struct PhysJoint;
+
+// One entry of an object's trail ring.
+struct TrailObj {
+  double xpos = 0, ypos = 0;
+  DisplayObj* dobj = nullptr;
+  double frame = 0;
+  bool used = false;
+  void CopyFrom(const TrailObj& other) { *this = other; }
+};
 
 class GameObj {
  public:
-  bool active = false;
-  double xpos = 0, ypos = 0, zpos = 0;
-  double startx = 0, starty = 0, startz = 0;
-  double xvel = 0, yvel = 0, zvel = 0;
-  double xvel1 = 0, yvel1 = 0;
-  double xpos1 = 0, ypos1 = 0;
-  double scale = 1;
-  // The scale the object was made at (the hero: a larger scale means a ride
-  // has enlarged it).
-  double origScale = 1;
-  double dir = 0;
-  double frame = 0;
-  double frameVel = 1;
-  double timer = 0;
-  DisplayObj* dobj = nullptr;
-  bool visible = true;
-  bool is3DObject = false;
-  bool xflip = false;
-  bool killed = false;
-  std::optional<pf::ColorTransform> colorTransform;
-  std::string id;
-  std::string initParams;
-  std::string initFunctionVarString;
+  // A real that nothing has set yet.
+  static constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
+
+  GameObj() = default;
+  // The behaviour slots hold this object: a copy would act on the original.
+  GameObj(const GameObj&) = delete;
+  GameObj& operator=(const GameObj&) = delete;
+
+  // ---- behaviour slots (null: none)
+  using Slot = std::function<void()>;
+  using HitSlot = std::function<void(GameObj*)>;
+  // Draws the object in its draw strip through the renderer.
+  using RenderSlot = std::function<void(RoadObj&, RoadDrawSeg&, RoadRender&)>;
+  using PreRenderSlot = std::function<void(RoadObj&, RoadDrawSeg&)>;
+
+  Slot miniMapRenderFunction;
+  // Unset: the renderer's default draw of the current frame.
+  RenderSlot renderFunction;
+  // Once per tick while active (after keepAwakeFunction).
+  Slot updateFunction;
+  Slot keepAwakeFunction;
+  std::function<void(PhysBody*)> updateFromPhysicsFunction;
+  // Not reset by Init.
+  Slot onClickedFunction;
+  Slot updateFunction1;
+  Slot switchFunction;
+  Slot renderShadowFunction;
+  // True when the switch flipped.
+  std::function<bool()> doSwitchFunction;
+  // Run by the default draw before it draws.
+  PreRenderSlot road_preRenderCallback;
+  HitSlot onHitSceneryFunction;
+  HitSlot onHitExplosionFunction;
+  // A collision with the other object (the player collision tests).
+  HitSlot onHitFunction;
+  HitSlot onHitPersistFunction;
+  HitSlot onHitRemoveFunction;
+  // Run by the pool's kill pass once the object is out.
+  Slot removeFunction;
+  // Once per tick after the player collision tests.
+  Slot collisionFunction;
+  // A special creature's start of a ride or an encounter, called by the
+  // hero's hit in place of the ordinary bounce; not reset by Init.
+  Slot floaterInitEffectFunction;
+
+  // ---- pool bookkeeping (GameObjects)
   std::int32_t listIndex = 0;
-  std::int32_t state = 0;
+  bool active = false;
+  // Removal asked for: the pool's next kill pass takes the object out.
+  bool killed = false;
+
+  // ---- identity
+  std::string id;
   std::int32_t type = 0;
   std::string name;
-  bool colFlag_isPlayer = false;
-  // Its definition, or null.
+  // "landon": a creature whose hit bounces the hero and pays.
+  std::string collisionType;
+  // "boss", "rider_killer".
+  std::string collisionExtra;
+  // Its definition, or null for objects an init method makes directly.
   const PhysObj* physobj = nullptr;
+  // The level instance's parameters, and the init method's.
+  std::string initParams;
+  std::string initFunctionVarString;
+  bool canBeHitByBadger = false;
+  bool isPhysObj = false;
+  bool isRacer = false;
+  std::int32_t racePosition = 0;
+  bool isVehicle = false;
+  bool respawnArea = false;
+
+  // ---- position and motion: x is distance x 100, y grows downward (0 the
+  // floor), z is depth; per tick; radians
+  double xpos = 0, ypos = 0, zpos = 0;
+  double startx = 0, starty = 0, startz = kUnset;
+  double xpos1 = kUnset, ypos1 = kUnset;
+  double zpos1 = kUnset, xpos2 = kUnset, ypos2 = kUnset, zpos2 = kUnset;
+  double oldxpos = kUnset, oldypos = kUnset, oldzpos = kUnset;
+  double oldxvel = kUnset;
+  double xvel = kUnset, yvel = kUnset, zvel = kUnset;
+  double xvel1 = kUnset, yvel1 = kUnset;
+  double yacc = kUnset, zacc = kUnset;
+  double dir = kUnset, todir = kUnset;
+  double rotVel = kUnset;
+  double speed = kUnset;
+  // One per slot, never replaced; not reset by Init.
+  Vec movementVec;
+  double fromPosX = kUnset, fromPosY = kUnset, fromPosZ = kUnset;
+  double toPosX = kUnset, toPosY = kUnset, toPosZ = kUnset;
+  double radius = 14;
+
+  // ---- state and timers (ticks)
+  // 100 is the knocked-out state of every creature.
+  std::int32_t state = 0;
+  double timer = 0, timer1 = 0, timer2 = kUnset, timerMax = kUnset;
+  std::int32_t count = 0;
+  double health = kUnset, maxHealth = kUnset;
+  std::int32_t healthBarTimer = 0;
+  double upgradeLevel = kUnset;
+  std::int32_t controlIndex = 0;
+  double hitTimer = kUnset;
+  std::int32_t flashTimer = 0;
+  bool flashFlag = false;
+
+  // ---- graphics: frames are fractional 0-based indexes, drawn by their
+  // whole part
+  DisplayObj* dobj = nullptr;
+  DisplayObj* dobj1 = nullptr;
+  DisplayObj* dobj2 = nullptr;
+  double frame = 0, frame1 = kUnset;
+  double frameVel = 1, frameVel1 = kUnset;
+  // The labelled range of the ranged steppers.
+  std::int32_t minFrame = 0, maxFrame = 0;
+  bool animBouncing = false;
+  double scale = kUnset;
+  bool xflip = false;
+  bool visible = false;
+  // Drawn by the scene renderer and seen by the player collision tests.
+  bool is3DObject = false;
+  // The object's own colour, passed by the shared render slots; Init zeroes
+  // its colour offsets and leaves the multipliers and the alpha offset.
+  pf::ColorTransform ct;
+  // Passed by the renderer's default draw; null after Init.
+  std::optional<pf::ColorTransform> colorTransform;
+  double alpha = kUnset, alphaVel = kUnset;
+  bool renderSmooth = false;
+  bool renderShadowFlag = false;
+  pf::ColorTransform shadowCT{1, 1, 1, 1, -255, -255, -255, -128};
+  bool sortByY = false;
+  // Empty: no ring.
+  std::vector<TrailObj> trail;
+
+  // ---- collision
+  // Hit boxes in the object's own units; the player tests use the first.
+  std::vector<SimpleCollision> collisionData;
+  bool colFlag_jumpon = false;
+  bool colFlag_playercanbekilled = false;
+  bool colFlag_killPlayer = false;
+  bool colFlag_canBePickedUp = false;
+  bool colFlag_dontDamagePlayer = false;
+  bool colFlag_canBeShot = false;
+  bool colFlag_isBullet = false;
+  bool colFlag_isEnemy = false;
+  bool colFlag_isEnemyBullet = false;
+  bool colFlag_isPlatform = false;
+  bool colFlag_isPowerup = false;
+  bool colFlag_isSwitch = false;
+  bool colFlag_isBouncyPad = false;
+  bool colFlag_isCheckpoint = false;
+  bool colFlag_isShop = false;
+  bool colFlag_isBall = false;
+  bool colFlag_isHose = false;
+  bool colFlag_isPlayer = false;
+  bool colFlag_isPhysObj = false;
+  bool colFlag_isGoPhysObj = false;
+  bool colFlag_isRemovable = false;
+  // Takes part in the player collision tests.
+  bool colFlag_canHitPlayer = false;
+  bool colFlag_useFloorSeparation = false;
+  // Counts for the bounce test only while the hero falls.
+  bool colFlag_onlyBounceOn = false;
+
+  // ---- physics-driven levels
+  std::vector<PhysBody*> bodies;
+  std::vector<PhysJoint*> joints;
+  std::vector<PhysJoint*> jointList;
+  const PolyMaterial* polyMaterial = nullptr;
+  bool isPolyObject = false;
+  // The level line the object stands for, or null.
+  const EdLine* linkedPhysLine = nullptr;
   // The id of the switch that drives it.
   std::string switchName;
-  // Its own hit boxes (empty: none).
-  std::vector<SimpleCollision> collisionData;
 
-  std::function<void()> updateFunction;
-  std::function<void()> removalFunction;
-  std::function<void(GameObj*)> onHitFunction;
-  // Run once per tick after the player collision tests; may be unset.
-  std::function<void()> collisionFunction;
-  // Draws the object in its draw strip; unset: the renderer's default draw.
-  std::function<void(RoadObj&, RoadDrawSeg&, RoadRender&)> renderFunction;
-  // Run before the default draw.
-  std::function<void(RoadObj&, RoadDrawSeg&)> road_preRenderCallback;
-  std::function<void()> switchFunction;
-  // Run by the click control when the object is clicked.
-  std::function<void()> onClickedFunction;
+  // The object an effect, pickup or marker belongs to; not reset by Init.
+  GameObj* parentObj = nullptr;
 
-  // Behaviours that data and the cameras name: one fixed table from each
-  // name to its method.
+  // Resets exactly the fields of the hand-out list (the pool calls it with
+  // 0 after setting active and the position).
+  void Init(std::int32_t type);
+  void ClearColFlags();
+  // One tick: keepAwakeFunction, then updateFunction, when set.
+  void Update();
+
+  // Behaviours that data, the level start and the cameras name: one fixed
+  // table from each name to its method.
   using Method = void (GameObj::*)();
   struct NamedMethod {
     std::string_view name;
@@ -82,30 +239,76 @@ class GameObj {
   static Method FindMethod(std::string_view name);
   // Runs the method of that name; false (nothing run) when there is none.
   bool CallByName(std::string_view method);
+  // Warns of every method name the definitions give (init methods, graphic
+  // set-ups, wake functions) that the table lacks; the number of them.
+  static std::int32_t ReportUnboundNames(std::span<const PhysObj> defs);
 
   // Draws the object flat into the bitmap, relative to the view camera.
   void Render(pf::BitmapData& bmp) const;
 
-  // Back to a fresh object, as taking it from the pool does: the fields of
-  // the reset list; everything else keeps what the last user left.
-  void Reset();
-
-  // Marks the object for the pool's next kill pass.
-  void RemoveObject() { killed = true; }
-
   // Each behaviour family below is declared in one block, headed by the
   // file that holds it.
 
+  // ---- frames, removal, sounds and the trail (GameObjAnim.cpp)
+  // A stepper whose clip is missing or has no frames traces that once per
+  // kind and changes nothing.
+  // The main clip's frame by frameVel, wrapping once either way.
+  void CycleAnimation();
+  // The overlay clip's frame1 by frameVel1, wrapping once either way.
+  void CycleAnimation1();
+  // By frameVel, held at either end; true once an end is reached (and when
+  // there is nothing to play).
+  bool PlayAnimation();
+  // By frameVel1; true from the last frame of the overlay clip on.
+  bool PlayAnimation1();
+  // Within minFrame..maxFrame: wrapping by their distance, or bouncing.
+  bool CycleAnimationEx();
+  bool PlayAnimationEx();
+  void SetAnimRange(std::string_view startLabel, std::string_view endLabel, bool restart = true,
+                    bool bouncing = false);
+  // The range from the label to the label + "_end".
+  void SetAnimRangeSingle(std::string_view label, bool restart = true, bool bouncing = false);
+  // The whole of a library clip as the range.
+  void SetAnim(std::string_view clipName, bool restart = true, bool bouncing = false);
+  void GameObj_InitCycleAnim();
+  void GameObj_UpdateCycleAnim();
+  void GameObj_UpdateCycleAnimEx();
+  void GameObj_UpdatePlayAnimEx();
+  void InitSortByY();
+  // Marks the object for the pool's next kill pass (fn, when given, runs
+  // then).
+  void RemoveObject(Slot fn = nullptr);
+  // At centre pan; the flag has no effect.
+  void SFX_OneShot(const std::string& name, bool flag = true, double volume = 1);
+  // One of the comma-separated names at random.
+  void SFX_OneShotList(std::string_view names, bool flag = true, double volume = 1);
+  // A new ring of n unused entries.
+  void AddTrail(std::int32_t n);
+  // Moves every entry one place back and hands out entry 0, marked used, to
+  // fill; null without a ring.
+  TrailObj* UpdateTrail();
+  // The entry before the first unused one; null without a ring.
+  TrailObj* GetLastActiveTrailObj();
+  // Entry i, counted from the end when negative; null outside the ring.
+  TrailObj* GetTrailObjectAt(std::int32_t i);
+
   // ---- shared render slots (GameObjRender.cpp)
-  // The clip at its frame, scale, mirroring, colour and turn; nothing while
+  // The clip at its frame, scale, mirroring, ct and turn; nothing while
   // invisible.
   void RenderObjectWithoutShadow(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
-  // The same over a shadow on the floor line while within 1000 of the floor.
+  // The same over the "GenericShadow" clip on the floor line while within
+  // 1000 of the floor, smaller the higher the object.
   void RenderObjectWithShadow(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
 
   // ---- the hero (hero/Hero.cpp)
   // The creature or vehicle the hero rides, or null.
   GameObj* playerRidingGO = nullptr;
+  double origScale = kUnset;
+  double maxXvel = kUnset;
+  bool playerButtonDown = false;
+  std::int32_t playerButtonTimePressed = 0;
+  std::int32_t successTrailTimer = 0;
+  double playerCamOffsetX = kUnset, playerCamOffsetY = kUnset, playerCamOffsetZ = kUnset;
   void InitPlayer();
   void UpdatePlayer();
   bool IsPlayerRiding() const;
@@ -115,6 +318,8 @@ class GameObj {
   void PlayerDoSpaceVellupCamera();
 
   // ---- the launcher (hero/Launcher.cpp)
+  std::string launcher_gfxname, launcher_gfxname1;
+  double launcher_xoffset = kUnset, launcher_yoffset = kUnset;
   void InitLauncher();
   void UpdateLauncher();
   void Launcher_StartLaunch();
@@ -126,6 +331,8 @@ class GameObj {
   void BestDistanceMarker_SetNewDistance(double x);
 
   // ---- floor animals, floaters, baddies and biscuits (creatures/Creatures.cpp)
+  std::int32_t changeSpeedTimer = 0;
+  std::int32_t existanceTimer = 0;
   void InitGummy();
   void InitGummy_Baddie();
   void InitGummy_ExtraBounce();
@@ -136,9 +343,18 @@ class GameObj {
   void InitFloor_Biscuit();
 
   // ---- the boss (Boss.cpp)
+  double bossPlayerScale = kUnset, bossTimer1 = kUnset, bossTimer2 = kUnset;
+  std::int32_t bossCurrentZone = 0;
+  bool debounceButtonDown = false;
   void InitBoss();
 
+  // ---- what the rides share (rides/)
+  bool showAlert = false;
+  double camxo = kUnset, camyo = kUnset, camToxo = kUnset, camToyo = kUnset;
+  std::int32_t camoTimer = 0, camoTimerMax = 0;
+
   // ---- the ceiling shuttle (rides/Shuttle.cpp)
+  double shuttle_yoffset = kUnset;
   void InitFloater_Shuttle();
 
   // ---- the rope (Rope.cpp)
@@ -149,6 +365,7 @@ class GameObj {
 
   // ---- effects and decor (Effects.cpp)
   // Air particles, scenery, the sun or moon, the background.
+  std::int32_t trailIndex = 0;
   void InitParticle();
   void UpdateParticle();
   void InitBackgoundObject();
@@ -156,6 +373,11 @@ class GameObj {
   void UpdateBackgoundObject();
   void InitMoon();
   void UpdateMoon();
+  // The background object: two scroll values each tick, never drawn (not a
+  // depth-drawn object, and its layer clips are never set).
   void InitBackground();
   void UpdateBackground();
+  // Its layers flat into the bitmap: dobj2 at the origin, then dobj1 and
+  // dobj side by side from minus their scroll values.
+  void RenderBackground(pf::BitmapData& bmp) const;
 };

@@ -8,18 +8,18 @@
 
 void GameObj::RenderObjectWithoutShadow(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer) {
   if (!visible) return;
-  const pf::ColorTransform* ct = colorTransform ? &*colorTransform : nullptr;
   renderer.RenderBlockColorTransform(strip, r.zpos, dobj, ToInt32(frame), r.xpos, r.ypos, 0, r.scale * scale,
-                                     xflip, ct, 0, 0, std::nullopt, dir);
+                                     xflip, &ct, 0, 0, std::nullopt, dir);
 }
 
 void GameObj::RenderObjectWithShadow(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer) {
   if (!visible) return;
+  // On the floor full size, a tenth of it 1000 up, none higher or below
+  // the floor line.
   if (ypos >= -1000 && ypos <= 0) {
-    const pf::ColorTransform* ct = colorTransform ? &*colorTransform : nullptr;
-    double f = 1 + 0.0009 * ypos;
+    const double f = 1 + 0.0009 * ypos;
     renderer.RenderBlockColorTransform(strip, r.zpos, GraphicObjects::GetDisplayObjByName("GenericShadow"), 0,
-                                       r.xpos, r.ypos1, 0, r.scale * scale * f, xflip, ct);
+                                       r.xpos, r.ypos1, 0, r.scale * scale * f, xflip, &ct);
   }
   RenderObjectWithoutShadow(r, strip, renderer);
 }

@@ -12,7 +12,10 @@ void GameObjects::InitOnce(std::int32_t count) {
 }
 
 void GameObjects::ClearAll() {
-  for (auto& o : objs) o->active = false;
+  for (std::size_t i = 0; i < objs.size(); i++) {
+    objs[i]->active = false;
+    objs[i]->listIndex = std::int32_t(i);
+  }
 }
 
 GameObj* GameObjects::Spare() {
@@ -27,10 +30,13 @@ GameObj* GameObjects::Take(GameObj* o, double x, double y, double z) {
     return Spare();
   }
   o->active = true;
-  o->xpos = o->startx = x;
-  o->ypos = o->starty = y;
-  o->zpos = o->startz = z;
-  o->Reset();
+  o->zpos = z;
+  o->xpos = x;
+  o->ypos = y;
+  o->startx = x;
+  o->starty = y;
+  o->startz = z;
+  o->Init(0);
   return o;
 }
 
@@ -57,20 +63,12 @@ void GameObjects::DoAddList() {
 }
 
 void GameObjects::Update() {
+  // By index: the slots themselves never change, but the objects taken and
+  // freed on the way do.
   for (std::size_t i = 0; i < objs.size(); i++) {
     GameObj* o = objs[i].get();
-    if (!o->active || !o->updateFunction) continue;
-    // Run from a copy: an update that restarts the run hands this object out
-    // again, which clears its slots while the call is under way.
-    auto update = o->updateFunction;
-    update();
+    if (o->active) o->Update();
   }
-}
-
-GameObj* GameObjects::GetGameObjByName(std::string_view name) {
-  for (auto& o : objs)
-    if (o->active && o->name == name) return o.get();
-  return nullptr;
 }
 
 void GameObjects::KillObjects() {
@@ -81,5 +79,27 @@ void GameObjects::KillObjects() {
       removed.push_back(o.get());
     }
   for (GameObj* o : removed)
-    if (o->removalFunction) o->removalFunction();
+    if (o->removeFunction) {
+      GameObj::Slot fn = o->removeFunction;
+      fn();
+    }
+}
+
+GameObj* GameObjects::GetGameObjByName(std::string_view name) {
+  for (auto& o : objs)
+    if (o->active && o->name == name) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObj*> GameObjects::GetGameObjListByName(std::string_view name) {
+  std::vector<GameObj*> out;
+  for (auto& o : objs)
+    if (o->active && o->name == name) out.push_back(o.get());
+  return out;
+}
+
+std::int32_t GameObjects::CountActive() {
+  std::int32_t n = 0;
+  for (auto& o : objs) n += o->active;
+  return n;
 }

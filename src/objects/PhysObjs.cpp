@@ -1,7 +1,6 @@
 #include "objects/PhysObjs.h"
 
 #include <cmath>
-#include <limits>
 
 #include "core/DisplayObj.h"
 #include "core/ExternalData.h"
@@ -13,14 +12,24 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 std::string Text(pugi::xml_node n, const char* attr, std::string_view def = "") {
   return XmlHelper::GetAttrString(n.attribute(attr), def);
 }
 
+// The definition being read, for the trace lines of its values.
+const std::string* g_reading = nullptr;
+
+std::string Reading() { return g_reading ? *g_reading : std::string("(a graphic read alone)"); }
+
+// A number, which may name a constant ("%name"); a name no constant has
+// reads as not-a-number, with a trace line.
 double Number(pugi::xml_node n, const char* attr, double def = 0) {
-  return XmlHelper::GetAttrNumber(n.attribute(attr), def);
+  pugi::xml_attribute a = n.attribute(attr);
+  std::string_view text = a ? a.value() : "";
+  if (text.starts_with('%') && !ExternalData::constants.contains(text.substr(1)))
+    pf::Trace("objects data: " + Reading() + ": " + n.name() + " " + attr +
+              " names no constant: " + std::string(text));
+  return XmlHelper::GetAttrNumber(a, def);
 }
 
 // A number without "%" constants; 0 when missing.
@@ -93,7 +102,9 @@ void PhysObj::GetSfx(pugi::xml_node e) {
 
 void PhysObj::GetGameSpecific(pugi::xml_node e) {
   if (!e) {
-    player_yv_0 = player_yv_1 = player_xv_0 = player_xv_1 = kNaN;
+    // What a hit on such an object gives: nothing.
+    pf::Trace("objects data: " + Reading() + " has no vellup: its game values are 0");
+    player_yv_0 = player_yv_1 = player_xv_0 = player_xv_1 = 0;
     player_cash_0 = player_cash_1 = 0;
     upgradeIndex = initialUpgradeLevel = matchID = 0;
     upgradeName.clear();
@@ -198,6 +209,8 @@ EdJoint ReadJoint(pugi::xml_node e) {
 }  // namespace
 
 void PhysObj::FromXml(pugi::xml_node e) {
+  name = Text(e, "name");
+  g_reading = &name;
   simpleCollisions.clear();
   bodies.clear();
   joints.clear();
@@ -205,7 +218,6 @@ void PhysObj::FromXml(pugi::xml_node e) {
   instanceParams.clear();
   instanceParamsDefaults.clear();
 
-  name = Text(e, "name");
   displayInLibrary = XmlHelper::GetAttrBoolean(e.attribute("inlibrary"), false);
   initFunctionName = e.attribute("initfunction") ? std::optional(Text(e, "initfunction")) : std::nullopt;
   editorRenderFunctionName =
@@ -228,6 +240,7 @@ void PhysObj::FromXml(pugi::xml_node e) {
   for (pugi::xml_node j : e.children("joint")) joints.push_back(ReadJoint(j));
   for (PhysObj_Body& b : bodies)
     for (PhysObj_Shape& s : b.shapes) s.Caclulate();
+  g_reading = nullptr;
 }
 
 void PhysObj::CopyGameSpecificDataFrom(const PhysObj& o) {

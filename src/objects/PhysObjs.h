@@ -79,7 +79,7 @@ struct PhysObj {
   bool hasPhysics = true;
   std::string wakeFunctionName;
   std::string sfx_break, sfx_hit;
-  // Without a "vellup" element the speeds are NaN and the rest 0 or empty.
+  // Without a "vellup" element every value is 0 and the lists empty.
   double player_yv_0 = 0, player_yv_1 = 0, player_xv_0 = 0, player_xv_1 = 0;
   std::int32_t player_cash_0 = 0, player_cash_1 = 0;
   // 1 to 8 links the definition to the shop item "creature1" to "creature8".

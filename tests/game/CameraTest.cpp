@@ -21,6 +21,8 @@ namespace {
 class CameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    hero.Init(0);  // as the pool hands them out
+    other.Init(0);
     {
       testing_support::TraceCapture quiet;
       Vars::InitOnce();
@@ -65,6 +67,23 @@ TEST_F(CameraTest, SwitchingToBEasesOverTwentyTicks) {
   EXPECT_EQ(Game::camera.y, 500);
   EXPECT_EQ(Game::camera.z, -100);
   EXPECT_EQ(Game::cameraTransitionAmt, 1) << "held at 1";
+}
+
+// A camera method name that no method has is warned of, and moves nothing.
+TEST_F(CameraTest, ACameraNameWithoutAMethodIsWarnedOf) {
+  {
+    testing_support::TraceCapture trace;
+    Game::SetCameraB(&other, "LauncherUpdateCamera");
+    EXPECT_TRUE(trace.lines().empty());
+  }
+  Game::cameraB = Camera{};
+  testing_support::TraceCapture trace;
+  Game::SetCameraB(&other, "CamFunction_Nowhere");
+  EXPECT_EQ(trace.lines(),
+            std::vector<std::string>{
+                "camera B: no object method named CamFunction_Nowhere; the camera stays where it is"});
+  Game::UpdateCameras();
+  EXPECT_EQ(Game::cameraB.x, 0);
 }
 
 TEST_F(CameraTest, SwitchingBackDuringABlendTurnsItAround) {

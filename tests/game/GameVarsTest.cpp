@@ -165,6 +165,7 @@ TEST_F(GameVarsTest, ARunStartsFreshButProgressStays) {
   EXPECT_EQ(GameVars::gummy_speedoffset1, Vars::GetVarAsNumber("gummy_speedoffset1"));
 
   GameObj hero;
+  hero.Init(0);
   hero.ypos = -330;
   hero.state = 10;
   hero.xvel1 = 4;

@@ -45,6 +45,7 @@ class RoadRenderTest : public RoadFixture {
   }
   GameObj& Obj(double x, double y, double z) {
     auto& o = objs.emplace_back(std::make_unique<GameObj>());
+    o->Init(0);  // as the pool hands it out
     o->active = true;
     o->is3DObject = true;
     o->xpos = x;

@@ -3,10 +3,13 @@
 // which clips and frames, and what happens when the data lacks them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "core/Utils.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/RoadObjects.h"
@@ -49,6 +52,8 @@ class SideOnRenderTest : public RoadFixture {
     Zones::list[0].x1 = 1000;
     Zones::list[1].x0 = 1000;
     Zones::list[1].x1 = 2000;
+    hero.Init(0);  // as the pool hands them out
+    moon.Init(0);
     hero.xpos = 100;
     moon.xpos = 400;
     moon.ypos = 50;
@@ -264,13 +269,13 @@ TEST_F(SideOnRenderTest, TheSunOrMoonStandsAtTheMoonObject) {
 TEST_F(SideOnRenderTest, TheCaveGameDrawsItsBackgroundTheSunAndTheObjects) {
   GameVars::gameMode = 3;
   GameVars::caveGameActive = true;
-  GameObj pickup;
+  std::vector<std::unique_ptr<GameObj>> pool;
+  GameObj& pickup = *pool.emplace_back(std::make_unique<GameObj>());
+  pickup.Init(0);
   pickup.active = pickup.is3DObject = true;
   pickup.zpos = 220;
   std::vector<int> drawn;
   pickup.renderFunction = [&](RoadObj&, RoadDrawSeg&, RoadRender&) { drawn.push_back(1); };
-  std::vector<std::unique_ptr<GameObj>> pool;
-  pool.push_back(std::make_unique<GameObj>(pickup));
   DrawObjects(pool);
   ASSERT_EQ(renderer.g.size(), 2u);
   EXPECT_EQ(renderer.g[0].bitmap, Bitmap("bg_cave", 0));
@@ -284,6 +289,7 @@ TEST_F(SideOnRenderTest, ObjectsAreDrawnFarToNearOverTheFloor) {
   std::vector<std::unique_ptr<GameObj>> pool;
   for (double z : {200.0, 900.0, 220.0, 110.2, 500.0}) {
     auto o = std::make_unique<GameObj>();
+    o->Init(0);
     o->active = o->is3DObject = true;
     o->zpos = z;
     o->renderFunction = [&order, z](RoadObj&, RoadDrawSeg&, RoadRender&) { order.push_back(z); };
@@ -328,6 +334,7 @@ TEST_F(SideOnRenderTest, TheSharedRenderSlotsAndTheShadow) {
   for (const auto& c : cases) {
     std::vector<std::unique_ptr<GameObj>> pool;
     auto o = std::make_unique<GameObj>();
+    o->Init(0);
     o->active = o->is3DObject = true;
     o->zpos = 220;
     o->ypos = c.y;
@@ -356,6 +363,69 @@ TEST_F(SideOnRenderTest, TheSharedRenderSlotsAndTheShadow) {
   }
   GraphicObjects::dict.erase("GenericShadow");
   GraphicObjects::dict.erase("so_thing");
+}
+
+}  // namespace
+
+namespace {
+
+// The shadow shrinks with height (full size on the floor, a tenth 1000 up);
+// both the shadow and the object take the object's colour; a turn is drawn
+// unless the object is mirrored.
+TEST_F(SideOnRenderTest, TheSharedSlotsScaleTheShadowTintAndTurn) {
+  constexpr std::uint32_t kShadow = 0xFF111111u, kBar = 0xFF00FF00u;
+  RegisterSolid("GenericShadow", 300, 60, {kShadow});
+  RegisterSolid("so_bar", 80, 20, {kBar});
+  // The bounds of the pixels of one colour on the screen: width, height.
+  auto extent = [this](std::uint32_t colour) {
+    int x0 = 640, x1 = -1, y0 = 480, y1 = -1;
+    for (int y = 0; y < 480; y++)
+      for (int x = 0; x < 640; x++)
+        if (screen.getPixel32(x, y) == colour) {
+          x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    return std::pair<int, int>{x1 < 0 ? 0 : x1 - x0 + 1, y1 < 0 ? 0 : y1 - y0 + 1};
+  };
+  auto draw = [&](double y, double dir, bool xflip, double redOffset) {
+    std::vector<std::unique_ptr<GameObj>> pool;
+    GameObj& o = *pool.emplace_back(std::make_unique<GameObj>());
+    o.Init(0);
+    o.active = o.is3DObject = true;
+    o.zpos = 220;
+    o.ypos = y;
+    o.dir = dir;
+    o.xflip = xflip;
+    o.ct.redOffset = redOffset;
+    o.dobj = GraphicObjects::dict["so_bar"].get();
+    o.renderFunction = [&o](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) {
+      o.RenderObjectWithShadow(r, s, rr);
+    };
+    screen.fillRect(screen.rect(), 0);
+    DrawObjects(pool);
+  };
+  draw(0, 0, false, 0);
+  const double full = extent(kShadow).first;
+  ASSERT_GT(full, 40);
+  struct Case {
+    double y, share;
+  } heights[] = {{-250, 0.775}, {-500, 0.55}, {-1000, 0.1}};
+  for (const auto& c : heights) {
+    draw(c.y, 0, false, 0);
+    EXPECT_NEAR(extent(kShadow).first, full * c.share, 2) << c.y;
+  }
+  const auto bar = extent(kBar);
+  ASSERT_GT(bar.first, bar.second);
+  draw(-300, Utils::PI / 2, false, 0);
+  EXPECT_LT(extent(kBar).first, extent(kBar).second) << "turned a quarter: standing";
+  draw(-300, Utils::PI / 2, true, 0);
+  EXPECT_EQ(extent(kBar), bar) << "mirrored: not turned";
+  draw(0, 0, false, 255);
+  EXPECT_EQ(extent(kBar).first, 0);
+  EXPECT_EQ(extent(kShadow).first, 0);
+  EXPECT_GT(extent(0xFFFFFF00u).first, 0) << "the object tinted";
+  EXPECT_GT(extent(0xFFFF1111u).first, 0) << "its shadow tinted";
+  GraphicObjects::dict.erase("GenericShadow");
+  GraphicObjects::dict.erase("so_bar");
 }
 
 }  // namespace

@@ -158,10 +158,32 @@ TEST_F(ShippedDataTest, EveryNamedMethodIsInTheTable) {
       EXPECT_NE(GameObj::FindMethod(g.goInitFuntion), nullptr) << def.name;
     }
   }
+  {
+    TraceCapture trace;
+    EXPECT_EQ(GameObj::ReportUnboundNames(Game::objectDefs->list), 0);
+    EXPECT_TRUE(trace.lines().empty()) << trace.lines().front();
+  }
   std::set<std::string_view> names;
   for (const auto& m : GameObj::namedMethods) {
     EXPECT_TRUE(names.insert(m.name).second) << "twice: " << m.name;
     EXPECT_NE(m.method, nullptr) << m.name;
+  }
+}
+
+// Every "%" constant the shipped definitions name is there, and every
+// definition the hero can meet carries its game values.
+TEST_F(ShippedDataTest, ReadsWithoutAMissingConstant) {
+  TraceCapture trace;
+  PhysObjs defs;
+  defs.InitFromXml(ExternalData::xml);
+  for (const std::string& line : trace.lines())
+    EXPECT_EQ(line.find("names no constant"), std::string::npos) << line;
+  for (const PhysObj& def : defs.list) {
+    const std::string init = def.initFunctionName.value_or("");
+    if (init.starts_with("InitGummy") || init.starts_with("InitFloater") || init.starts_with("InitFloor") ||
+        init == "InitBoss") {
+      EXPECT_FALSE(trace.contains("objects data: " + def.name + " has no vellup")) << def.name;
+    }
   }
 }
 

@@ -126,7 +126,8 @@ TEST_F(UpgradeItemsTest, CreatureItemsTakeNameAndStartLevelFromTheLastDefinition
   Game::objectDefs->InitFromXml(doc);
   EXPECT_TRUE(trace.contains("Early Badger 4 1"));
   EXPECT_TRUE(trace.contains("Sheep 0 0"));
-  EXPECT_EQ(trace.lines().size(), 4u) << "one line per definition with game values";
+  EXPECT_TRUE(trace.contains("objects data: obj_plain has no vellup: its game values are 0"));
+  EXPECT_EQ(trace.lines().size(), 5u) << "one line per definition";
   UpgradeItems::ResetEverything();
   const UpgradeItem& badger = *UpgradeItems::GetItemByName("creature4");
   EXPECT_EQ(badger.displayName, "Rocket Badger Deluxe");

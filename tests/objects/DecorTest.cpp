@@ -15,6 +15,7 @@ class DecorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     pf::Random::Seed(5);
+    hero.Init(0);  // as the pool hands them out
     hero.xpos = 100000;
     hero.ypos = -2000;
     hero.xvel = 80;
@@ -31,6 +32,7 @@ class DecorTest : public ::testing::Test {
 TEST_F(DecorTest, AirParticlesDriftWithHalfTheHerosSpeedAndGoFarBehindIt) {
   for (int i = 0; i < 200; i++) {
     GameObj p;
+    p.Init(0);
     p.xpos = 101000;
     p.InitParticle();
     EXPECT_TRUE(p.is3DObject);
@@ -49,10 +51,12 @@ TEST_F(DecorTest, AirParticlesDriftWithHalfTheHerosSpeedAndGoFarBehindIt) {
   hero.ypos = 0;
   for (int i = 0; i < 100; i++) {
     GameObj p;
+    p.Init(0);
     p.InitParticle();
     EXPECT_LT(p.ypos, -100 + 1e-9);
   }
   GameObj p;
+  p.Init(0);
   p.xpos = 101000;
   p.InitParticle();
   double x = p.xpos, y = p.ypos;
@@ -71,6 +75,7 @@ TEST_F(DecorTest, SceneryStandsBehindTheLaneAndGoesTenThousandBehindTheHero) {
   for (bool air : {false, true}) {
     for (int i = 0; i < 100; i++) {
       GameObj s;
+      s.Init(0);
       air ? s.InitBackgoundObject_Air() : s.InitBackgoundObject();
       EXPECT_TRUE(s.is3DObject);
       EXPECT_GE(s.zpos, 160);
@@ -84,6 +89,7 @@ TEST_F(DecorTest, SceneryStandsBehindTheLaneAndGoesTenThousandBehindTheHero) {
     }
   }
   GameObj s;
+  s.Init(0);
   s.InitBackgoundObject();
   s.xpos = hero.xpos - 10000;
   s.updateFunction();
@@ -96,6 +102,7 @@ TEST_F(DecorTest, SceneryStandsBehindTheLaneAndGoesTenThousandBehindTheHero) {
 
 TEST_F(DecorTest, TheSunOrMoonCrossesTheSkyAndTurnsOverAt800) {
   GameObj moon;
+  moon.Init(0);
   moon.InitMoon();
   EXPECT_FALSE(moon.is3DObject);
   GameVars::timeOfDay = 399.75;

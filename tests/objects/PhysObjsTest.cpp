@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "core/DisplayObj.h"
@@ -85,8 +86,9 @@ TEST(PhysObjs, ReadsTheDefinitionHead) {
   const PhysObj& plain = *defs.FindByName("obj_plain");
   EXPECT_EQ(plain.graphics[0].frame, 0) << "frame 0";
   EXPECT_EQ(plain.graphics[1].frame, 0) << "no frame";
-  EXPECT_TRUE(std::isnan(plain.player_yv_0)) << "no game values";
+  EXPECT_EQ(plain.player_yv_0, 0) << "no game values: nothing for a hit";
   EXPECT_EQ(plain.player_cash_0, 0);
+  EXPECT_TRUE(plain.hitSounds.empty());
   EXPECT_TRUE(plain.hasPhysics);
 
   const PhysObj& badger = *defs.FindByName("obj_badger");
@@ -99,7 +101,120 @@ TEST(PhysObjs, ReadsTheDefinitionHead) {
   EXPECT_EQ(defs.FindIndexByName("nope"), 0);
   EXPECT_EQ(defs.FindByName("nope"), nullptr);
   EXPECT_EQ(defs.GetByIndex(4), nullptr);
-  EXPECT_EQ(trace.lines(), (std::vector<std::string>{"Sheep 0 0", "Badger 3 1"}));
+  EXPECT_EQ(trace.lines(),
+            (std::vector<std::string>{
+                "Sheep 0 0", "objects data: obj_plain has no vellup: its game values are 0", "Badger 3 1",
+                "objects data: obj_sheep has no vellup: its game values are 0"}));
+}
+
+const PhysObj_Graphic& g0(const PhysObj& d) { return d.graphics.at(0); }
+
+// Each value form of the definitions, one attribute at a time.
+TEST(PhysObjs, ValueForms) {
+  ExternalData::constants["big"] = "2";
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  using Get = double (*)(const PhysObj&);
+  struct Case {
+    const char* inner;  // the physobj element's children
+    Get got;
+    double want;  // NaN: not-a-number
+  } cases[] = {
+      // hit boxes: inclusive corners, or x, y, width, height; corners win
+      {R"(<collision points="-73,-92, 49,0"/>)",
+       [](const PhysObj& d) { return d.simpleCollisions[0].rect.width; }, 123},
+      {R"(<collision points="-73,-92, 49,0"/>)",
+       [](const PhysObj& d) { return d.simpleCollisions[0].rect.height; }, 93},
+      {R"(<collision rectangle="-40,-30,80,30"/>)",
+       [](const PhysObj& d) { return d.simpleCollisions[0].rect.x; }, -40},
+      {R"(<collision rectangle="-40,-30,80,30"/>)",
+       [](const PhysObj& d) { return d.simpleCollisions[0].rect.width; }, 80},
+      {R"(<collision rectangle="0,0,80,30" points="0,0,9,9"/>)",
+       [](const PhysObj& d) { return d.simpleCollisions[0].rect.width; }, 10},
+      {R"(<collision/>)", [](const PhysObj& d) { return d.simpleCollisions[0].rect.height; }, 10},
+      // frames are counted from 1; "0", "1" and none all give the first
+      {R"(<graphic frame="1"/>)", [](const PhysObj& d) { return double(g0(d).frame); }, 0},
+      {R"(<graphic frame="0"/>)", [](const PhysObj& d) { return double(g0(d).frame); }, 0},
+      {R"(<graphic/>)", [](const PhysObj& d) { return double(g0(d).frame); }, 0},
+      {R"(<graphic frame="3"/>)", [](const PhysObj& d) { return double(g0(d).frame); }, 2},
+      {R"(<graphic frame="3.9"/>)", [](const PhysObj& d) { return double(g0(d).frame); }, 2},
+      {R"(<graphic frame="%big"/>)", [](const PhysObj& d) { return double(g0(d).frame); }, 0},
+      // numbers take constants; a name no constant has is not-a-number
+      {R"(<graphic zoffset="%big"/>)", [](const PhysObj& d) { return g0(d).zoffset; }, 2},
+      {R"(<graphic zoffset=" 7 "/>)", [](const PhysObj& d) { return g0(d).zoffset; }, 7},
+      {R"(<graphic zoffset="%nope"/>)", [](const PhysObj& d) { return g0(d).zoffset; }, kNaN},
+      {R"(<graphic/>)", [](const PhysObj& d) { return g0(d).scale; }, 1},
+      // flags: "true" in any case; body flags also "1"
+      {R"(<graphic shadow="TRUE"/>)", [](const PhysObj& d) { return double(g0(d).hasShadow); }, 1},
+      {R"(<graphic shadow="1"/>)", [](const PhysObj& d) { return double(g0(d).hasShadow); }, 0},
+      {R"(<body fixed="1"/>)", [](const PhysObj& d) { return double(d.bodies[0].fixed); }, 1},
+      {R"(<body fixed="yes"/>)", [](const PhysObj& d) { return double(d.bodies[0].fixed); }, 0},
+      // points: exactly two numbers
+      {R"(<graphic pos="3,4"/>)", [](const PhysObj& d) { return g0(d).offset.y; }, 4},
+      {R"(<graphic pos="3"/>)", [](const PhysObj& d) { return g0(d).offset.x; }, 0},
+      // pairs: the first two plain numbers; a missing one is "0,0"
+      {R"(<vellup upgrade="3,1"/>)", [](const PhysObj& d) { return double(d.upgradeIndex); }, 3},
+      {R"(<vellup upgrade="3,1"/>)", [](const PhysObj& d) { return double(d.initialUpgradeLevel); }, 1},
+      {R"(<vellup upgrade="0"/>)", [](const PhysObj& d) { return double(d.initialUpgradeLevel); }, 0},
+      {R"(<vellup upgrade="5"/>)", [](const PhysObj& d) { return double(d.upgradeIndex); }, 5},
+      {R"(<vellup/>)", [](const PhysObj& d) { return double(d.player_cash_1); }, 0},
+      {R"(<vellup/>)", [](const PhysObj& d) { return d.player_yv_0; }, 0},
+      {R"(<vellup player_yv=" 00 , 3 ,9"/>)", [](const PhysObj& d) { return d.player_yv_1; }, 3},
+      {R"(<vellup player_xv="-2.5,0"/>)", [](const PhysObj& d) { return d.player_xv_0; }, -2.5},
+      {R"(<vellup player_xv="%big,1"/>)", [](const PhysObj& d) { return d.player_xv_0; }, kNaN},
+      {R"(<vellup cash="10.9,-3.7"/>)", [](const PhysObj& d) { return double(d.player_cash_0); }, 10},
+      {R"(<vellup cash="10.9,-3.7"/>)", [](const PhysObj& d) { return double(d.player_cash_1); }, -3},
+      {R"(<vellup match_id="2.9"/>)", [](const PhysObj& d) { return double(d.matchID); }, 2},
+      // no vellup at all: nothing for a hit
+      {"", [](const PhysObj& d) { return d.player_xv_1; }, 0},
+      {"", [](const PhysObj& d) { return double(d.upgradeIndex); }, 0},
+  };
+  for (const auto& c : cases) {
+    TraceCapture quiet;
+    PhysObjs defs = Load((std::string("<data><physobj name=\"d\">") + c.inner + "</physobj></data>").c_str());
+    ASSERT_EQ(defs.GetNum(), 1) << c.inner;
+    double got = c.got(defs.list[0]);
+    if (std::isnan(c.want))
+      EXPECT_TRUE(std::isnan(got)) << c.inner << " gives " << got;
+    else
+      EXPECT_EQ(got, c.want) << c.inner;
+  }
+  ExternalData::constants.erase("big");
+}
+
+// Hit sounds: split at every comma as written; none gives one empty name,
+// which plays nothing.
+TEST(PhysObjs, HitSounds) {
+  struct Case {
+    const char* vellup;
+    std::vector<std::string> want;
+  } cases[] = {
+      {R"(<vellup hitsounds="a,b"/>)", {"a", "b"}},
+      {R"(<vellup hitsounds="a, b"/>)", {"a", " b"}},
+      {R"(<vellup/>)", {""}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    TraceCapture quiet;
+    PhysObjs defs =
+        Load((std::string("<data><physobj name=\"d\">") + c.vellup + "</physobj></data>").c_str());
+    EXPECT_EQ(defs.list[0].hitSounds, c.want) << c.vellup;
+  }
+}
+
+// A constant that is not there and a definition without game values are
+// read all the same, with a trace line naming the definition.
+TEST(PhysObjs, WhatTheDataLacksIsTraced) {
+  TraceCapture trace;
+  PhysObjs defs = Load(R"(<data>
+    <physobj name="obj_kite"><graphic clip="c" scale="%windy"/><vellup/></physobj>
+    <physobj name="obj_rock"><body><shape type="circle" radius="%heavy"/></body></physobj>
+  </data>)");
+  EXPECT_TRUE(std::isnan(defs.list[0].graphics[0].scale));
+  EXPECT_TRUE(std::isnan(defs.list[1].bodies[0].shapes[0].circle_radius));
+  EXPECT_EQ(trace.lines(), (std::vector<std::string>{
+                               " 0 0", "objects data: obj_kite: graphic scale names no constant: %windy",
+                               "objects data: obj_rock has no vellup: its game values are 0",
+                               "objects data: obj_rock: shape radius names no constant: %heavy"}));
 }
 
 TEST(PhysObjs, BodiesShapesAndJoints) {

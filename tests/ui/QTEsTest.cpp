@@ -23,6 +23,7 @@ class QTEsTest : public ::testing::Test {
   void SetUp() override {
     UI::ConnectToGame();
     pf::Random::Seed(11);
+    hero.Init(0);  // as the pool hands it out
     root = std::make_shared<pf::Sprite>();
     AppRoot::theRoot = root.get();
     Game::goPlayer = &hero;

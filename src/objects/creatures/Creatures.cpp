@@ -22,6 +22,9 @@ void UpdateStandInCreature(GameObj& o) {
 }
 
 void PlaceStandInCreature(GameObj& o, bool floating) {
+  // A slot a ride or the boss had keeps its ride start: a plain creature
+  // has none.
+  o.floaterInitEffectFunction = nullptr;
   o.is3DObject = true;
   if (floating) {
     o.zpos = GameVars::actionZpos;

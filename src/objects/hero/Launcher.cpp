@@ -3,7 +3,6 @@
 // goes back to the hero's camera.
 #include <algorithm>
 
-#include "core/Audio.h"
 #include "core/DisplayObj.h"
 #include "core/GraphicObjects.h"
 #include "game/Game.h"
@@ -44,7 +43,7 @@ void GameObj::Launcher_StartLaunch() {
   dobj = GraphicObjects::GetDisplayObjByName(kBlast[std::clamp(GameVars::GetLauncherType(), 0, 2)]);
   frame = 0;
   timer = 20;
-  Audio::OneShot_Random({"sfx_cannon_launch_2", "sfx_cannon_launch_3", "sfx_cannon_launch_4"});
+  SFX_OneShotList("sfx_cannon_launch_2,sfx_cannon_launch_3,sfx_cannon_launch_4");
 }
 
 void GameObj::LauncherUpdateCamera() {

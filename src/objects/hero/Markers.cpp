@@ -1,12 +1,10 @@
 // The best-distance marker: it stands at the best distance ever flown and,
 // moved to a new best, falls back onto the floor from high up.
-#include "core/DisplayObj.h"
 #include "game/GameVars.h"
 #include "objects/GameObj.h"
 #include "objects/ObjectHelpers.h"
 
 using ObjectHelpers::DrawWithoutShadow;
-using ObjectHelpers::LoopFrames;
 
 void GameObj::InitBestDistanceMarker() {
   name = "best_distance_marker";
@@ -23,7 +21,7 @@ void GameObj::UpdateBestDistanceMarker() {
   ypos += yvel;
   yvel += 10;
   if (ypos >= 0) ypos = 0;
-  LoopFrames(*this, dobj ? dobj->GetNumFrames() : 0);
+  CycleAnimation();
 }
 
 void GameObj::BestDistanceMarker_SetNewDistance(double x) {
