@@ -16,15 +16,17 @@ std::unique_ptr<UIScreen> g_screen;
 // so a handler that switched returns through whole objects.
 std::vector<std::unique_ptr<UIScreen>> g_retiredScreens;
 std::vector<std::shared_ptr<pf::DisplayObject>> g_retiredObjects;
-// The stage whose frames release them.
-pf::Stage* g_hookedStage = nullptr;
+// The stage whose frames release them (weak: a stage made later at the same
+// address is a new stage, without the hook).
+std::weak_ptr<pf::DisplayObject> g_hookedStage;
 // Counts switches, so an entry that switched on at once is noticed.
 unsigned g_transitions = 0;
 
 void HookStage() {
-  if (!AppRoot::theStage || AppRoot::theStage == g_hookedStage) return;
-  g_hookedStage = AppRoot::theStage;
-  g_hookedStage->addFrameHook(pf::FramePhase::BeforeEnterFrame, [] { UI::ReleaseRetired(); });
+  pf::Stage* stage = AppRoot::theStage;
+  if (!stage || g_hookedStage.lock().get() == stage) return;
+  g_hookedStage = stage->weak_from_this();
+  stage->addFrameHook(pf::FramePhase::BeforeEnterFrame, [] { UI::ReleaseRetired(); });
 }
 
 }  // namespace
