@@ -93,8 +93,8 @@ TEST(SceneArt, ScenerySitsOnItsRegistrationPoint) {
       {"particle_pollen", 4, Centre, 36, 56},
       {"particle_dust", 4, Centre, 28, 52},
       {"particle_snowflake", 4, Centre, 32, 48},
-      {"particle_firefly", 4, Centre, 36, 58},
-      {"particle_star", 4, Centre, 26, 44},
+      {"particle_firefly", 4, Centre, 44, 72},
+      {"particle_star", 4, Centre, 34, 52},
       {"particle_cloudwisp", 3, Centre, 85, 110},
   };
   for (const auto& c : cases) {
