@@ -86,14 +86,16 @@ TEST(SceneArt, ScenerySitsOnItsRegistrationPoint) {
       {"scenery_cloud_puff", 2, Centre, 180, 230},
       {"scenery_cloud_long", 1, Centre, 360, 440},
       {"scenery_star_far", 2, Centre, 50, 75},
-      {"particle_dandelion", 4, Centre, 18, 40},
-      {"particle_leaf", 4, Centre, 18, 40},
-      {"particle_pollen", 3, Centre, 8, 16},
-      {"particle_dust", 3, Centre, 10, 18},
-      {"particle_snowflake", 4, Centre, 12, 24},
-      {"particle_firefly", 3, Centre, 10, 18},
-      {"particle_star", 3, Centre, 10, 24},
-      {"particle_cloudwisp", 3, Centre, 70, 95},
+      // Air particles are drawn at scale 1 to 2 on the play lane, a third of
+      // their size on screen: none smaller than 24 pixels, so they show there.
+      {"particle_dandelion", 4, Centre, 36, 75},
+      {"particle_leaf", 4, Centre, 40, 75},
+      {"particle_pollen", 4, Centre, 36, 56},
+      {"particle_dust", 4, Centre, 28, 52},
+      {"particle_snowflake", 4, Centre, 32, 48},
+      {"particle_firefly", 4, Centre, 44, 72},
+      {"particle_star", 4, Centre, 34, 52},
+      {"particle_cloudwisp", 3, Centre, 85, 110},
   };
   for (const auto& c : cases) {
     auto dobj = CacheWithoutMargin(c.name);
