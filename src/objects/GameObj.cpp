@@ -41,9 +41,66 @@ constexpr GameObj::NamedMethod kNamedMethods[] = {
     {"InitBackground", &GameObj::InitBackground},
 };
 
+// Every bool field of the record.
+constexpr GameObj::NamedFlag kBoolFields[] = {
+    {"active", &GameObj::active},
+    {"killed", &GameObj::killed},
+    {"canBeHitByBadger", &GameObj::canBeHitByBadger},
+    {"isPhysObj", &GameObj::isPhysObj},
+    {"isRacer", &GameObj::isRacer},
+    {"isVehicle", &GameObj::isVehicle},
+    {"respawnArea", &GameObj::respawnArea},
+    {"touchedPlayer", &GameObj::touchedPlayer},
+    {"flashFlag", &GameObj::flashFlag},
+    {"animBouncing", &GameObj::animBouncing},
+    {"xflip", &GameObj::xflip},
+    {"visible", &GameObj::visible},
+    {"is3DObject", &GameObj::is3DObject},
+    {"renderSmooth", &GameObj::renderSmooth},
+    {"renderShadowFlag", &GameObj::renderShadowFlag},
+    {"sortByY", &GameObj::sortByY},
+    {"colFlag_jumpon", &GameObj::colFlag_jumpon},
+    {"colFlag_playercanbekilled", &GameObj::colFlag_playercanbekilled},
+    {"colFlag_killPlayer", &GameObj::colFlag_killPlayer},
+    {"colFlag_canBePickedUp", &GameObj::colFlag_canBePickedUp},
+    {"colFlag_dontDamagePlayer", &GameObj::colFlag_dontDamagePlayer},
+    {"colFlag_canBeShot", &GameObj::colFlag_canBeShot},
+    {"colFlag_isBullet", &GameObj::colFlag_isBullet},
+    {"colFlag_isEnemy", &GameObj::colFlag_isEnemy},
+    {"colFlag_isEnemyBullet", &GameObj::colFlag_isEnemyBullet},
+    {"colFlag_isPlatform", &GameObj::colFlag_isPlatform},
+    {"colFlag_isPowerup", &GameObj::colFlag_isPowerup},
+    {"colFlag_isSwitch", &GameObj::colFlag_isSwitch},
+    {"colFlag_isBouncyPad", &GameObj::colFlag_isBouncyPad},
+    {"colFlag_isCheckpoint", &GameObj::colFlag_isCheckpoint},
+    {"colFlag_isShop", &GameObj::colFlag_isShop},
+    {"colFlag_isBall", &GameObj::colFlag_isBall},
+    {"colFlag_isHose", &GameObj::colFlag_isHose},
+    {"colFlag_isPlayer", &GameObj::colFlag_isPlayer},
+    {"colFlag_isPhysObj", &GameObj::colFlag_isPhysObj},
+    {"colFlag_isGoPhysObj", &GameObj::colFlag_isGoPhysObj},
+    {"colFlag_isRemovable", &GameObj::colFlag_isRemovable},
+    {"colFlag_canHitPlayer", &GameObj::colFlag_canHitPlayer},
+    {"colFlag_useFloorSeparation", &GameObj::colFlag_useFloorSeparation},
+    {"colFlag_onlyBounceOn", &GameObj::colFlag_onlyBounceOn},
+    {"isPolyObject", &GameObj::isPolyObject},
+    {"playerButtonDown", &GameObj::playerButtonDown},
+    {"debounceButtonDown", &GameObj::debounceButtonDown},
+    {"badgerClicked", &GameObj::badgerClicked},
+    {"badgerIsClose", &GameObj::badgerIsClose},
+    {"showAlert", &GameObj::showAlert},
+};
+
 }  // namespace
 
 const std::span<const GameObj::NamedMethod> GameObj::namedMethods{kNamedMethods};
+const std::span<const GameObj::NamedFlag> GameObj::boolFields{kBoolFields};
+
+bool GameObj::*GameObj::FindBoolField(std::string_view name) {
+  for (const NamedFlag& f : boolFields)
+    if (f.name == name) return f.field;
+  return nullptr;
+}
 
 GameObj::Method GameObj::FindMethod(std::string_view name) {
   for (const NamedMethod& m : namedMethods)
@@ -164,7 +221,8 @@ void GameObj::Update() {
   }
 }
 
-void GameObj::Render(pf::BitmapData& bmp) const {
+void GameObj::Render(pf::BitmapData& bmp) {
+  bd = &bmp;
   if (!dobj) return;
   const pf::ColorTransform* c = colorTransform ? &*colorTransform : nullptr;
   dobj->RenderAtRotScaled(ToInt32(frame), bmp, xpos - Game::camera.x, ypos - Game::camera.y, scale, dir, c);

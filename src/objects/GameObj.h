@@ -42,6 +42,23 @@ struct TrailObj {
   void CopyFrom(const TrailObj& other) { *this = other; }
 };
 
+// The marker points of one frame of a marker clip, in the clip's own
+// units and child order, and the same with x negated for a mirrored object.
+struct WheelMarker {
+  std::vector<pf::Point> points;
+  std::vector<pf::Point> points_xflip;
+};
+
+// A rigid link between an attach point on the hero and one on the ride it
+// hangs from, each in its object's unscaled, unturned clip units; the
+// length in world units. The two ends are those of the last step.
+struct PlayerRope {
+  double player_offsetX = 0, player_offsetY = 0;
+  double go_offsetX = 0, go_offsetY = 0;
+  double distance = 0;
+  pf::Point ropePosA, ropePosB;
+};
+
 class GameObj {
  public:
   // A real that nothing has set yet.
@@ -114,6 +131,8 @@ class GameObj {
   std::int32_t racePosition = 0;
   bool isVehicle = false;
   bool respawnArea = false;
+  std::int32_t finalRacePosition = 0, finalRaceTime = 0;
+  bool touchedPlayer = false;
 
   // ---- position and motion: x is distance x 100, y grows downward (0 the
   // floor), z is depth; per tick; radians
@@ -134,6 +153,9 @@ class GameObj {
   double fromPosX = kUnset, fromPosY = kUnset, fromPosZ = kUnset;
   double toPosX = kUnset, toPosY = kUnset, toPosZ = kUnset;
   double radius = 14;
+  // The debug collision circle's offset.
+  double colOffsetX = kUnset, colOffsetY = kUnset;
+  double collisionDX = kUnset, collisionDZ = kUnset;
 
   // ---- state and timers (ticks)
   // 100 is the knocked-out state of every creature.
@@ -175,6 +197,11 @@ class GameObj {
   bool sortByY = false;
   // Empty: no ring.
   std::vector<TrailObj> trail;
+  // Scratch for drawing.
+  pf::Matrix gmat;
+  pf::Rectangle grect;
+  // The target of the last flat draw.
+  pf::BitmapData* bd = nullptr;
 
   // ---- collision
   // Hit boxes in the object's own units; the player tests use the first.
@@ -239,12 +266,21 @@ class GameObj {
   static Method FindMethod(std::string_view name);
   // Runs the method of that name; false (nothing run) when there is none.
   bool CallByName(std::string_view method);
+  // Every bool field of the record by its name (the pool's look-up by flag).
+  struct NamedFlag {
+    std::string_view name;
+    bool GameObj::*field;
+  };
+  static const std::span<const NamedFlag> boolFields;
+  // The bool field of that name, or null.
+  static bool GameObj::*FindBoolField(std::string_view name);
   // Warns of every method name the definitions give (init methods, graphic
   // set-ups, wake functions) that the table lacks; the number of them.
   static std::int32_t ReportUnboundNames(std::span<const PhysObj> defs);
 
-  // Draws the object flat into the bitmap, relative to the view camera.
-  void Render(pf::BitmapData& bmp) const;
+  // Draws the object flat into the bitmap, relative to the view camera (the
+  // bitmap kept as bd).
+  void Render(pf::BitmapData& bmp);
 
   // Each behaviour family below is declared in one block, headed by the
   // file that holds it.
@@ -309,6 +345,8 @@ class GameObj {
   std::int32_t playerButtonTimePressed = 0;
   std::int32_t successTrailTimer = 0;
   double playerCamOffsetX = kUnset, playerCamOffsetY = kUnset, playerCamOffsetZ = kUnset;
+  // The fire-trail markers, one entry a frame of the flying clip.
+  std::vector<WheelMarker> vellup_markers;
   void InitPlayer();
   void UpdatePlayer();
   bool IsPlayerRiding() const;
@@ -349,6 +387,18 @@ class GameObj {
   void InitBoss();
 
   // ---- what the rides share (rides/)
+  // The sheep plane's smoke tint, 0 to -255 each, handed to its puffs.
+  std::int32_t particleR = 0, particleG = 0, particleB = 0;
+  // The sheep plane's chance out of 101 of dropping cash.
+  std::int32_t sheepPlaneBiscuitChance = 0;
+  // The frame the trolley's swing moves toward.
+  std::int32_t trolley_toFrame = 0;
+  // The glider's cakes so far.
+  std::int32_t numCakesGenerated = 0;
+  double scrollingBarCurrentPos = kUnset, scrollingBarLength = kUnset;
+  std::vector<double> scrollingBarPoints;
+  // The badger's click window: used up, and entered.
+  bool badgerClicked = false, badgerIsClose = false;
   bool showAlert = false;
   double camxo = kUnset, camyo = kUnset, camToxo = kUnset, camToyo = kUnset;
   std::int32_t camoTimer = 0, camoTimerMax = 0;
@@ -358,6 +408,8 @@ class GameObj {
   void InitFloater_Shuttle();
 
   // ---- the rope (Rope.cpp)
+  // A ride's rope, made at each ride start; none before the first.
+  std::optional<PlayerRope> rope;
   void InitRopeObject();
 
   // ---- the floor (Floor.cpp)

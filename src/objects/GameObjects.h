@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "objects/GameObj.h"
+#include "platform/Geom.h"
+
+namespace pf {
+class BitmapData;
+}
 
 struct GameObjects {
   static inline std::vector<std::unique_ptr<GameObj>> objs;
@@ -23,6 +28,9 @@ struct GameObjects {
   // OBJECTS" and the inactive spare, as it was.
   static GameObj* AddObj(double x, double y, double z);
   static GameObj* AddObjBackwards(double x, double y, double z);
+  // The lowest free slot above obj's; when there is none, the spare, and no
+  // message.
+  static GameObj* AddObjAfterThis(const GameObj& obj, double x, double y, double z);
   // The spare object outside the slots, inactive: never updated, drawn or
   // tested, so whatever a caller does with it stays out of play.
   static GameObj* Spare();
@@ -40,13 +48,49 @@ struct GameObjects {
   // A call for DoAddList of this tick.
   static void AddToAddList(std::function<void()> fn);
 
-  // The lowest-slot active object of that name, or null.
+  // Look-ups walk the slots from 0 up and see active objects only, unless
+  // said otherwise; "first" is the lowest slot.
+  // The first object of that name, or null.
   static GameObj* GetGameObjByName(std::string_view name);
-  // Every active object of that name, in slot order.
+  // Every object of that name, in slot order.
   static std::vector<GameObj*> GetGameObjListByName(std::string_view name);
+  // The lists of each comma-separated name in turn (an object once a name
+  // it matches).
+  static std::vector<GameObj*> GetGameObjListByNameList(std::string_view names);
+  // The first object with that instance id, or null.
+  static GameObj* GetGameObjById(std::string_view id);
+  // The first object, active or not, made from the level line of that id,
+  // or null.
+  static GameObj* GetGameObjByLineName(std::string_view lineId);
+  // Every object whose bool field of that name is true; a name that is no
+  // bool field of the record gives none, with a trace line.
+  static std::vector<GameObj*> GetGameObjListByFlag(std::string_view fieldName);
+  // The object of that name nearest to (x, y), the first of equals; null
+  // when none is nearer than 999999.
+  static GameObj* GetNearestGameObjByName(std::string_view name, double x, double y);
+  static std::int32_t CountByName(std::string_view name);
   static std::int32_t CountActive();
+  // fn on every object active when its slot comes, in slot order.
+  static void ForEachActive(const std::function<void(GameObj&)>& fn);
+  // The object in slot i, active or not; null outside the slots.
+  static GameObj* GetGOByIndex(std::int32_t i);
+
+  // Flat drawing into a bitmap, nothing of which play uses: the active,
+  // visible objects, farthest first (slot order among equals); the second
+  // and third only those nearer than z, or at z and farther.
+  static void Render(pf::BitmapData& bmp);
+  static void RenderZposBelow(pf::BitmapData& bmp, double z);
+  static void RenderZposAboveEqual(pf::BitmapData& bmp, double z);
+  // Orders two points by y, larger first: -1, 1, or 0 when equal.
+  static std::int32_t zcompare(pf::Point a, pf::Point b);
+  // The draw order of the last Render.
+  static inline std::vector<GameObj*> zorder;
+
+  void GameObjGroup() {}
 
  private:
   static GameObj* Take(GameObj* o, double x, double y, double z);
+  static void DrawByDepth(std::vector<GameObj*>& list, pf::BitmapData& bmp,
+                          bool (*wanted)(const GameObj&, double), double z);
   static inline std::vector<std::function<void()>> addList_;
 };

@@ -43,6 +43,8 @@ struct Field {
 
 const PhysObj kDef{};
 DisplayObj* const kClip = reinterpret_cast<DisplayObj*>(0x10);
+const EdLine* const kLine = reinterpret_cast<const EdLine*>(0x20);
+const PolyMaterial* const kMaterial = reinterpret_cast<const PolyMaterial*>(0x30);
 GameObj kOther;
 
 // Every field Init sets, and the value it sets.
@@ -113,6 +115,8 @@ const Field kResetFields[] = {
     RESET(dobj1, kClip, nullptr),
     RESET(dobj2, kClip, nullptr),
     RESET(physobj, &kDef, nullptr),
+    RESET(linkedPhysLine, kLine, nullptr),
+    RESET(polyMaterial, kMaterial, nullptr),
     RESET(ct.redOffset, 40.0, 0.0),
     RESET(ct.greenOffset, 40.0, 0.0),
     RESET(ct.blueOffset, -40.0, 0.0),
@@ -199,6 +203,35 @@ const Field kKeptFields[] = {
     KEPT(showAlert, true),
     KEPT(shuttle_yoffset, 7.0),
     KEPT(trailIndex, 7),
+    KEPT(finalRacePosition, 2),
+    KEPT(finalRaceTime, 700),
+    KEPT(touchedPlayer, true),
+    KEPT(colOffsetX, 7.0),
+    KEPT(colOffsetY, 7.0),
+    KEPT(collisionDX, 7.0),
+    KEPT(collisionDZ, 7.0),
+    KEPT(gmat.tx, 7.0),
+    KEPT(grect.width, 7.0),
+    KEPT(playerButtonDown, true),
+    Field{"vellup_markers", [](GameObj& o) { o.vellup_markers.resize(3); },
+          [](const GameObj& o) { return o.vellup_markers.size() == 3; }},
+    KEPT(particleR, -40),
+    KEPT(particleG, -50),
+    KEPT(particleB, -60),
+    KEPT(sheepPlaneBiscuitChance, 20),
+    KEPT(trolley_toFrame, 10),
+    KEPT(numCakesGenerated, 7),
+    KEPT(scrollingBarCurrentPos, 7.0),
+    KEPT(scrollingBarLength, 7.0),
+    Field{"scrollingBarPoints",
+          [](GameObj& o) {
+            o.scrollingBarPoints = {1, 2};
+          },
+          [](const GameObj& o) { return o.scrollingBarPoints.size() == 2; }},
+    KEPT(badgerClicked, true),
+    KEPT(badgerIsClose, true),
+    Field{"rope", [](GameObj& o) { o.rope = PlayerRope{0, 0, -24, 72, 400, {}, {}}; },
+          [](const GameObj& o) { return o.rope && o.rope->distance == 400 && o.rope->go_offsetY == 72; }},
 };
 
 TEST(GameObj, InitResetsExactlyItsListAndKeepsTheRest) {
@@ -231,6 +264,12 @@ TEST(GameObj, ASlotNeverUsedHoldsTheConstructionValues) {
       {"xvel1", o.xvel1, NAN},
       {"origScale", o.origScale, NAN},
       {"maxHealth", o.maxHealth, NAN},
+      {"colOffsetX", o.colOffsetX, NAN},
+      {"collisionDZ", o.collisionDZ, NAN},
+      {"scrollingBarLength", o.scrollingBarLength, NAN},
+      {"gmat.a", o.gmat.a, 1},
+      {"gmat.tx", o.gmat.tx, 0},
+      {"grect.width", o.grect.width, 0},
       {"movementVec.rot", o.movementVec.rot, 0},
   };
   for (const Real& r : reals) {
@@ -248,6 +287,13 @@ TEST(GameObj, ASlotNeverUsedHoldsTheConstructionValues) {
   EXPECT_FALSE(o.floaterInitEffectFunction);
   EXPECT_FALSE(o.onClickedFunction);
   EXPECT_FALSE(o.showAlert);
+  EXPECT_FALSE(o.rope) << "no rope before a ride starts";
+  EXPECT_TRUE(o.vellup_markers.empty());
+  EXPECT_TRUE(o.scrollingBarPoints.empty());
+  EXPECT_EQ(o.bd, nullptr);
+  EXPECT_EQ(o.particleR, 0);
+  EXPECT_EQ(o.trolley_toFrame, 0);
+  EXPECT_FALSE(o.badgerIsClose);
   EXPECT_TRUE(o.ct.isIdentity());
   EXPECT_EQ(o.shadowCT.redOffset, -255);
   EXPECT_EQ(o.shadowCT.alphaOffset, -128);
