@@ -1,8 +1,13 @@
 #include "objects/GameObj.h"
 
+#include <cmath>
+#include <string>
+
 #include "core/DisplayObj.h"
 #include "core/Num.h"
+#include "core/Utils.h"
 #include "game/Game.h"
+#include "game/GameVars.h"
 #include "objects/PhysObjs.h"
 #include "platform/Trace.h"
 
@@ -223,7 +228,32 @@ void GameObj::Update() {
 
 void GameObj::Render(pf::BitmapData& bmp) {
   bd = &bmp;
-  if (!dobj) return;
+  if (!visible || !dobj) return;
   const pf::ColorTransform* c = colorTransform ? &*colorTransform : nullptr;
   dobj->RenderAtRotScaled(ToInt32(frame), bmp, xpos - Game::camera.x, ypos - Game::camera.y, scale, dir, c);
+}
+
+bool GameObj::IsInWorld(double margin) const {
+  return !(xpos < -margin || ypos < -margin || xpos > 640 + margin || ypos > 480 + margin);
+}
+
+bool GameObj::ClipTest(double margin) const {
+  if (GameVars::takingADump) return true;
+  const Camera& c = Game::camera;
+  return !(xpos + margin < c.x || ypos + margin < c.y || xpos - margin > c.x + 640 ||
+           ypos - margin > c.y + 480);
+}
+
+double GameObj::GetDirBetween(double x0, double y0, double x1, double y1) {
+  return std::atan2(y1 - y0, x1 - x0);
+}
+
+void GameObj::GetVelFromDir(double speed) {
+  xvel = std::cos(dir) * speed;
+  yvel = std::sin(dir) * speed;
+}
+
+void GameObj::GetUniqueId() {
+  id = "uidig_";
+  for (int i = 0; i < 6; i++) id += std::to_string(Utils::RandBetweenInt(0, 99));
 }

@@ -279,8 +279,19 @@ class GameObj {
   static std::int32_t ReportUnboundNames(std::span<const PhysObj> defs);
 
   // Draws the object flat into the bitmap, relative to the view camera (the
-  // bitmap kept as bd).
+  // bitmap kept as bd); nothing while invisible.
   void Render(pf::BitmapData& bmp);
+
+  // Small shared queries (nothing in play calls them).
+  // Within the 640 x 480 screen widened by the margin (the camera ignored).
+  bool IsInWorld(double margin) const;
+  // Within the view camera's 640 x 480 widened by the margin.
+  bool ClipTest(double margin = 40) const;
+  static double GetDirBetween(double x0, double y0, double x1, double y1);
+  // The velocity of that speed along dir.
+  void GetVelFromDir(double speed);
+  // A random id: "uidig_" and six random numbers from 0 to 99.
+  void GetUniqueId();
 
   // Each behaviour family below is declared in one block, headed by the
   // file that holds it.

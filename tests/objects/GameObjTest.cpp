@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/Game.h"
+#include "game/GameVars.h"
 #include "objects/GameObj.h"
 #include "objects/PhysObjs.h"
 #include "support/TestSupport.h"
@@ -357,6 +359,62 @@ TEST(GameObj, UnboundNamesInTheDataAreWarnedOfAtLoad) {
           "objects data: obj_typo names the init method InitGumy, which no object method has",
           "objects data: obj_setup names the graphic set-up SetUpSomething, which no object method has",
           "objects data: obj_setup names the wake function KeepAwake_Never, which no object method has"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The view tests at their edges: the screen's for IsInWorld, the camera's
+// for ClipTest.
+TEST(GameObj, ViewTestsAtTheirEdges) {
+  GameObj o;
+  o.Init(0);
+  struct Case {
+    double x, y, margin;
+    bool inWorld, inView;
+  } cases[] = {
+      {0, 0, 0, true, false},        // the camera stands at (1000, 100)
+      {-10, 0, 10, true, false},     // on the margin
+      {-10.5, 0, 10, false, false},  // past it
+      {650, 480, 10, true, false},   // the far corner's margin
+      {1000 - 40, 100, 40, false, true},
+      {1000 - 40.5, 100, 40, false, false},
+      {1640 + 40, 580 + 40, 40, false, true},
+  };
+  Game::camera = Camera{};
+  Game::camera.x = 1000;
+  Game::camera.y = 100;
+  for (const Case& c : cases) {
+    o.xpos = c.x;
+    o.ypos = c.y;
+    EXPECT_EQ(o.IsInWorld(c.margin), c.inWorld) << c.x << "," << c.y;
+    EXPECT_EQ(o.ClipTest(c.margin), c.inView) << c.x << "," << c.y;
+  }
+  GameVars::takingADump = true;
+  o.xpos = -1e9;
+  EXPECT_TRUE(o.ClipTest()) << "a screen dump keeps everything";
+  GameVars::takingADump = false;
+  Game::camera = Camera{};
+}
+
+TEST(GameObj, DirectionsVelocitiesAndIds) {
+  EXPECT_DOUBLE_EQ(GameObj::GetDirBetween(0, 0, 0, 5), std::acos(-1.0) / 2) << "down the screen";
+  EXPECT_DOUBLE_EQ(GameObj::GetDirBetween(3, 3, 1, 3), std::acos(-1.0));
+  GameObj o;
+  o.Init(0);
+  o.dir = std::acos(-1.0) / 2;
+  o.GetVelFromDir(10);
+  EXPECT_NEAR(o.xvel, 0, 1e-12);
+  EXPECT_DOUBLE_EQ(o.yvel, 10);
+  for (int i = 0; i < 50; i++) {
+    o.GetUniqueId();
+    ASSERT_EQ(o.id.rfind("uidig_", 0), 0u) << o.id;
+    std::string digits = o.id.substr(6);
+    EXPECT_GE(digits.size(), 6u) << o.id;
+    EXPECT_LE(digits.size(), 12u) << o.id;
+    EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << o.id;
+  }
 }
 
 }  // namespace
