@@ -69,8 +69,15 @@ void BitmapData::fillRect(const Rectangle& rect, std::uint32_t argb) {
   };
   int x0 = toInt(rect.x, width_), y0 = toInt(rect.y, height_);
   int x1 = toInt(rect.x + rect.width, width_), y1 = toInt(rect.y + rect.height, height_);
+  if (x1 <= x0 || y1 <= y0) return;
   std::uint32_t v = transparent_ ? pixel::Premultiply(argb) : (argb | 0xFF000000u);
-  for (int y = y0; y < y1; y++) std::fill(row(y) + x0, row(y) + x1, v);
+  std::uint32_t* p = data();
+  // Whole rows are one run.
+  if (x0 == 0 && x1 == width_) {
+    pixel::Fill(p + std::size_t(y0) * width_, std::size_t(y1 - y0) * width_, v);
+    return;
+  }
+  for (int y = y0; y < y1; y++) pixel::Fill(p + std::size_t(y) * width_ + x0, std::size_t(x1 - x0), v);
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
