@@ -32,6 +32,7 @@ BitmapData& BitmapData::operator=(const BitmapData& other) {
   transparent_ = other.transparent_;
   pixels_ = other.pixels_;
   wantRuns_ = other.wantRuns_;
+  version_++;
   return *this;
 }
 
@@ -166,6 +167,7 @@ void BitmapData::dispose() {
   pixels_.clear();
   pixels_.shrink_to_fit();
   width_ = height_ = 0;
+  version_++;
 }
 
 void BitmapData::prepareForCopy() {

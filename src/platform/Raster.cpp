@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #define TW_SSE2 1
 #endif
 
@@ -18,6 +20,16 @@
 
 namespace pf::raster {
 namespace {
+
+bool ProcessorHasAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();  // may run before the constructors that set it up
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+bool g_wide = ProcessorHasAvx2();
 
 int ClampToInt(double v) {
   if (!(v > -1e9)) return -1000000000;
@@ -510,6 +522,181 @@ void DrawBilinear(BitmapData& dst, const BitmapData& src, const Matrix& inv, con
   }
 }
 
+#if TW_SSE2 && defined(__x86_64__)
+#define TW_AVX2 1
+
+// CtLanes for four pixels, two in each half.
+template <class Ct>
+__attribute__((target("avx2"))) inline __m256i CtLanes4(const Ct& ct, __m256i h) {
+  if constexpr (std::is_same_v<Ct, CtScale>) {
+    __m128i k = _mm_setr_epi16(short(ct.fb), short(ct.fg), short(ct.fr), short(ct.fa), short(ct.fb),
+                               short(ct.fg), short(ct.fr), short(ct.fa));
+    return _mm256_srli_epi16(_mm256_mullo_epi16(h, _mm256_broadcastsi128_si256(k)), 8);
+  } else if constexpr (std::is_same_v<Ct, CtAffine>) {
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(h, 0xFF), 0xFF);
+    __m256i weights = _mm256_broadcastsi128_si256(ct.weights), round = _mm256_set1_epi32(128);
+    __m256i lo = _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(h, a), weights), round), 8);
+    __m256i hi = _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(h, a), weights), round), 8);
+    __m256i c = _mm256_min_epi16(_mm256_max_epi16(_mm256_packs_epi32(lo, hi), _mm256_setzero_si256()), a);
+    return _mm256_srli_epi16(_mm256_mullo_epi16(c, _mm256_broadcastsi128_si256(ct.alphaScale)), 8);
+  } else {
+    return h;
+  }
+}
+
+__attribute__((target("avx2"))) inline __m256i Load256(const void* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Four pixels' texels from one bitmap row as 16-bit lanes, the left texels
+// in l and the right ones in r, pixels 0 and 1 in the low half: from two
+// windows of four texels by byte shuffles, or one by one.
+struct Texels4 {
+  __m256i l, r;
+};
+struct Columns4 {
+  int base[2];                      // the windows' first texels; -1: one by one
+  std::uint8_t ctlL[32], ctlR[32];  // the shuffles
+  int iu[4];
+  std::int16_t wx[16];  // each pixel's column weight in its four lanes
+};
+__attribute__((target("avx2"))) inline Texels4 Gather4(const std::uint32_t* row, const Columns4& g) {
+  if (g.base[0] >= 0) {
+    __m256i win = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base[0]))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base[1])), 1);
+    return {_mm256_shuffle_epi8(win, Load256(g.ctlL)), _mm256_shuffle_epi8(win, Load256(g.ctlR))};
+  }
+  const int* iu = g.iu;
+  __m128i l = _mm_setr_epi32(int(row[iu[0]]), int(row[iu[1]]), int(row[iu[2]]), int(row[iu[3]]));
+  __m128i r =
+      _mm_setr_epi32(int(row[iu[0] + 1]), int(row[iu[1] + 1]), int(row[iu[2] + 1]), int(row[iu[3] + 1]));
+  return {_mm256_cvtepu8_epi16(l), _mm256_cvtepu8_epi16(r)};
+}
+
+// DrawBilinear over a normal blend for a matrix that neither turns nor
+// skews, four pixels at a time where the four texels of each lie inside
+// the bitmap, with the same arithmetic. Every row samples one pair of
+// bitmap rows, and every row the same columns: the columns' texels and
+// weights are worked out once for the draw.
+template <class Ct>
+__attribute__((target("avx2"))) void DrawBilinearAxisWide(BitmapData& dst, const BitmapData& src,
+                                                          const Matrix& inv, const PixelRect& area,
+                                                          const Ct& ct) {
+  static std::vector<int> colIu, colFx;
+  static std::vector<Columns4> groups;
+  Source s{src.data(), src.width(), src.height()};
+  const double w = s.w, h = s.h;
+  // The columns: as DrawBilinear works them out for every row (the row
+  // plays no part in them when the matrix does not turn).
+  const double u0 = inv.a * 0.5 + inv.c * (area.y0 + 0.5) + inv.tx;
+  double xa = area.x0, xb = area.x1;
+  LimitSpan(u0, inv.a, -0.5, w + 0.5, xa, xb);
+  if (!(xb > xa)) return;
+  const int x0 = std::max(area.x0, ClampToInt(std::floor(xa)) - 1);
+  const int x1 = std::min(area.x1, ClampToInt(std::ceil(xb)) + 1);
+  if (x1 <= x0) return;
+  const int n = x1 - x0;
+  const std::int64_t du = ToFixed(inv.a), fu = ToFixed(u0 + inv.a * x0 - 0.5);
+  colIu.resize(std::size_t(n));
+  colFx.resize(std::size_t(n));
+  int c0 = n, c1 = n;  // the columns whose texels lie inside
+  for (int i = 0; i < n; i++) {
+    std::int64_t f = fu + du * i;
+    int iu = int(f >> kFracBits);
+    colIu[std::size_t(i)] = iu;
+    colFx[std::size_t(i)] = int(std::uint32_t(f >> (kFracBits - 7)) & 0x7F);
+    if (iu >= 0 && iu <= s.w - 2) {
+      if (c0 == n) c0 = i;
+      c1 = i + 1;
+    }
+  }
+  if (c0 >= c1) c0 = c1 = n;
+  groups.clear();
+  for (int i = c0; i + 4 <= c1; i += 4) {
+    Columns4 g;
+    bool windows = true;
+    for (int half = 0; half < 2; half++) {
+      int a = colIu[std::size_t(i + 2 * half)], b = colIu[std::size_t(i + 2 * half + 1)];
+      int base = std::min(a, b);
+      if (std::max(a, b) + 1 - base > 3 || base + 4 > s.w) windows = false;
+      g.base[half] = base;
+      for (int k = 0; k < 2; k++) {
+        int t = colIu[std::size_t(i + 2 * half + k)] - base;
+        for (int c = 0; c < 4; c++) {
+          int at = 16 * half + 8 * k + 2 * c;
+          g.ctlL[at] = std::uint8_t(4 * t + c);
+          g.ctlR[at] = std::uint8_t(4 * (t + 1) + c);
+          g.ctlL[at + 1] = g.ctlR[at + 1] = 0x80;
+        }
+      }
+    }
+    if (!windows) g.base[0] = g.base[1] = -1;
+    for (int k = 0; k < 4; k++) {
+      g.iu[k] = colIu[std::size_t(i + k)];
+      for (int c = 0; c < 4; c++) g.wx[4 * k + c] = std::int16_t(colFx[std::size_t(i + k)]);
+    }
+    groups.push_back(g);
+  }
+  const int cEnd = c0 + 4 * int(groups.size());
+
+  const __m256i zero = _mm256_setzero_si256(), k255 = _mm256_set1_epi16(255), k128 = _mm256_set1_epi16(128);
+  for (int y = area.y0; y < area.y1; y++) {
+    double v0 = inv.b * 0.5 + inv.d * (y + 0.5) + inv.ty;
+    if (!(v0 >= -0.5 && v0 < h + 0.5)) continue;
+    std::int64_t fv = ToFixed(v0 + inv.b * x0 - 0.5);
+    const int iv = int(fv >> kFracBits), fy = int(std::uint32_t(fv >> (kFracBits - 7)) & 0x7F);
+    std::uint32_t* out = dst.row(y) + x0;
+    // One pixel with its texels checked against the bitmap.
+    auto one = [&](int i) {
+      int iu = colIu[std::size_t(i)];
+      if (iu < -1 || iv < -1 || iu >= s.w || iv >= s.h) return;
+      std::uint32_t t00 = s.at(iu, iv), t10 = s.at(iu + 1, iv), t01 = s.at(iu, iv + 1),
+                    t11 = s.at(iu + 1, iv + 1);
+      if ((t00 | t10 | t01 | t11) == 0) return;
+      out[i] = OverLanes(CtLanes(ct, Bilerp(t00, t10, t01, t11, colFx[std::size_t(i)], fy)), out[i]);
+    };
+    if (iv < 0 || iv > s.h - 2) {
+      for (int i = 0; i < n; i++) one(i);
+      continue;
+    }
+    for (int i = 0; i < c0; i++) one(i);
+    const std::uint32_t* top = s.px + std::size_t(iv) * s.w;
+    const std::uint32_t* bot = top + s.w;
+    const __m256i vfy = _mm256_set1_epi16(short(fy));
+    int i = c0;
+    for (const Columns4& g : groups) {
+      Texels4 t = Gather4(top, g), b = Gather4(bot, g);
+      __m256i any = _mm256_or_si256(_mm256_or_si256(t.l, t.r), _mm256_or_si256(b.l, b.r));
+      if (_mm256_testz_si256(any, any)) {
+        i += 4;
+        continue;
+      }
+      __m256i vl =
+          _mm256_add_epi16(t.l, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b.l, t.l), vfy), 7));
+      __m256i vr =
+          _mm256_add_epi16(t.r, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b.r, t.r), vfy), 7));
+      __m256i px = _mm256_add_epi16(
+          vl, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(vr, vl), Load256(g.wx)), 7));
+      px = CtLanes4(ct, px);
+      __m128i* o = reinterpret_cast<__m128i*>(out + i);
+      // Over the target (an opaque sample stays as it is).
+      __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px, 0xFF), 0xFF);
+      __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(o));
+      __m256i p = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(k255, alpha)), k128);
+      p = _mm256_srli_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(p, 8)), 8);
+      px = _mm256_add_epi16(p, px);
+      __m256i r = _mm256_packus_epi16(px, zero);
+      _mm_storeu_si128(o, _mm256_castsi256_si128(_mm256_permute4x64_epi64(r, 0x08)));
+      i += 4;
+    }
+    for (i = cEnd; i < n; i++) one(i);
+  }
+}
+#endif
+
 // Source pixel (u, v) lands on (u + dx, v + dy).
 template <class Ct, class Bl>
 void DrawShifted(BitmapData& dst, const BitmapData& src, int dx, int dy, const PixelRect& area, const Ct& ct,
@@ -659,6 +846,14 @@ void DispatchBlend(BitmapData& dst, const BitmapData& src, const Matrix& m, cons
     } else if (mode == 1) {
       DrawNearest(dst, src, inv, area, ct, bl, skipZero);
     } else {
+#if TW_AVX2
+      if constexpr (std::is_same_v<std::decay_t<decltype(bl)>, BlendOver> && kLaneCt<Ct>) {
+        if (g_wide && inv.b == 0 && inv.c == 0) {
+          DrawBilinearAxisWide(dst, src, inv, area, ct);
+          return;
+        }
+      }
+#endif
       DrawBilinear(dst, src, inv, area, ct, bl, skipZero);
     }
   };
@@ -673,6 +868,9 @@ void DispatchBlend(BitmapData& dst, const BitmapData& src, const Matrix& m, cons
 bool IsWhole(double v) { return v == std::floor(v); }
 
 }  // namespace
+
+bool WideKernels() { return g_wide; }
+void SetWideKernels(bool on) { g_wide = on && ProcessorHasAvx2(); }
 
 PixelRect PixelRect::intersect(const PixelRect& o) const {
   PixelRect r{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
