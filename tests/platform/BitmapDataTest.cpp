@@ -445,6 +445,8 @@ TEST(BitmapData, WideKernelsDrawTheSamePixelsAsThePlainOnes) {
       {-0.8, 0.8, 0, 90.4, 20.1, {}},  // mirrored
       {1.4, 1.4, 0, 70.2, -9.6, {0.5, 0.8, 1, 0.7, 0, 0, 0, 0}},
       {0.9, 1.1, 0, 5.5, 50.5, {0.6, 0.3, 1, 0.9, 40, 0, -60, 0}},
+      {3.1, 2.9, 0, 33.3, 2.7, {}},
+      {-1.6, 0.45, 0, 100.5, 40.5, {0.6, 0.3, 1, 0.9, 40, 0, -60, 0}},
       {1.3, 1.3, 0.7, 40, 20, {}},  // turned: the plain kernel either way
   };
   for (auto& c : cases) {
@@ -456,8 +458,8 @@ TEST(BitmapData, WideKernelsDrawTheSamePixelsAsThePlainOnes) {
     wide.draw(src, &m, &c.ct, BlendMode::Normal, nullptr, true);
     pf::raster::SetWideKernels(false);
     plain.draw(src, &m, &c.ct, BlendMode::Normal, nullptr, true);
-    pf::raster::SetWideKernels(true);
     EXPECT_TRUE(SamePixels(wide, plain)) << "scale " << c.sx << "," << c.sy << " at " << c.x << "," << c.y;
+    pf::raster::SetWideKernels(true);
   }
 
   auto texture = std::make_shared<BitmapData>(256, 4, true, 0);
