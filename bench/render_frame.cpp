@@ -2,7 +2,9 @@
 // background, 150 sprites of about 100 x 100 by plain copy, 40 turned and
 // scaled with smoothing, 20 with a colour transform and 30 lines of bitmap
 // font text. The plain copies are also composed with Cairo image surfaces
-// and with pixman's OVER directly, as references.
+// and with pixman's OVER directly, as references (goal: at most 0.45x
+// Cairo's time), and the whole frame and the turned sprites (40, 200 and
+// 1000 of them) run today's paths (no wide kernels) beside them.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pixman.h>
@@ -11,9 +13,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "SideBySide.h"
 #include "core/GraphicObjects.h"
 #include "core/TextRenderer.h"
 #include "platform/Bitmap.h"
+#include "platform/Raster.h"
 
 namespace {
 
@@ -25,7 +29,7 @@ struct Sprite {
 struct Scene {
   DisplayObj* critter = nullptr;
   std::shared_ptr<pf::BitmapData> background;
-  std::vector<Sprite> copies, turned, tinted;
+  std::vector<Sprite> copies, turned, tinted, manyTurned;
   std::vector<std::string> lines;
   pf::ColorTransform tint{0.6, 0.3, 1, 0.9, 40, 0, 60, 0};
 
@@ -49,6 +53,7 @@ struct Scene {
     };
     copies = make(150, false);
     turned = make(40, true);
+    manyTurned = make(1000, true);
     tinted = make(20, false);
     for (int i = 0; i < 30; i++)
       lines.push_back("Line " + std::to_string(i) + ": the quick brown fox jumps over 12 dogs!");
@@ -74,80 +79,159 @@ const Scene& TheScene() {
   return scene;
 }
 
+// Goal: at most 1.0 ms.
 void BM_WholeFrame(benchmark::State& state) {
   const Scene& scene = TheScene();
   pf::BitmapData screen(640, 480, false, 0);
-  for (auto _ : state) {
-    scene.whole(screen);
-    benchmark::DoNotOptimize(screen.data());
-  }
+  bench::SideBySide(
+      state,
+      [&] {
+        pf::raster::SetWideKernels(true);
+        scene.whole(screen);
+      },
+      [&] {
+        pf::raster::SetWideKernels(false);
+        scene.whole(screen);
+      });
+  pf::raster::SetWideKernels(true);
+  state.SetLabel("ratio: x today's paths, goal <= 1000 us");
 }
-BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_PlainCopies_Ours(benchmark::State& state) {
+// The first n of a thousand turned and scaled sprites.
+void BM_TurnedSprites(benchmark::State& state) {
   const Scene& scene = TheScene();
   pf::BitmapData screen(640, 480, false, 0);
-  screen.copyPixels(*scene.background, scene.background->rect(), {0, 0});
-  for (auto _ : state) {
-    scene.plainCopies(screen);
-    benchmark::DoNotOptimize(screen.data());
-  }
+  std::size_t n = std::size_t(state.range(0));
+  auto draw = [&] {
+    for (std::size_t i = 0; i < n; i++) {
+      const Sprite& s = scene.manyTurned[i];
+      scene.critter->RenderAtRotScaled(s.frame, screen, s.x, s.y, s.scale, s.rot, nullptr, true);
+    }
+  };
+  bench::SideBySide(
+      state,
+      [&] {
+        pf::raster::SetWideKernels(true);
+        draw();
+      },
+      [&] {
+        pf::raster::SetWideKernels(false);
+        draw();
+      });
+  pf::raster::SetWideKernels(true);
+  state.counters["sprites"] = double(n);
+  state.SetLabel("ratio: x today's paths");
 }
-BENCHMARK(BM_PlainCopies_Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TurnedSprites)->Arg(40)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_PlainCopies_Cairo(benchmark::State& state) {
+// The same sprites scaled but not turned, as the scene's objects are.
+void BM_ScaledSprites(benchmark::State& state) {
   const Scene& scene = TheScene();
   pf::BitmapData screen(640, 480, false, 0);
-  screen.copyPixels(*scene.background, scene.background->rect(), {0, 0});
+  std::size_t n = std::size_t(state.range(0));
+  auto draw = [&] {
+    for (std::size_t i = 0; i < n; i++) {
+      const Sprite& s = scene.manyTurned[i];
+      scene.critter->RenderAtRotScaled(s.frame, screen, s.x, s.y, s.scale, 0, nullptr, true);
+    }
+  };
+  bench::SideBySide(
+      state,
+      [&] {
+        pf::raster::SetWideKernels(true);
+        draw();
+      },
+      [&] {
+        pf::raster::SetWideKernels(false);
+        draw();
+      });
+  pf::raster::SetWideKernels(true);
+  state.counters["sprites"] = double(n);
+  state.SetLabel("ratio: x today's paths");
+}
+BENCHMARK(BM_ScaledSprites)->Arg(40)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The plain copies through Cairo image surfaces, one paint a sprite.
+struct CairoCopies {
   std::vector<cairo_surface_t*> frames;
-  for (int f = 0; f < 3; f++) {
-    auto bmp = scene.critter->GetBitmapData(f);
-    frames.push_back(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bmp->data()),
-                                                         CAIRO_FORMAT_ARGB32, bmp->width(), bmp->height(),
-                                                         bmp->width() * 4));
+  cairo_surface_t* target;
+  cairo_t* cr;
+  CairoCopies(const Scene& scene, pf::BitmapData& screen) {
+    for (int f = 0; f < 3; f++) {
+      auto bmp = scene.critter->GetBitmapData(f);
+      frames.push_back(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bmp->data()),
+                                                           CAIRO_FORMAT_ARGB32, bmp->width(), bmp->height(),
+                                                           bmp->width() * 4));
+    }
+    target = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(screen.data()),
+                                                 CAIRO_FORMAT_ARGB32, 640, 480, 640 * 4);
+    cr = cairo_create(target);
   }
-  cairo_surface_t* target = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(screen.data()), CAIRO_FORMAT_ARGB32, 640, 480, 640 * 4);
-  cairo_t* cr = cairo_create(target);
-  for (auto _ : state) {
+  ~CairoCopies() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(target);
+    for (auto* f : frames) cairo_surface_destroy(f);
+  }
+  void draw(const Scene& scene) {
     for (auto& s : scene.copies) {
-      cairo_set_source_surface(cr, frames[s.frame], s.x + scene.critter->GetXOffset(s.frame),
+      cairo_set_source_surface(cr, frames[std::size_t(s.frame)], s.x + scene.critter->GetXOffset(s.frame),
                                s.y + scene.critter->GetYOffset(s.frame));
       cairo_paint(cr);
     }
     cairo_surface_flush(target);
-    benchmark::DoNotOptimize(screen.data());
   }
-  cairo_destroy(cr);
-  cairo_surface_destroy(target);
-  for (auto* f : frames) cairo_surface_destroy(f);
-}
-BENCHMARK(BM_PlainCopies_Cairo)->Unit(benchmark::kMicrosecond);
+};
 
-void BM_PlainCopies_Pixman(benchmark::State& state) {
-  const Scene& scene = TheScene();
-  pf::BitmapData screen(640, 480, false, 0);
-  screen.copyPixels(*scene.background, scene.background->rect(), {0, 0});
+// The same through pixman's OVER directly.
+struct PixmanCopies {
   std::vector<pixman_image_t*> frames;
-  for (int f = 0; f < 3; f++) {
-    auto bmp = scene.critter->GetBitmapData(f);
-    frames.push_back(pixman_image_create_bits(PIXMAN_a8r8g8b8, bmp->width(), bmp->height(), bmp->data(),
-                                              bmp->width() * 4));
+  pixman_image_t* target;
+  PixmanCopies(const Scene& scene, pf::BitmapData& screen) {
+    for (int f = 0; f < 3; f++) {
+      auto bmp = scene.critter->GetBitmapData(f);
+      frames.push_back(pixman_image_create_bits(PIXMAN_a8r8g8b8, bmp->width(), bmp->height(), bmp->data(),
+                                                bmp->width() * 4));
+    }
+    target = pixman_image_create_bits(PIXMAN_a8r8g8b8, 640, 480, screen.data(), 640 * 4);
   }
-  pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, 640, 480, screen.data(), 640 * 4);
-  for (auto _ : state) {
+  ~PixmanCopies() {
+    pixman_image_unref(target);
+    for (auto* f : frames) pixman_image_unref(f);
+  }
+  void draw(const Scene& scene) {
     for (auto& s : scene.copies) {
       auto bmp = scene.critter->GetBitmapData(s.frame);
-      pixman_image_composite32(PIXMAN_OP_OVER, frames[s.frame], nullptr, target, 0, 0, 0, 0,
+      pixman_image_composite32(PIXMAN_OP_OVER, frames[std::size_t(s.frame)], nullptr, target, 0, 0, 0, 0,
                                int(s.x + scene.critter->GetXOffset(s.frame)),
                                int(s.y + scene.critter->GetYOffset(s.frame)), bmp->width(), bmp->height());
     }
-    benchmark::DoNotOptimize(screen.data());
   }
-  pixman_image_unref(target);
-  for (auto* f : frames) pixman_image_unref(f);
+};
+
+// Goal: at most 0.45x Cairo's time.
+void BM_PlainCopies_AgainstCairo(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  // One target for both, as a frame has.
+  pf::BitmapData screen(640, 480, false, 0);
+  screen.copyPixels(*scene.background, scene.background->rect(), {0, 0});
+  CairoCopies cairo(scene, screen);
+  bench::SideBySide(
+      state, [&] { scene.plainCopies(screen); }, [&] { cairo.draw(scene); });
+  state.SetLabel("ratio: x Cairo, goal <= 0.45");
 }
-BENCHMARK(BM_PlainCopies_Pixman)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainCopies_AgainstCairo)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_PlainCopies_AgainstPixman(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  pf::BitmapData screen(640, 480, false, 0);
+  screen.copyPixels(*scene.background, scene.background->rect(), {0, 0});
+  PixmanCopies pixman(scene, screen);
+  bench::SideBySide(
+      state, [&] { scene.plainCopies(screen); }, [&] { pixman.draw(scene); });
+  state.SetLabel("ratio: x pixman");
+}
+BENCHMARK(BM_PlainCopies_AgainstPixman)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The parts of the frame on their own, to see where the time goes.
 void BM_Part(benchmark::State& state) {

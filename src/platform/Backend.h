@@ -31,7 +31,7 @@ class Backend {
   virtual bool headless() const = 0;
   // The input that arrived before the given frame (1 = the first frame).
   virtual void collectInput(std::int64_t frame, std::vector<InputEvent>& out) = 0;
-  // Shows the composed stage picture.
+  // Shows the composed stage picture (the caller keeps it).
   virtual void present(const BitmapData& frame) = 0;
   // Waits for the start of the next frame at this rate. A frame that is
   // late is not made up: the next one is timed from now.
@@ -77,7 +77,10 @@ class HeadlessBackend : public Backend {
 
   // Queues an event for a frame (tests inject input this way).
   void inject(std::int64_t frame, InputEvent e) { script_.push_back({frame, std::move(e)}); }
-  const BitmapData* lastFrame() const { return last_.get(); }
+  // The picture last presented, by reference rather than a copy: the
+  // runtime's frame bitmap, which the next frame's compose overwrites and
+  // which lives as long as the runtime. Null before the first frame.
+  const BitmapData* lastFrame() const { return last_; }
   const std::string& clipboard() const { return clipboard_; }
   const std::vector<std::string>& openedUrls() const { return urls_; }
   // Whether the pointer was last shown or hidden; unset until either.
@@ -89,7 +92,7 @@ class HeadlessBackend : public Backend {
   int section_ = 1;                 // the "at" section waiting or running
   std::int64_t sectionStart_ = -1;  // the frame it counts from; -1 while it waits
   double time_ = 0;
-  std::unique_ptr<BitmapData> last_;
+  const BitmapData* last_ = nullptr;
   std::string clipboard_;
   std::vector<std::string> urls_;
   std::optional<bool> cursorShown_;

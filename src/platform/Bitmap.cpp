@@ -32,6 +32,7 @@ BitmapData& BitmapData::operator=(const BitmapData& other) {
   transparent_ = other.transparent_;
   pixels_ = other.pixels_;
   wantRuns_ = other.wantRuns_;
+  version_++;
   return *this;
 }
 
@@ -69,8 +70,15 @@ void BitmapData::fillRect(const Rectangle& rect, std::uint32_t argb) {
   };
   int x0 = toInt(rect.x, width_), y0 = toInt(rect.y, height_);
   int x1 = toInt(rect.x + rect.width, width_), y1 = toInt(rect.y + rect.height, height_);
+  if (x1 <= x0 || y1 <= y0) return;
   std::uint32_t v = transparent_ ? pixel::Premultiply(argb) : (argb | 0xFF000000u);
-  for (int y = y0; y < y1; y++) std::fill(row(y) + x0, row(y) + x1, v);
+  std::uint32_t* p = data();
+  // Whole rows are one run.
+  if (x0 == 0 && x1 == width_) {
+    pixel::Fill(p + std::size_t(y0) * width_, std::size_t(y1 - y0) * width_, v);
+    return;
+  }
+  for (int y = y0; y < y1; y++) pixel::Fill(p + std::size_t(y) * width_ + x0, std::size_t(x1 - x0), v);
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
@@ -159,6 +167,7 @@ void BitmapData::dispose() {
   pixels_.clear();
   pixels_.shrink_to_fit();
   width_ = height_ = 0;
+  version_++;
 }
 
 void BitmapData::prepareForCopy() {

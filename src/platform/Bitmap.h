@@ -93,9 +93,15 @@ class BitmapData {
   // A Cairo image surface over the pixels (made on first use).
   cairo_surface_t* cairoSurface();
 
+  // Changes whenever the pixels may have been written (taken for writing,
+  // assigned, disposed), so that a picture made from them can tell it is
+  // out of date.
+  std::uint64_t version() const { return version_; }
+
  private:
   void touch() {
     if (runs_) runs_.reset();
+    version_++;
   }
   void releaseSurface();
 
@@ -106,6 +112,7 @@ class BitmapData {
   mutable std::shared_ptr<raster::RunTable> runs_;
   bool wantRuns_ = false;
   cairo_surface_t* surface_ = nullptr;
+  std::uint64_t version_ = 0;
 };
 
 // Shows a BitmapData in the display tree, its top-left corner at the origin.

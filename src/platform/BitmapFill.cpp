@@ -1,11 +1,17 @@
 #include "platform/BitmapFill.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define TW_FILL_SSE2 1
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define TW_FILL_AVX2 1
 #endif
 
 #include "platform/Bitmap.h"
@@ -121,6 +127,85 @@ int LerpRow4(std::uint32_t* d, int n, const std::uint32_t* r, Walk& walk, bool o
 }
 #endif
 
+#if TW_FILL_AVX2
+// The same eight pixels at a time, for rows narrower than 16384 texels.
+__attribute__((target("avx2"))) int LerpRow8(std::uint32_t* d, int n, const std::uint32_t* r, Walk& walk,
+                                             bool opaque) {
+  if (n < 8 || walk.w >= 16384) return 0;
+  // Positions in texels times 65536 advance by the step and wrap at the
+  // row's width, exactly as the walk does.
+  const std::int32_t period = walk.w << 16;
+  const std::int32_t step = (walk.stepInt << 16) | std::int32_t(walk.stepFrac);
+  alignas(32) std::int32_t start[8];
+  for (int k = 0; k < 8; k++) {
+    start[k] = (walk.iu << 16) | std::int32_t(walk.fu);
+    walk.advance();
+  }
+  std::int64_t step8 = (std::int64_t(step) * 8) % period;
+  const __m256i vstep8 = _mm256_set1_epi32(std::int32_t(step8)), vperiod = _mm256_set1_epi32(period);
+  const __m256i vwidth = _mm256_set1_epi32(walk.w), one = _mm256_set1_epi32(1), zero = _mm256_setzero_si256();
+  const __m256i k255 = _mm256_set1_epi16(255), k128 = _mm256_set1_epi16(128);
+  __m256i pos = _mm256_load_si256(reinterpret_cast<const __m256i*>(start));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i iu = _mm256_srli_epi32(pos, 16);
+    __m256i next = _mm256_add_epi32(iu, one);
+    next = _mm256_andnot_si256(_mm256_cmpeq_epi32(next, vwidth), next);
+    __m256i w = _mm256_srli_epi32(_mm256_and_si256(pos, _mm256_set1_epi32(0xFFFF)), 9);
+    __m256i a, b;
+    // Within sixteen texels of the first one and before the row's end, the
+    // texels come from two windows by permutes; else one by one.
+    int base = _mm256_cvtsi256_si32(iu);
+    __m256i off = _mm256_sub_epi32(iu, _mm256_set1_epi32(base));
+    if (base + 17 <= walk.w && _mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_set1_epi32(15), off)) == -1 &&
+        _mm256_movemask_epi8(_mm256_cmpgt_epi32(zero, off)) == 0) {
+      const __m256i* q = reinterpret_cast<const __m256i*>(r + base);
+      __m256i high = _mm256_cmpgt_epi32(off, _mm256_set1_epi32(7));
+      a = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(_mm256_loadu_si256(q), off),
+                             _mm256_permutevar8x32_epi32(_mm256_loadu_si256(q + 1), off), high);
+      const __m256i* q1 = reinterpret_cast<const __m256i*>(r + base + 1);
+      b = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(_mm256_loadu_si256(q1), off),
+                             _mm256_permutevar8x32_epi32(
+                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + base + 9)), off),
+                             high);
+    } else {
+      a = _mm256_i32gather_epi32(reinterpret_cast<const int*>(r), iu, 4);
+      b = _mm256_i32gather_epi32(reinterpret_cast<const int*>(r), next, 4);
+    }
+    __m256i w16 = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    __m256i wlo = _mm256_unpacklo_epi32(w16, w16), whi = _mm256_unpackhi_epi32(w16, w16);
+    __m256i alo = _mm256_unpacklo_epi8(a, zero), ahi = _mm256_unpackhi_epi8(a, zero);
+    __m256i blo = _mm256_unpacklo_epi8(b, zero), bhi = _mm256_unpackhi_epi8(b, zero);
+    __m256i lo =
+        _mm256_add_epi16(alo, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(blo, alo), wlo), 7));
+    __m256i hi =
+        _mm256_add_epi16(ahi, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(bhi, ahi), whi), 7));
+    if (opaque) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+    } else {
+      // Over the target, as Put does: (d (255 - a) + 128) / 255 + c.
+      __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+      __m256i dlo = _mm256_unpacklo_epi8(dv, zero), dhi = _mm256_unpackhi_epi8(dv, zero);
+      __m256i ilo = _mm256_sub_epi16(k255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lo, 0xFF), 0xFF));
+      __m256i ihi = _mm256_sub_epi16(k255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(hi, 0xFF), 0xFF));
+      __m256i pl = _mm256_add_epi16(_mm256_mullo_epi16(dlo, ilo), k128);
+      __m256i ph = _mm256_add_epi16(_mm256_mullo_epi16(dhi, ihi), k128);
+      pl = _mm256_srli_epi16(_mm256_add_epi16(pl, _mm256_srli_epi16(pl, 8)), 8);
+      ph = _mm256_srli_epi16(_mm256_add_epi16(ph, _mm256_srli_epi16(ph, 8)), 8);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                          _mm256_packus_epi16(_mm256_add_epi16(pl, lo), _mm256_add_epi16(ph, hi)));
+    }
+    pos = _mm256_add_epi32(pos, vstep8);
+    pos = _mm256_sub_epi32(pos, _mm256_andnot_si256(_mm256_cmpgt_epi32(vperiod, pos), vperiod));
+  }
+  // The walk goes on from the first pixel not done.
+  std::int32_t p = _mm256_extract_epi32(pos, 0);
+  walk.iu = p >> 16;
+  walk.fu = std::uint32_t(p & 0xFFFF);
+  return i;
+}
+#endif
+
 // At scale 1 on whole pixels the fill is copies of the bitmap, when few.
 bool PaintTiles(BitmapData& target, const BitmapData& src, const BitmapFill& f, const PixelRect& area) {
   int w = src.width(), h = src.height();
@@ -151,7 +236,10 @@ void RepeatRow(std::uint32_t* d, int n, const std::uint32_t* r0, const std::uint
   Walk walk(w, u0, du);
   int i = 0;
 #if TW_FILL_SSE2
-  if (smooth && !wy) i = LerpRow4(d, n, r0, walk, opaque);
+#if TW_FILL_AVX2
+  if (smooth && !wy && raster::WideKernels()) i = LerpRow8(d, n, r0, walk, opaque);
+#endif
+  if (smooth && !wy) i += LerpRow4(d + i, n - i, r0, walk, opaque);
 #else
   (void)opaque;
 #endif
@@ -211,20 +299,59 @@ void PaintSpans(BitmapData& target, const BitmapData& src, const BitmapFill& f, 
   }
 }
 
+// The rectangle of target pixels a fill paints; false when it paints
+// nothing.
+bool AreaOf(const BitmapData& target, const BitmapFill& f, PixelRect& area) {
+  const BitmapData* src = f.bitmap.get();
+  if (!src || src->width() == 0 || src->height() == 0 || target.width() == 0 || target.height() == 0)
+    return false;
+  for (double v : {f.sx, f.sy, f.tx, f.ty})
+    if (!std::isfinite(v)) return false;
+  if (f.sx == 0 || f.sy == 0) return false;
+  area = raster::CoveredPixels(f.rect).intersect({0, 0, target.width(), target.height()});
+  return !area.empty();
+}
+
+void PaintArea(BitmapData& target, const BitmapFill& f, const PixelRect& area) {
+  const BitmapData& src = *f.bitmap;
+  if (f.sx == 1 && f.sy == 1 && std::abs(f.tx) < 1e9 && std::abs(f.ty) < 1e9) {
+    if (IsWhole(f.tx) && IsWhole(f.ty) && PaintTiles(target, src, f, area)) return;
+    if (!f.smooth && !f.repeat) {
+      // Unscaled nearest sampling takes texel x + floor(0.5 - tx) for pixel
+      // x: the same as the whole-pixel placement it rounds to.
+      BitmapFill snapped = f;
+      snapped.tx = -std::floor(0.5 - f.tx);
+      snapped.ty = -std::floor(0.5 - f.ty);
+      if (PaintTiles(target, src, snapped, area)) return;
+    }
+  }
+  PaintSpans(target, src, f, area);
+}
+
+// Whether the fill paints target row y opaque wherever it paints it: the
+// bitmap rows it samples there are opaque all across.
+bool PaintsRowOpaque(const BitmapFill& f, int y) {
+  const BitmapData& src = *f.bitmap;
+  double v = (y + 0.5 - f.ty) / f.sy - (f.smooth ? 0.5 : 0);
+  double fl = std::floor(v);
+  if (!(std::abs(fl) < 1e15)) return false;
+  std::int64_t iv = std::int64_t(fl);
+  bool blended = f.smooth && std::uint32_t((v - fl) * 128) != 0;
+  int h = src.height();
+  return OpaqueRow(src, Index(iv, h, f.repeat)) && (!blended || OpaqueRow(src, Index(iv + 1, h, f.repeat)));
+}
+
+bool SameFill(const BitmapFill& a, const BitmapFill& b) {
+  return a.bitmap == b.bitmap && a.rect.x == b.rect.x && a.rect.y == b.rect.y &&
+         a.rect.width == b.rect.width && a.rect.height == b.rect.height && a.sx == b.sx && a.sy == b.sy &&
+         a.tx == b.tx && a.ty == b.ty && a.repeat == b.repeat && a.smooth == b.smooth;
+}
+
 }  // namespace
 
 void PaintFill(BitmapData& target, const BitmapFill& f) {
-  const BitmapData* src = f.bitmap.get();
-  if (!src || src->width() == 0 || src->height() == 0 || target.width() == 0 || target.height() == 0) return;
-  for (double v : {f.sx, f.sy, f.tx, f.ty})
-    if (!std::isfinite(v)) return;
-  if (f.sx == 0 || f.sy == 0) return;
-  PixelRect area = raster::CoveredPixels(f.rect).intersect({0, 0, target.width(), target.height()});
-  if (area.empty()) return;
-  bool whole = f.sx == 1 && f.sy == 1 && IsWhole(f.tx) && IsWhole(f.ty) && std::abs(f.tx) < 1e9 &&
-               std::abs(f.ty) < 1e9;
-  if (whole && PaintTiles(target, *src, f, area)) return;
-  PaintSpans(target, *src, f, area);
+  PixelRect area;
+  if (AreaOf(target, f, area)) PaintArea(target, f, area);
 }
 
 void BitmapFillList::add(const Rectangle& rect, std::shared_ptr<const BitmapData> bitmap, const Matrix& m,
@@ -233,8 +360,64 @@ void BitmapFillList::add(const Rectangle& rect, std::shared_ptr<const BitmapData
   fills_.push_back({rect, std::move(bitmap), m.a, m.d, m.tx, m.ty, repeat, smooth});
 }
 
+bool BitmapFillList::sameAsLastDrawn() const {
+  if (lastDrawn_.size() != fills_.size()) return false;
+  for (std::size_t i = 0; i < fills_.size(); i++) {
+    const Drawn& d = lastDrawn_[i];
+    if (!SameFill(d.fill, fills_[i]) || (d.fill.bitmap && d.fill.bitmap->version() != d.version))
+      return false;
+  }
+  return true;
+}
+
 void BitmapFillList::drawInto(BitmapData& target) const {
-  for (const BitmapFill& f : fills_) PaintFill(target, f);
+  const int w = target.width(), h = target.height();
+  if (!skipCovered) {
+    for (const BitmapFill& f : fills_) PaintFill(target, f);
+    return;
+  }
+  // Which fill each row shows last, where it shows it all across.
+  cover_.assign(std::size_t(std::max(0, h)), -1);
+  for (std::size_t i = 0; i < fills_.size(); i++) {
+    const BitmapFill& f = fills_[i];
+    PixelRect area;
+    if (!AreaOf(target, f, area) || area.x0 > 0 || area.x1 < w) continue;
+    for (int y = area.y0; y < area.y1; y++)
+      if (PaintsRowOpaque(f, y)) cover_[std::size_t(y)] = int(i);
+  }
+  // Rows painted opaque all across do not depend on what was there, so a
+  // drawing of the same fills from the same bitmaps is the same picture.
+  bool whole = std::find(cover_.begin(), cover_.end(), -1) == cover_.end();
+  bool same = reuseUnchanged && whole && sameAsLastDrawn();
+  if (same && kept_ && kept_->width() == w && kept_->height() == h) {
+    std::memcpy(target.data(), kept_->data(), std::size_t(w) * std::size_t(h) * 4);
+    return;
+  }
+  for (std::size_t i = 0; i < fills_.size(); i++) {
+    const BitmapFill& f = fills_[i];
+    PixelRect area;
+    if (!AreaOf(target, f, area)) continue;
+    // The runs of rows that no later fill covers.
+    for (int y = area.y0; y < area.y1;) {
+      while (y < area.y1 && cover_[std::size_t(y)] > int(i)) y++;
+      int end = y;
+      while (end < area.y1 && cover_[std::size_t(end)] <= int(i)) end++;
+      if (end > y) PaintArea(target, f, {area.x0, y, area.x1, end});
+      y = end;
+    }
+  }
+  // Kept from the second drawing of the same fills on, so that a frame
+  // that changes pays nothing; what is kept is always the last drawing.
+  if (same) {
+    if (!kept_ || kept_->width() != w || kept_->height() != h)
+      kept_ = std::make_shared<BitmapData>(w, h, true, 0);
+    std::memcpy(kept_->data(), target.data(), std::size_t(w) * std::size_t(h) * 4);
+  } else {
+    kept_.reset();
+  }
+  lastDrawn_.clear();
+  if (reuseUnchanged && whole)
+    for (const BitmapFill& f : fills_) lastDrawn_.push_back({f, f.bitmap ? f.bitmap->version() : 0});
 }
 
 }  // namespace pf

@@ -4,7 +4,10 @@
 // it, composited over the target. A fill list records such fills and draws
 // them into a target in one pass; each fill is one pass over its pixels
 // (whole-pixel placements at scale 1 are straight copies), with no vector
-// rasteriser in between.
+// rasteriser in between. A row that a later fill paints opaque all across
+// is left out of the earlier ones, and a list that paints every row opaque
+// and repeats the last one drawn is copied from that drawing.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,8 +46,24 @@ class BitmapFillList {
   // Paints every fill into the target in the order recorded.
   void drawInto(BitmapData& target) const;
 
+  // Off: every fill paints all its rows, and nothing is kept from the last
+  // drawing (tests and benchmarks compare).
+  bool skipCovered = true;
+  bool reuseUnchanged = true;
+
  private:
+  // The bitmaps as they were when last drawn.
+  struct Drawn {
+    BitmapFill fill;
+    std::uint64_t version;
+  };
+  bool sameAsLastDrawn() const;
+
   std::vector<BitmapFill> fills_;
+  // For each target row, the last fill that paints it opaque all across.
+  mutable std::vector<int> cover_;
+  mutable std::vector<Drawn> lastDrawn_;
+  mutable std::shared_ptr<BitmapData> kept_;  // the last drawing, when kept
 };
 
 }  // namespace pf

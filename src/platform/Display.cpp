@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Bitmap.h"
 #include "platform/Graphics.h"
@@ -503,10 +508,102 @@ void Stage::advanceFrame() {
   for (auto& h : hooks_[size_t(FramePhase::AfterEnterFrame)]) h();
 }
 
+namespace {
+
+// Drawn exactly as its own pixels: shown, not moved, scaled or turned, at
+// full strength, untinted, blended normally and unfiltered.
+bool DrawnAsIs(const DisplayObject& o) {
+  return o.visible && o.alpha == 1 && o.matrix() == Matrix{} && o.colorTransform.isIdentity() &&
+         o.blendMode == BlendMode::Normal && o.filters.empty();
+}
+
+// The topmost object covering w x h in c's subtree, searched from the top
+// of the drawing order down, with the containers down to it.
+bool FindCover(const DisplayObjectContainer& c, int w, int h, std::vector<DisplayObject*>& path) {
+  const auto& kids = c.children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    DisplayObject& o = **it;
+    if (!DrawnAsIs(o)) continue;
+    if (o.isContainer()) {
+      if (FindCover(static_cast<const DisplayObjectContainer&>(o), w, h, path)) {
+        path.push_back(&o);
+        return true;
+      }
+      continue;
+    }
+    auto* b = dynamic_cast<const Bitmap*>(&o);
+    if (b && b->bitmapData && b->bitmapData->width() >= w && b->bitmapData->height() >= h) {
+      path.push_back(&o);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Copies the top-left of src into dst; false (dst then holds part of it)
+// when a copied pixel is not opaque.
+bool CopyOpaque(const BitmapData& src, BitmapData& dst) {
+  const int w = dst.width(), h = dst.height();
+  std::uint32_t* out = dst.data();
+  if (!src.transparent()) {
+    for (int y = 0; y < h; y++) std::memcpy(out + std::size_t(y) * w, src.row(y), std::size_t(w) * 4);
+    return true;
+  }
+  for (int y = 0; y < h; y++) {
+    const std::uint32_t* in = src.row(y);
+    std::uint32_t* o = out + std::size_t(y) * w;
+    std::uint32_t all = 0xFFFFFFFFu;
+    int x = 0;
+#if defined(__SSE2__)
+    __m128i acc = _mm_set1_epi32(-1);
+    for (; x + 8 <= w; x += 8) {
+      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 4));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x), a);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x + 4), b);
+      acc = _mm_and_si128(acc, _mm_and_si128(a, b));
+    }
+    acc = _mm_and_si128(acc, _mm_shuffle_epi32(acc, 0x4E));
+    acc = _mm_and_si128(acc, _mm_shuffle_epi32(acc, 0xB1));
+    all = std::uint32_t(_mm_cvtsi128_si32(acc));
+#endif
+    for (; x < w; x++) {
+      o[x] = in[x];
+      all &= in[x];
+    }
+    if ((all >> 24) != 0xFF) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Stage::findCover(std::vector<DisplayObject*>& path) {
+  path.clear();
+  if (!FindCover(*this, width_, height_, path)) return false;
+  path.push_back(this);
+  std::reverse(path.begin(), path.end());
+  return true;
+}
+
 void Stage::renderTo(BitmapData& frame) {
-  frame.fillRect(frame.rect(), color);
   RenderContext rc{frame, frame.rect(), quality != "low"};
   ColorTransform none;
+  if (straightCompose && frame.width() == width_ && frame.height() == height_ && findCover(coverPath_) &&
+      CopyOpaque(*static_cast<Bitmap*>(coverPath_.back())->bitmapData, frame)) {
+    // Everything drawn before the cover lies under it; draw what follows,
+    // from its later siblings up to the stage's.
+    for (std::size_t i = coverPath_.size() - 1; i > 0; i--) {
+      auto* parent = static_cast<DisplayObjectContainer*>(coverPath_[i - 1]);
+      int at = parent->getChildIndex(coverPath_[i]);
+      if (at < 0 || at + 1 >= parent->numChildren()) continue;
+      std::vector<std::shared_ptr<DisplayObject>> later(parent->children().begin() + at + 1,
+                                                        parent->children().end());
+      for (auto& c : later) c->renderTree(rc, Matrix{}, none);
+    }
+    return;
+  }
+  frame.fillRect(frame.rect(), color);
   auto kids = children();
   for (auto& c : kids) c->renderTree(rc, Matrix{}, none);
 }

@@ -212,8 +212,12 @@ class Stage : public DisplayObjectContainer {
   // One displayed frame: the before-hooks (timelines advance), the
   // enter-frame broadcast, the after-hooks (frame actions).
   void advanceFrame();
-  // Composites the tree into the frame bitmap (the stage's size).
+  // Composites the tree into the frame bitmap (the stage's size). When an
+  // opaque bitmap covers the whole stage, drawn as it is, the frame starts as
+  // a copy of it and only what lies above it is drawn.
   void renderTo(BitmapData& frame);
+  // Off: every frame is cleared and the whole tree drawn (tests compare).
+  bool straightCompose = true;
 
   using Hook = std::function<void()>;
   void addFrameHook(FramePhase phase, Hook hook);
@@ -223,6 +227,9 @@ class Stage : public DisplayObjectContainer {
 
  private:
   void updateHover(DisplayObject* target, double x, double y);
+  // The topmost bitmap covering the stage and the containers down to it
+  // (the stage first); false when none.
+  bool findCover(std::vector<DisplayObject*>& path);
 
   int width_, height_;
   double mouseX_ = 0, mouseY_ = 0;
@@ -231,6 +238,7 @@ class Stage : public DisplayObjectContainer {
   std::weak_ptr<DisplayObject> hover_;
   std::weak_ptr<DisplayObject> pressTarget_;
   std::array<std::vector<Hook>, size_t(FramePhase::Count)> hooks_;
+  std::vector<DisplayObject*> coverPath_;
 };
 
 }  // namespace pf

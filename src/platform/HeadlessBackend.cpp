@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstring>
 
 #include "platform/Backend.h"
 
@@ -37,11 +36,7 @@ void HeadlessBackend::collectInput(std::int64_t frame, std::vector<InputEvent>& 
   }
 }
 
-void HeadlessBackend::present(const BitmapData& frame) {
-  if (!last_ || last_->width() != frame.width() || last_->height() != frame.height())
-    last_ = std::make_unique<BitmapData>(frame.width(), frame.height(), true, 0);
-  std::memcpy(last_->data(), frame.data(), sizeof(std::uint32_t) * frame.width() * frame.height());
-}
+void HeadlessBackend::present(const BitmapData& frame) { last_ = &frame; }
 
 void HeadlessBackend::waitNextFrame(double frameRate) {
   time_ += 1000.0 / (frameRate > 0 ? frameRate : 30.0);

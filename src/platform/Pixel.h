@@ -2,8 +2,31 @@
 // Pixel arithmetic on 32-bit ARGB values. Bitmaps store premultiplied
 // colour; the public pixel calls speak unpremultiplied colour.
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pf::pixel {
+
+// Sets n pixels to v: a byte fill when v's four bytes are equal, else wide
+// stores.
+inline void Fill(std::uint32_t* p, std::size_t n, std::uint32_t v) {
+  if ((v & 0xFF) * 0x01010101u == v) {
+    std::memset(p, int(v & 0xFF), n * 4);
+    return;
+  }
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i w = _mm_set1_epi32(int(v));
+  for (; i + 8 <= n; i += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), w);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), w);
+  }
+#endif
+  for (; i < n; i++) p[i] = v;
+}
 
 inline std::uint32_t Alpha(std::uint32_t p) { return p >> 24; }
 

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #define TW_SSE2 1
 #endif
 
@@ -18,6 +20,16 @@
 
 namespace pf::raster {
 namespace {
+
+bool ProcessorHasAvx2() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();  // may run before the constructors that set it up
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+bool g_wide = ProcessorHasAvx2();
 
 int ClampToInt(double v) {
   if (!(v > -1e9)) return -1000000000;
@@ -510,6 +522,216 @@ void DrawBilinear(BitmapData& dst, const BitmapData& src, const Matrix& inv, con
   }
 }
 
+#if TW_SSE2 && defined(__x86_64__)
+#define TW_AVX2 1
+
+// CtLanes for four pixels, two in each half.
+template <class Ct>
+__attribute__((target("avx2"))) inline __m256i CtLanes4(const Ct& ct, __m256i h) {
+  if constexpr (std::is_same_v<Ct, CtScale>) {
+    __m128i k = _mm_setr_epi16(short(ct.fb), short(ct.fg), short(ct.fr), short(ct.fa), short(ct.fb),
+                               short(ct.fg), short(ct.fr), short(ct.fa));
+    return _mm256_srli_epi16(_mm256_mullo_epi16(h, _mm256_broadcastsi128_si256(k)), 8);
+  } else if constexpr (std::is_same_v<Ct, CtAffine>) {
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(h, 0xFF), 0xFF);
+    __m256i weights = _mm256_broadcastsi128_si256(ct.weights), round = _mm256_set1_epi32(128);
+    __m256i lo = _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(h, a), weights), round), 8);
+    __m256i hi = _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(h, a), weights), round), 8);
+    __m256i c = _mm256_min_epi16(_mm256_max_epi16(_mm256_packs_epi32(lo, hi), _mm256_setzero_si256()), a);
+    return _mm256_srli_epi16(_mm256_mullo_epi16(c, _mm256_broadcastsi128_si256(ct.alphaScale)), 8);
+  } else {
+    return h;
+  }
+}
+
+__attribute__((target("avx2"))) inline __m256i Load256(const void* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// The columns of a bilinear draw that neither turns nor skews, worked out
+// as DrawBilinear does for every row (the row plays no part in them then):
+// the pixels x0..x1, each column's texel and weight, the columns c0..c1
+// whose texels lie inside, and those in groups of N (two to each 128-bit
+// lane) with the byte shuffles that take their texels from a window of four
+// texels a lane.
+template <int N>
+struct AxisColumns {
+  struct Group {
+    int base[N / 2];  // each lane's window; -1 in base[0]: texels one by one
+    std::uint8_t ctlL[8 * N], ctlR[8 * N];
+    int iu[N];
+    std::int16_t wx[4 * N];  // each pixel's column weight in its four lanes
+  };
+  int x0 = 0, x1 = 0, c0 = 0, c1 = 0, groupsEnd = 0;
+  std::vector<int> iu, fx;
+  std::vector<Group> groups;
+
+  // False when the draw paints nothing.
+  bool make(const Source& s, const Matrix& inv, const PixelRect& area) {
+    const double u0 = inv.a * 0.5 + inv.c * (area.y0 + 0.5) + inv.tx;
+    double xa = area.x0, xb = area.x1;
+    LimitSpan(u0, inv.a, -0.5, s.w + 0.5, xa, xb);
+    if (!(xb > xa)) return false;
+    x0 = std::max(area.x0, ClampToInt(std::floor(xa)) - 1);
+    x1 = std::min(area.x1, ClampToInt(std::ceil(xb)) + 1);
+    if (x1 <= x0) return false;
+    const int n = x1 - x0;
+    const std::int64_t du = ToFixed(inv.a), fu = ToFixed(u0 + inv.a * x0 - 0.5);
+    iu.resize(std::size_t(n));
+    fx.resize(std::size_t(n));
+    c0 = c1 = n;
+    for (int i = 0; i < n; i++) {
+      std::int64_t f = fu + du * i;
+      iu[std::size_t(i)] = int(f >> kFracBits);
+      fx[std::size_t(i)] = int(std::uint32_t(f >> (kFracBits - 7)) & 0x7F);
+      if (iu[std::size_t(i)] >= 0 && iu[std::size_t(i)] <= s.w - 2) {
+        if (c0 == n) c0 = i;
+        c1 = i + 1;
+      }
+    }
+    if (c0 >= c1) c0 = c1 = n;
+    groups.clear();
+    for (int i = c0; i + N <= c1; i += N) {
+      Group g;
+      bool windows = true;
+      for (int lane = 0; lane < N / 2; lane++) {
+        int a = iu[std::size_t(i + 2 * lane)], b = iu[std::size_t(i + 2 * lane + 1)];
+        int base = std::min(a, b);
+        if (std::max(a, b) + 1 - base > 3 || base + 4 > s.w) windows = false;
+        g.base[lane] = base;
+        for (int k = 0; k < 2; k++) {
+          int t = iu[std::size_t(i + 2 * lane + k)] - base;
+          for (int c = 0; c < 4; c++) {
+            int at = 16 * lane + 8 * k + 2 * c;
+            g.ctlL[at] = std::uint8_t(4 * t + c);
+            g.ctlR[at] = std::uint8_t(4 * (t + 1) + c);
+            g.ctlL[at + 1] = g.ctlR[at + 1] = 0x80;
+          }
+        }
+      }
+      if (!windows) g.base[0] = -1;
+      for (int k = 0; k < N; k++) {
+        g.iu[k] = iu[std::size_t(i + k)];
+        for (int c = 0; c < 4; c++) g.wx[4 * k + c] = std::int16_t(fx[std::size_t(i + k)]);
+      }
+      groups.push_back(g);
+    }
+    groupsEnd = c0 + N * int(groups.size());
+    return true;
+  }
+};
+
+// One row of an unturned bilinear draw: the pixels whose texels are not all
+// inside one by one, the groups by kernel(group, pixel index, top and
+// bottom bitmap rows, row weight).
+template <int N, class Ct, class Kernel>
+inline void AxisRow(const AxisColumns<N>& cols, const Source& s, std::uint32_t* out, int iv, int fy,
+                    const Ct& ct, const Kernel& kernel) {
+  const int n = cols.x1 - cols.x0;
+  auto one = [&](int i) {
+    int iu = cols.iu[std::size_t(i)];
+    if (iu < -1 || iv < -1 || iu >= s.w || iv >= s.h) return;
+    std::uint32_t t00 = s.at(iu, iv), t10 = s.at(iu + 1, iv), t01 = s.at(iu, iv + 1),
+                  t11 = s.at(iu + 1, iv + 1);
+    if ((t00 | t10 | t01 | t11) == 0) return;
+    out[i] = OverLanes(CtLanes(ct, Bilerp(t00, t10, t01, t11, cols.fx[std::size_t(i)], fy)), out[i]);
+  };
+  if (iv < 0 || iv > s.h - 2) {
+    for (int i = 0; i < n; i++) one(i);
+    return;
+  }
+  for (int i = 0; i < cols.c0; i++) one(i);
+  const std::uint32_t* top = s.px + std::size_t(iv) * s.w;
+  int i = cols.c0;
+  for (const auto& g : cols.groups) {
+    kernel(g, i, top, top + s.w, fy);
+    i += N;
+  }
+  for (i = cols.groupsEnd; i < n; i++) one(i);
+}
+
+// DrawBilinear over a normal blend for a matrix that neither turns nor
+// skews, by groups of kernel, with the same arithmetic: every row samples
+// one pair of bitmap rows, and every row the same columns.
+template <int N, class Ct, class Kernel>
+inline void DrawAxis(BitmapData& dst, const BitmapData& src, const Matrix& inv, const PixelRect& area,
+                     const Ct& ct, const Kernel& kernel) {
+  static AxisColumns<N> cols;
+  Source s{src.data(), src.width(), src.height()};
+  if (!cols.make(s, inv, area)) return;
+  for (int y = area.y0; y < area.y1; y++) {
+    double v0 = inv.b * 0.5 + inv.d * (y + 0.5) + inv.ty;
+    if (!(v0 >= -0.5 && v0 < s.h + 0.5)) continue;
+    std::int64_t fv = ToFixed(v0 + inv.b * cols.x0 - 0.5);
+    AxisRow(cols, s, dst.row(y) + cols.x0, int(fv >> kFracBits),
+            int(std::uint32_t(fv >> (kFracBits - 7)) & 0x7F), ct,
+            [&](const auto& g, int i, const std::uint32_t* top, const std::uint32_t* bot, int fy) {
+              kernel(g, dst.row(y) + cols.x0 + i, top, bot, fy);
+            });
+  }
+}
+
+// Four pixels' texels from one bitmap row as 16-bit lanes, the left texels
+// in l and the right ones in r, pixels 0 and 1 in the low half.
+struct Texels4 {
+  __m256i l, r;
+};
+__attribute__((target("avx2"))) inline Texels4 Gather4(const std::uint32_t* row,
+                                                       const AxisColumns<4>::Group& g) {
+  if (g.base[0] >= 0) {
+    __m256i win = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base[0]))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base[1])), 1);
+    return {_mm256_shuffle_epi8(win, Load256(g.ctlL)), _mm256_shuffle_epi8(win, Load256(g.ctlR))};
+  }
+  const int* iu = g.iu;
+  __m128i l = _mm_setr_epi32(int(row[iu[0]]), int(row[iu[1]]), int(row[iu[2]]), int(row[iu[3]]));
+  __m128i r =
+      _mm_setr_epi32(int(row[iu[0] + 1]), int(row[iu[1] + 1]), int(row[iu[2] + 1]), int(row[iu[3] + 1]));
+  return {_mm256_cvtepu8_epi16(l), _mm256_cvtepu8_epi16(r)};
+}
+
+// Four pixels of an unturned bilinear draw over the target.
+template <class Ct>
+struct Axis4 {
+  const Ct& ct;
+  __attribute__((target("avx2"))) void operator()(const AxisColumns<4>::Group& g, std::uint32_t* out,
+                                                  const std::uint32_t* top, const std::uint32_t* bot,
+                                                  int fy) const {
+    Texels4 t = Gather4(top, g), b = Gather4(bot, g);
+    __m256i any = _mm256_or_si256(_mm256_or_si256(t.l, t.r), _mm256_or_si256(b.l, b.r));
+    if (_mm256_testz_si256(any, any)) return;
+    const __m256i vfy = _mm256_set1_epi16(short(fy)), k255 = _mm256_set1_epi16(255);
+    __m256i vl =
+        _mm256_add_epi16(t.l, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b.l, t.l), vfy), 7));
+    __m256i vr =
+        _mm256_add_epi16(t.r, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b.r, t.r), vfy), 7));
+    __m256i px = _mm256_add_epi16(
+        vl, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(vr, vl), Load256(g.wx)), 7));
+    px = CtLanes4(ct, px);
+    // Over the target (an opaque sample stays as it is).
+    __m128i* o = reinterpret_cast<__m128i*>(out);
+    __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px, 0xFF), 0xFF);
+    __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(o));
+    __m256i p =
+        _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(k255, alpha)), _mm256_set1_epi16(128));
+    p = _mm256_srli_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(p, 8)), 8);
+    __m256i r = _mm256_packus_epi16(_mm256_add_epi16(p, px), _mm256_setzero_si256());
+    _mm_storeu_si128(o, _mm256_castsi256_si128(_mm256_permute4x64_epi64(r, 0x08)));
+  }
+};
+
+template <class Ct>
+__attribute__((target("avx2"))) void DrawBilinearAxisWide(BitmapData& dst, const BitmapData& src,
+                                                          const Matrix& inv, const PixelRect& area,
+                                                          const Ct& ct) {
+  DrawAxis<4>(dst, src, inv, area, ct, Axis4<Ct>{ct});
+}
+
+#endif
+
 // Source pixel (u, v) lands on (u + dx, v + dy).
 template <class Ct, class Bl>
 void DrawShifted(BitmapData& dst, const BitmapData& src, int dx, int dy, const PixelRect& area, const Ct& ct,
@@ -659,6 +881,14 @@ void DispatchBlend(BitmapData& dst, const BitmapData& src, const Matrix& m, cons
     } else if (mode == 1) {
       DrawNearest(dst, src, inv, area, ct, bl, skipZero);
     } else {
+#if TW_AVX2
+      if constexpr (std::is_same_v<std::decay_t<decltype(bl)>, BlendOver> && kLaneCt<Ct>) {
+        if (g_wide && inv.b == 0 && inv.c == 0) {
+          DrawBilinearAxisWide(dst, src, inv, area, ct);
+          return;
+        }
+      }
+#endif
       DrawBilinear(dst, src, inv, area, ct, bl, skipZero);
     }
   };
@@ -673,6 +903,9 @@ void DispatchBlend(BitmapData& dst, const BitmapData& src, const Matrix& m, cons
 bool IsWhole(double v) { return v == std::floor(v); }
 
 }  // namespace
+
+bool WideKernels() { return g_wide; }
+void SetWideKernels(bool on) { g_wide = on && ProcessorHasAvx2(); }
 
 PixelRect PixelRect::intersect(const PixelRect& o) const {
   PixelRect r{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};

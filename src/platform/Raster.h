@@ -36,6 +36,12 @@ PixelRect EnclosingPixels(const Rectangle& r);
 // there without filtering: the same pixel nearest sampling would pick.
 int Snap(double v);
 
+// Kernels for wide vector units (AVX2), used where the processor has them;
+// they give the same pixels as the plain ones. Turning them off makes the
+// plain ones run (tests and benchmarks compare the two).
+bool WideKernels();
+void SetWideKernels(bool on);
+
 // Draws src into dst: source pixel p lands at m * p. ct may be null.
 void Draw(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTransform* ct, BlendMode blend,
           const PixelRect& clip, bool smoothing);

@@ -177,6 +177,8 @@ class RoadRender_SideOn : public RoadRender {
 
   void InitOnce() override;
   void Render() override;
+  // The first part of Render: the backgrounds and floor recorded and drawn.
+  void DrawBackdrop();
 
  private:
   void RecordBackgrounds();

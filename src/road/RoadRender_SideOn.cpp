@@ -38,11 +38,15 @@ void RoadRender_SideOn::InitOnce() {
 }
 
 void RoadRender_SideOn::Render() {
+  DrawBackdrop();
+  for (std::int32_t k = render_count - 1; k >= 1; k--) RenderRDSObjects(roadDrawSegs[std::size_t(k)]);
+}
+
+void RoadRender_SideOn::DrawBackdrop() {
   g.clear();
   RecordBackgrounds();
   if (!scene.cave) RecordFloor(ToInt32((double(scene.bg0) - 1) * 2));
   if (bd) g.drawInto(*bd);
-  for (std::int32_t k = render_count - 1; k >= 1; k--) RenderRDSObjects(roadDrawSegs[std::size_t(k)]);
 }
 
 void RoadRender_SideOn::RecordBackgrounds() {

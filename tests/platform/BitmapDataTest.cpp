@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 
 #include "platform/Bitmap.h"
+#include "platform/BitmapFill.h"
 #include "platform/Graphics.h"
 #include "platform/Pixel.h"
+#include "platform/Raster.h"
 
 namespace {
 
@@ -421,6 +424,61 @@ TEST(BitmapData, DisposeLeavesAnEmptyBitmap) {
   dst.draw(b);
   b.fillRect({0, 0, 5, 5}, 0xFF000000);
   EXPECT_EQ(dst.getPixel32(0, 0), 0u);
+}
+
+// The wide kernels give the same pixels as the plain ones, bit for bit:
+// scaled and mirrored draws with every kind of colour transform, falling
+// partly off the target, over a speckled one, and (through fills) the
+// floor's smoothed rows at many scales and offsets over opaque and
+// see-through texture rows.
+TEST(BitmapData, WideKernelsDrawTheSamePixelsAsThePlainOnes) {
+  if (!pf::raster::WideKernels()) GTEST_SKIP() << "no wide vector unit";
+  BitmapData src = Speckled(53, 37, 8);
+  struct Case {
+    double sx, sy, angle, x, y;
+    pf::ColorTransform ct;
+  } cases[] = {
+      {0.66, 0.66, 0, 20.3, 10.7, {}},
+      {1.0, 1.0, 0, 10.5, 5.25, {}},
+      {2.3, 1.7, 0, -15.1, 40.9, {}},
+      {0.21, 0.35, 0, 60.6, 70.2, {}},
+      {-0.8, 0.8, 0, 90.4, 20.1, {}},  // mirrored
+      {1.4, 1.4, 0, 70.2, -9.6, {0.5, 0.8, 1, 0.7, 0, 0, 0, 0}},
+      {0.9, 1.1, 0, 5.5, 50.5, {0.6, 0.3, 1, 0.9, 40, 0, -60, 0}},
+      {3.1, 2.9, 0, 33.3, 2.7, {}},
+      {-1.6, 0.45, 0, 100.5, 40.5, {0.6, 0.3, 1, 0.9, 40, 0, -60, 0}},
+      {1.3, 1.3, 0.7, 40, 20, {}},  // turned: the plain kernel either way
+  };
+  for (auto& c : cases) {
+    pf::Matrix m;
+    m.rotate(c.angle);
+    m.scale(c.sx, c.sy);
+    m.translate(c.x, c.y);
+    BitmapData wide = Speckled(110, 90, 4), plain = wide;
+    wide.draw(src, &m, &c.ct, BlendMode::Normal, nullptr, true);
+    pf::raster::SetWideKernels(false);
+    plain.draw(src, &m, &c.ct, BlendMode::Normal, nullptr, true);
+    EXPECT_TRUE(SamePixels(wide, plain)) << "scale " << c.sx << "," << c.sy << " at " << c.x << "," << c.y;
+    pf::raster::SetWideKernels(true);
+  }
+
+  auto texture = std::make_shared<BitmapData>(256, 4, true, 0);
+  std::mt19937 rng(2);
+  for (int y = 0; y < 4; y++)
+    for (int x = 0; x < 256; x++)
+      texture->setPixel32(x, y, (y == 3 ? (rng() & 0xFF) << 24 : 0xFF000000u) | (rng() & 0xFFFFFF));
+  texture->prepareForCopy();
+  for (double sx : {0.13, 0.4, 0.7, 1.0, 1.15, 2.05, 5.5})
+    for (double tx : {0.0, -37.25, 101.6})
+      for (int v : {0, 3}) {
+        BitmapData wide = Speckled(637, 2, 6), plain = wide;
+        pf::BitmapFill f{{0, 1, 637, 1}, texture, sx, 1, tx, 1.0 - v, true, true};
+        pf::PaintFill(wide, f);
+        pf::raster::SetWideKernels(false);
+        pf::PaintFill(plain, f);
+        pf::raster::SetWideKernels(true);
+        EXPECT_TRUE(SamePixels(wide, plain)) << "floor row scale " << sx << " offset " << tx << " row " << v;
+      }
 }
 
 }  // namespace

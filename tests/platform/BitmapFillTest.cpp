@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -139,6 +140,108 @@ TEST(BitmapFillTest, RowsMatchTheVectorSurface) {
     EXPECT_LE(worst, 6) << c.sx << " " << c.tx;
     EXPECT_EQ(ours.getPixel32(100, int(y) + 1), 0u) << "one row only";
   }
+}
+
+// A bitmap of rows: opaque ones, see-through ones ('t'), or half opaque
+// ('h'), as the letters say, each row its own colours.
+std::shared_ptr<pf::BitmapData> Rows(const char* kinds, int w, bool prepared = true) {
+  int h = int(std::string(kinds).size());
+  auto b = std::make_shared<pf::BitmapData>(w, h, true, 0);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      std::uint32_t a = kinds[y] == 't' ? (x % 3 ? 0u : 0x80u) : kinds[y] == 'h' ? 0x80u : 0xFFu;
+      b->setPixel32(x, y, a << 24 | std::uint32_t(x * 37 + y * 11) << 8 | std::uint32_t(y * 29));
+    }
+  if (prepared) b->prepareForCopy();
+  return b;
+}
+
+pf::BitmapData Marked(int w, int h) {
+  pf::BitmapData b(w, h, true, 0);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) b.setPixel32(x, y, 0xFF000000u | std::uint32_t(x * 5 + y * 300));
+  return b;
+}
+
+bool Same(const pf::BitmapData& a, const pf::BitmapData& b) {
+  for (int y = 0; y < a.height(); y++)
+    for (int x = 0; x < a.width(); x++)
+      if (a.row(y)[x] != b.row(y)[x]) return false;
+  return true;
+}
+
+// Rows a later fill paints opaque all across are left out of the earlier
+// fills; the picture is the one every fill painted whole gives.
+TEST(BitmapFillTest, RowsCoveredByALaterFillGiveTheSamePicture) {
+  const int W = 40, H = 12;
+  auto sky = Rows("oooooooooooo", W), layer = Rows("ttttoo", 50), see = Rows("tttttt", 50);
+  auto floor = Rows("ooooohoo", 64), loose = Rows("oooooo", 50, false);
+  using F = pf::BitmapFill;
+  struct Case {
+    const char* what;
+    std::vector<F> fills;
+  } cases[] = {
+      {"sky, a strip with opaque bottom rows, smoothed floor rows",
+       {F{{0, 0, W, H}, sky, 1, 1, 0, 0, false, false}, F{{0, 2, W, 6}, layer, 1, 1, -7, 2, true, false},
+        F{{0, 8, W, 1}, floor, 0.7, 1, 3.3, 8, true, true},
+        F{{0, 9, W, 1}, floor, 1.9, 1, -2.5, 8, true, true},
+        F{{0, 10, W, 2}, floor, 2.5, 1, 0.25, 6, true, true}}},
+      {"a covering fill short of the right edge",
+       {F{{0, 0, W, H}, sky, 1, 1, 0, 0, false, false}, F{{0, 0, W - 1, H}, sky, 1, 1, 3, 0, true, false}}},
+      {"smoothed rows blending into a see-through row",
+       {F{{0, 0, W, H}, sky, 1, 1, 0, 0, false, false}, F{{0, 0, W, H}, floor, 1.3, 2, 0, 0.4, true, true}}},
+      {"see-through rows over the sky",
+       {F{{0, 0, W, H}, sky, 1, 1, 0, 0, false, false}, F{{0, 0, W, H}, see, 1, 1, 5, 0, true, false}}},
+      {"a bitmap not prepared for copies",
+       {F{{0, 0, W, H}, sky, 1, 1, 0, 0, false, false}, F{{0, 3, W, 6}, loose, 1, 1, 0, 3, true, false},
+        F{{0, 0, W, H}, layer, 1, 1, 0, 0, true, false}}},
+      {"edges continued beyond an unrepeated bitmap",
+       {F{{0, 0, W, H}, see, 1, 1, 0, 0, true, false},
+        F{{0, 0, W, H}, layer, 1, 1, 12.5, 3.5, false, false}}},
+  };
+  for (const auto& c : cases) {
+    pf::BitmapFillList skipping, whole;
+    whole.skipCovered = false;
+    for (const F& f : c.fills) {
+      skipping.add(f);
+      whole.add(f);
+    }
+    pf::BitmapData a = Marked(W, H), b = Marked(W, H);
+    skipping.drawInto(a);
+    whole.drawInto(b);
+    EXPECT_TRUE(Same(a, b)) << c.what;
+  }
+}
+
+// A list that paints every row opaque and repeats the last one drawn is
+// copied from that drawing, until a fill or a bitmap changes; the picture
+// is always the one a fresh drawing gives.
+TEST(BitmapFillTest, AnUnchangedListIsCopiedFromItsLastDrawing) {
+  const int W = 40, H = 12;
+  auto sky = Rows("oooooooooooo", W), layer = Rows("ttttoo", 50);
+  pf::BitmapFillList kept;
+  auto frame = [&](double offset, bool covering) {
+    pf::BitmapFillList fresh;
+    fresh.skipCovered = fresh.reuseUnchanged = false;
+    kept.clear();
+    for (pf::BitmapFillList* l : {&kept, &fresh}) {
+      if (covering) l->add({{0, 0, W, H}, sky, 1, 1, 0, 0, false, false});
+      l->add({{0, 2, W, 6}, layer, 1, 1, offset, 2, true, false});
+    }
+    pf::BitmapData a = Marked(W, H), b = Marked(W, H);
+    kept.drawInto(a);
+    fresh.drawInto(b);
+    return Same(a, b);
+  };
+  EXPECT_TRUE(frame(-7, true));
+  EXPECT_TRUE(frame(-7, true));
+  EXPECT_TRUE(frame(-7, true)) << "copied from the kept drawing";
+  layer->setPixel32(3, 3, 0xFF123456u);
+  EXPECT_TRUE(frame(-7, true)) << "a bitmap changed in place";
+  EXPECT_TRUE(frame(-7, true));
+  EXPECT_TRUE(frame(-8, true)) << "a fill moved";
+  EXPECT_TRUE(frame(-8, false));
+  EXPECT_TRUE(frame(-8, false)) << "rows left unpainted keep what the target had";
 }
 
 }  // namespace

@@ -121,4 +121,79 @@ TEST(RenderTree, HiddenAndTransparentObjectsDrawNothing) {
   EXPECT_EQ(out.getPixel32(25, 25), 0xFF000000u);
 }
 
+// A bitmap that counts the times it is drawn.
+struct CountingBitmap : pf::Bitmap {
+  using pf::Bitmap::Bitmap;
+  int drawn = 0;
+  void render(pf::RenderContext& rc, const pf::Matrix& world, const pf::ColorTransform& ct) override {
+    drawn++;
+    pf::Bitmap::render(rc, world, ct);
+  }
+};
+
+// When an opaque bitmap covers the stage, the frame starts as a copy of it
+// and only what lies above is drawn; anything that keeps it from covering
+// takes the whole drawing. Either way the picture is the same.
+TEST(RenderTree, AStageCoveringBitmapGivesTheSamePictureAsTheWholeTree) {
+  struct Case {
+    const char* what;
+    bool copied;  // the frame starts as a copy of the bitmap (else the bitmap is drawn, when shown)
+    void (*change)(pf::BitmapData& pixels, CountingBitmap& cover, pf::Sprite& screen);
+  } cases[] = {
+      {"covering", true, [](pf::BitmapData&, CountingBitmap&, pf::Sprite&) {}},
+      {"wider than the stage", true,
+       [](pf::BitmapData& px, CountingBitmap& c, pf::Sprite&) {
+         c.bitmapData = std::make_shared<pf::BitmapData>(px.width() + 30, px.height(), true, 0xFF203040);
+       }},
+      {"without alpha", true,
+       [](pf::BitmapData& px, CountingBitmap& c, pf::Sprite&) {
+         c.bitmapData = std::make_shared<pf::BitmapData>(px.width(), px.height(), false, 0xFF406020);
+       }},
+      {"one pixel see-through", false,
+       [](pf::BitmapData& px, CountingBitmap&, pf::Sprite&) { px.setPixel32(70, 50, 0x80FF0000); }},
+      {"moved a pixel", false, [](pf::BitmapData&, CountingBitmap& c, pf::Sprite&) { c.setX(1); }},
+      {"screen moved", false, [](pf::BitmapData&, CountingBitmap&, pf::Sprite& s) { s.setY(-1); }},
+      {"half alpha", false, [](pf::BitmapData&, CountingBitmap&, pf::Sprite& s) { s.alpha = 0.5; }},
+      {"tinted", false,
+       [](pf::BitmapData&, CountingBitmap& c, pf::Sprite&) { c.colorTransform.redMultiplier = 0.5; }},
+      {"added", false,
+       [](pf::BitmapData&, CountingBitmap& c, pf::Sprite&) { c.blendMode = pf::BlendMode::Add; }},
+      {"too small", false,
+       [](pf::BitmapData& px, CountingBitmap& c, pf::Sprite&) {
+         c.bitmapData = std::make_shared<pf::BitmapData>(px.width(), px.height() - 1, true, 0xFF203040);
+       }},
+      {"hidden", false, [](pf::BitmapData&, CountingBitmap& c, pf::Sprite&) { c.visible = false; }},
+  };
+  for (auto& c : cases) {
+    pf::Stage stage(120, 90);
+    stage.color = 0xFF102030;
+    stage.addChild(Square(5, 5, 0xFF0000));  // under everything
+    auto root = std::make_shared<pf::Sprite>();
+    auto screen = std::make_shared<pf::Sprite>();
+    auto pixels = std::make_shared<pf::BitmapData>(120, 90, true, 0);
+    for (int y = 0; y < 90; y++) pixels->fillRect({0, double(y), 120, 1}, 0xFF000000u | std::uint32_t(y * 2));
+    auto cover = std::make_shared<CountingBitmap>(pixels);
+    screen->addChild(Square(40, 40, 0x00FF00));  // under the cover
+    screen->addChild(cover);
+    screen->addChild(Square(30, 30, 0xFFFF00));  // over it, in its container
+    root->addChild(screen);
+    auto hud = Square(60, 10, 0x0000FF);
+    hud->alpha = 0.5;
+    root->addChild(hud);
+    stage.addChild(root);
+    stage.addChild(Square(90, 60, 0xFFFFFF));  // on top of everything
+    c.change(*pixels, *cover, *screen);
+
+    pf::BitmapData straight(120, 90, false, 0), whole(120, 90, false, 0);
+    stage.renderTo(straight);
+    EXPECT_EQ(cover->drawn, c.copied || !cover->visible ? 0 : 1) << c.what;
+    stage.straightCompose = false;
+    stage.renderTo(whole);
+    int differ = 0;
+    for (int y = 0; y < 90; y++)
+      for (int x = 0; x < 120; x++) differ += straight.row(y)[x] != whole.row(y)[x];
+    EXPECT_EQ(differ, 0) << c.what;
+  }
+}
+
 }  // namespace
