@@ -96,7 +96,14 @@ void GameObj::GetSimpleCollisionDataFromPhysObj() {
 }
 
 void GameObj::HitObj_DoStats() {
-  const std::string def = physobj ? physobj->name : std::string();
+  // A creature without a definition is a kind of its own: the streak starts
+  // over.
+  if (!physobj) {
+    GameVars::numSameAnimalInARow = 1;
+    GameVars::prevHitAnimalName.clear();
+    return;
+  }
+  const std::string& def = physobj->name;
   if (def == GameVars::prevHitAnimalName) {
     GameVars::numSameAnimalInARow += 1;
     Stats::Test("Same Creature In A Row", GameVars::numSameAnimalInARow);
