@@ -22,8 +22,7 @@ namespace {
 // A depth-drawn effect showing the clip from its first frame.
 void StartEffect(GameObj& o, const char* clip) {
   o.is3DObject = true;
-  o.dobj = GraphicObjects::GetDisplayObjByName(clip);
-  o.frame = 0;
+  ObjectHelpers::SetClip(o, clip);
   DrawWithoutShadow(o);
 }
 

@@ -3,8 +3,10 @@
 // the folder: nothing outside it includes this.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/DisplayObj.h"
+#include "core/GraphicObjects.h"
 #include "game/Game.h"
 #include "game/Zones.h"
 #include "objects/GameObj.h"
@@ -17,6 +19,18 @@ inline void LoopFrames(GameObj& o, double count) {
   count = std::min<double>(count, o.dobj->GetNumFrames());
   o.frame += o.frameVel;
   if (o.frame >= count) o.frame = std::fmod(o.frame, count);
+}
+
+// Shows the library clip from its first frame (nothing for a name the
+// library lacks).
+inline void SetClip(GameObj& o, const std::string& clip) {
+  o.dobj = GraphicObjects::GetDisplayObjByName(clip);
+  o.frame = 0;
+}
+
+// Whether the object shows that library clip.
+inline bool ShowsClip(const GameObj& o, const std::string& clip) {
+  return o.dobj && o.dobj == GraphicObjects::GetDisplayObjByName(clip);
 }
 
 // Sets the render slot to the shared draw over a shadow.

@@ -21,6 +21,9 @@
 #include "objects/ObjectHelpers.h"
 #include "road/RoadData.h"
 
+using ObjectHelpers::SetClip;
+using ObjectHelpers::ShowsClip;
+
 namespace {
 
 // A gauge at this or more fires a full blast.
@@ -32,17 +35,8 @@ constexpr std::int32_t kFullBlastTrail = 150;
 // The stop's wait before the death help page.
 constexpr std::int32_t kDeathPageWait = 50 - 10;
 
-void SetClip(GameObj& o, const char* clip) {
-  o.dobj = GraphicObjects::GetDisplayObjByName(clip);
-  o.frame = 0;
-}
-
-bool ShowsClip(const GameObj& o, const char* clip) {
-  return o.dobj && o.dobj == GraphicObjects::GetDisplayObjByName(clip);
-}
-
-// Waits invisibly at the muzzle; the held button fires with the gauge the
-// HUD's update left on the previous tick.
+// Waits invisibly at the muzzle; the held button fires with the gauge as
+// its update left it on the previous tick.
 void LaunchWait(GameObj& hero) {
   GameVars::UpdatePowerBar();
   hero.visible = false;

@@ -20,6 +20,7 @@
 #include "objects/ObjectHelpers.h"
 #include "objects/PhysObjs.h"
 
+using ObjectHelpers::SetClip;
 using ObjectHelpers::ZoneIndexAt;
 
 namespace {
@@ -59,11 +60,6 @@ void CountSpecialHit() {
 void StartRide(GameObj& ride) {
   GameObj::Slot start = ride.floaterInitEffectFunction;
   start();
-}
-
-void SetClip(GameObj& o, const char* clip) {
-  o.dobj = GraphicObjects::GetDisplayObjByName(clip);
-  o.frame = 0;
 }
 
 // What every ride end shares.

@@ -12,6 +12,7 @@
 #include "objects/ObjectHelpers.h"
 
 using ObjectHelpers::DrawWithoutShadow;
+using ObjectHelpers::SetClip;
 
 namespace {
 
@@ -30,11 +31,6 @@ constexpr LauncherKind kKinds[] = {
 
 // Ticks of firing before the view goes back to the hero.
 constexpr double kFiringTicks = 20;
-
-void SetClip(GameObj& o, const std::string& clip) {
-  o.dobj = GraphicObjects::GetDisplayObjByName(clip);
-  o.frame = 0;
-}
 
 void InitSmoke(GameObj& o, const char* clip) {
   o.is3DObject = true;
