@@ -4,7 +4,11 @@
 
 struct HelpPages {
   static constexpr std::int32_t page_LAUNCHER = 1;
+  static constexpr std::int32_t page_CREATURE_BADDIE = 9;
   static constexpr std::int32_t page_CREATURE_ROCKETPOWER = 10;
+  static constexpr std::int32_t page_CREATURE_GUMMY = 11;
+  static constexpr std::int32_t page_CREATURE_DEATH = 12;
+  static constexpr std::int32_t page_CREATURE_DOLVETS = 14;
   static constexpr std::int32_t page_GAMEMODE_CREATURECRASH = 19;
   static constexpr std::int32_t page_GAMEMODE_UNLIMITED = 20;
   static constexpr std::int32_t page_GAMEMODE_TIMETRIAL = 21;

@@ -3,9 +3,12 @@
 // the folder: nothing outside it includes this.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/DisplayObj.h"
+#include "core/GraphicObjects.h"
 #include "game/Game.h"
+#include "game/Zones.h"
 #include "objects/GameObj.h"
 
 namespace ObjectHelpers {
@@ -16,6 +19,18 @@ inline void LoopFrames(GameObj& o, double count) {
   count = std::min<double>(count, o.dobj->GetNumFrames());
   o.frame += o.frameVel;
   if (o.frame >= count) o.frame = std::fmod(o.frame, count);
+}
+
+// Shows the library clip from its first frame (nothing for a name the
+// library lacks).
+inline void SetClip(GameObj& o, const std::string& clip) {
+  o.dobj = GraphicObjects::GetDisplayObjByName(clip);
+  o.frame = 0;
+}
+
+// Whether the object shows that library clip.
+inline bool ShowsClip(const GameObj& o, const std::string& clip) {
+  return o.dobj && o.dobj == GraphicObjects::GetDisplayObjByName(clip);
 }
 
 // Sets the render slot to the shared draw over a shadow.
@@ -33,6 +48,11 @@ inline void DrawWithoutShadow(GameObj& o) {
 // Whether the object has fallen more than `distance` behind the hero.
 inline bool Behind(const GameObj& o, double distance) {
   return Game::goPlayer && o.xpos < Game::goPlayer->xpos - distance;
+}
+
+// The zone index at an object's x; 0 while no zones are loaded.
+inline std::int32_t ZoneIndexAt(double xpos) {
+  return Zones::list.size() < 2 ? 0 : Zones::GetZoneIndexFromXpos(xpos / 100);
 }
 
 // A stand-in that is neither seen nor drawn.

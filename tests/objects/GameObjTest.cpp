@@ -196,8 +196,23 @@ const Field kKeptFields[] = {
     KEPT(playerRidingGO, &kOther),
     KEPT(origScale, 7.0),
     KEPT(playerButtonTimePressed, 7),
+    KEPT(playerButtonDown, true),
     KEPT(successTrailTimer, 7),
+    KEPT(maxXvel, 7.0),
+    KEPT(playerCamOffsetX, 7.0),
+    Field{"vellup_markers", [](GameObj& o) { o.vellup_markers.resize(3); },
+          [](const GameObj& o) { return o.vellup_markers.size() == 3; }},
+    KEPT(turboChargeLevel, 7.0),
+    KEPT(turboMode, 1),
+    KEPT(jumpstate, 7),
+    KEPT(xx, 7.0),
+    KEPT(lastPress, true),
+    KEPT(dobj_grass, kClip),
+    KEPT(carCT.redOffset, -10.0),
+    KEPT(currentLap, 2),
+    KEPT(vehicle_bounceY, 7.0),
     KEPT(launcher_gfxname, "cannon"),
+    KEPT(launcher_xoffset, 53.0),
     KEPT(changeSpeedTimer, 7),
     KEPT(existanceTimer, 7),
     KEPT(bossCurrentZone, 3),
@@ -265,6 +280,9 @@ TEST(GameObj, ASlotNeverUsedHoldsTheConstructionValues) {
       {"frameVel1", o.frameVel1, NAN},
       {"xvel1", o.xvel1, NAN},
       {"origScale", o.origScale, NAN},
+      {"maxXvel", o.maxXvel, NAN},
+      {"turboChargeLevel", o.turboChargeLevel, NAN},
+      {"vehicle_bounceY", o.vehicle_bounceY, NAN},
       {"maxHealth", o.maxHealth, NAN},
       {"colOffsetX", o.colOffsetX, NAN},
       {"collisionDZ", o.collisionDZ, NAN},
@@ -284,6 +302,9 @@ TEST(GameObj, ASlotNeverUsedHoldsTheConstructionValues) {
   EXPECT_EQ(o.minFrame, 0);
   EXPECT_EQ(o.maxFrame, 0);
   EXPECT_EQ(o.successTrailTimer, 0);
+  EXPECT_EQ(o.turboMode, 0);
+  EXPECT_TRUE(o.vellup_markers.empty());
+  EXPECT_EQ(o.dobj_grass, nullptr);
   EXPECT_EQ(o.parentObj, nullptr);
   EXPECT_EQ(o.playerRidingGO, nullptr);
   EXPECT_FALSE(o.floaterInitEffectFunction);

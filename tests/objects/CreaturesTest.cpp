@@ -1,0 +1,175 @@
+// The creature base and the floor animals: the set-up from the definition,
+// the statistics of hits in a row, the extra-bounce animal's late arrival,
+// the knocked-out slide and fall, leaving play, and the speed check.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GraphicObjects.h"
+#include "objects/PhysObjs.h"
+#include "support/RunFixture.h"
+
+namespace {
+
+class CreaturesTest : public RunFixture {
+ protected:
+  void SetUp() override {
+    RunFixture::SetUp();
+    StartAndLaunch();
+    Game::goPlayer->xpos = 10000;
+    Game::goPlayer->xvel = 100;
+  }
+  static GameObj& Spawn(const char* def) {
+    GameObj* o = Game::AddRoadGameObjectAt(def, 0, 0, GameVars::actionZpos, 0, 1);
+    o->xpos = Game::goPlayer->xpos;
+    return *o;
+  }
+};
+
+TEST_F(CreaturesTest, AFloorAnimalIsSetUpFromItsDefinition) {
+  struct Case {
+    const char* def;
+    const char* name;
+  } cases[] = {{"obj_sheep", "gummy"}, {"obj_cow", "gummy"},     {"obj_cat", "gummy"},
+               {"obj_bunny", "gummy"}, {"obj_chicken", "gummy"}, {"obj_pig", "baddie"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.def);
+    // The slot a ride had keeps its ride start until the set-up clears it.
+    GameObj* slot = GameObjects::AddObj(0, 0, 0);
+    slot->floaterInitEffectFunction = [] {};
+    slot->active = false;
+    GameObj& o = Spawn(c.def);
+    ASSERT_EQ(&o, slot);
+    EXPECT_FALSE(o.floaterInitEffectFunction);
+    EXPECT_EQ(o.name, c.name);
+    EXPECT_EQ(o.collisionType, "landon");
+    EXPECT_TRUE(o.is3DObject);
+    EXPECT_TRUE(o.colFlag_canHitPlayer);
+    EXPECT_TRUE(o.colFlag_onlyBounceOn);
+    ASSERT_EQ(o.collisionData.size(), o.physobj->simpleCollisions.size());
+    EXPECT_EQ(o.collisionData[0].rect.width, o.physobj->simpleCollisions[0].rect.width);
+    EXPECT_GE(o.zpos, 200);
+    EXPECT_LT(o.zpos, 240);
+    EXPECT_EQ(o.ypos, 0) << "on the floor";
+    EXPECT_LE(o.xvel, 100 - 20);
+    EXPECT_GT(o.xvel, 100 - 60);
+    EXPECT_GE(o.existanceTimer, 500);
+    EXPECT_LE(o.existanceTimer, 999);
+    EXPECT_TRUE(o.onHitFunction) << "a hit slot that does nothing";
+    o.Update();
+    EXPECT_EQ(o.scale, 2);
+    EXPECT_EQ(o.frameVel, 0.5);
+    EXPECT_EQ(o.state, 0);
+  }
+}
+
+TEST_F(CreaturesTest, TheExtraBounceAnimalComesFromTheSixthLaunch) {
+  struct Case {
+    std::int32_t launches;
+    bool stays;
+  } cases[] = {{1, false}, {5, false}, {6, true}};
+  for (const auto& c : cases) {
+    Stats::ResetStats();
+    Stats::Add("Total Launches", c.launches);
+    GameObj& o = Spawn("obj_floor_extrabounce");
+    EXPECT_EQ(!o.killed, c.stays) << c.launches;
+  }
+}
+
+TEST_F(CreaturesTest, HitsInARowOfOneKindCount) {
+  struct Hit {
+    const char* def;  // "" for a floor bounce, "none" for no definition
+    std::int32_t inARow;
+  } hits[] = {{"obj_sheep", 1}, {"obj_sheep", 2}, {"", 0},        {"obj_sheep", 1}, {"obj_cow", 1},
+              {"obj_pig", 1},   {"obj_pig", 2},   {"obj_pig", 3}, {"none", 1},      {"obj_pig", 1}};
+  for (const auto& h : hits) {
+    SCOPED_TRACE(h.def);
+    if (std::string(h.def).empty()) {
+      Game::goPlayer->yvel = 100;
+      Game::goPlayer->PlayerHitFloor();
+      EXPECT_EQ(GameVars::prevHitAnimalName, "");
+      continue;
+    }
+    GameObj& o = std::string(h.def) == "none" ? *GameObjects::AddObj(0, 0, 0) : Spawn(h.def);
+    o.HitObj_DoStats();
+    EXPECT_EQ(GameVars::numSameAnimalInARow, h.inARow);
+  }
+  EXPECT_EQ(Stats::GetValueByName("Same Creature In A Row"), 3);
+  EXPECT_EQ(Stats::GetValueByName("Baddies In A Row"), 3);
+}
+
+TEST_F(CreaturesTest, BiscuitHitsCountForTheRun) {
+  for (const char* def : {"obj_floor_biscuits", "obj_floater_biscuits", "obj_floor_biscuits"})
+    Spawn(def).HitObj_DoStats();
+  EXPECT_EQ(Stats::GetValueByName("Total Biscuits Hit"), 3);
+  EXPECT_EQ(GameVars::numLevelBiscuitsHit, 3);
+  EXPECT_EQ(Stats::GetValueByName("Most Biscuits Hit"), 3);
+}
+
+// Knocked out, a floor animal slides to a stop and a floating creature
+// falls to the floor and slides, each showing its hit look.
+TEST_F(CreaturesTest, AKnockedOutCreatureSlidesOrFallsOutOfPlay) {
+  GameObj& sheep = Spawn("obj_sheep");
+  sheep.StartGummyDead();
+  sheep.xvel = 3;
+  std::vector<double> xs;
+  for (int i = 0; i < 5; i++) {
+    sheep.Update();
+    xs.push_back(sheep.xpos - 10000);
+  }
+  // Once stopped it is pushed back one unit a tick, its speed held at 0.
+  EXPECT_EQ(xs, (std::vector<double>{2, 3, 3, 2, 1}));
+  EXPECT_EQ(sheep.xvel, 0);
+  EXPECT_EQ(sheep.dobj, GraphicObjects::GetDisplayObjByName("animal_sheep_hit"));
+  EXPECT_EQ(sheep.frame, 0);
+
+  GameObj& floater = Spawn("obj_sheep");
+  floater.state = 100;
+  floater.ypos = -700;
+  floater.yvel = 0;
+  floater.xvel = 0;
+  int ticks = 0;
+  while (floater.ypos < 0 && ticks < 100) {
+    floater.UpdateGeneric_Dead();
+    ticks++;
+  }
+  EXPECT_EQ(ticks, 37) << "1 + 2 + ... + 37 reaches 700";
+  floater.UpdateGeneric_Dead();
+  EXPECT_EQ(floater.ypos, 0) << "lies on the floor";
+  EXPECT_EQ(floater.dobj, GraphicObjects::GetDisplayObjByName("animal_sheep_hit"));
+}
+
+TEST_F(CreaturesTest, ACreatureLeavesPlayFarFromTheHero) {
+  struct Case {
+    double offset;
+    std::int32_t state;
+    bool removed;
+  } cases[] = {{4000, 0, false},   {4000.5, 0, true},    {-4000, 0, false},
+               {-4000.5, 0, true}, {4000.5, 100, false}, {-4000.5, 100, true}};
+  for (const auto& c : cases) {
+    GameObj& o = Spawn("obj_sheep");
+    o.state = c.state;
+    o.xvel = 0;
+    o.xpos = Game::goPlayer->xpos + c.offset;
+    o.Update();
+    EXPECT_EQ(o.killed, c.removed) << c.offset << " in state " << c.state;
+  }
+}
+
+// Its speed is checked every 3 to 5 seconds; once its life is out it stops.
+TEST_F(CreaturesTest, ACreatureStopsWhenItsLifeIsOut) {
+  GameObj& o = Spawn("obj_sheep");
+  o.Update();
+  EXPECT_GE(o.changeSpeedTimer, 150) << "the first check on its first update";
+  EXPECT_LE(o.changeSpeedTimer, 250);
+  const double speed = o.xvel;
+  o.existanceTimer = 0;
+  o.changeSpeedTimer = 2;
+  o.Update();
+  EXPECT_EQ(o.xvel, speed) << "no check yet";
+  o.Update();
+  EXPECT_EQ(o.xvel, 0);
+}
+
+}  // namespace
