@@ -222,12 +222,15 @@ void HudController::UpdateBombBar() {
   pf::MovieClip* bar = ChildClip("bombBar");
   if (bar)
     bar->gotoAndStop(int(1 + (bar->totalFrames() - 1) * GameVars::powerBarLevel / GameVars::powerBarMax));
+  // The call beside the badge shows with it.
   pf::DisplayObject* button = Child("bombBar.hud_rocket_button");
-  SetVisible(button, false);
-  if (GameVars::isLaunching || (Game::goPlayer && Game::goPlayer->IsPlayerRiding())) return;
   pf::MovieClip* text = ChildClip("bombBar.hud_rocket_text");
+  SetVisible(button, false);
+  SetVisible(text, false);
+  if (GameVars::isLaunching || (Game::goPlayer && Game::goPlayer->IsPlayerRiding())) return;
   if (GameVars::powerBarLevel >= GameVars::powerBarMax) {
     SetVisible(button, true);
+    SetVisible(text, true);
     if (text) text->play();
   } else if (text) {
     text->stop();

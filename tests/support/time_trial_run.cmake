@@ -1,5 +1,5 @@
-# Plays a time-trial run headless from the game screen: one click ten frames
-# after it shows fires the hero, the run ends when the timer runs out after 60 seconds (3000 ticks),
+# Plays a time-trial run headless from the game screen: the mode's help page
+# is closed and one click forty frames after the screen shows fires the hero, the run ends when the timer runs out after 60 seconds (3000 ticks),
 # the progress is saved and the level-complete screen comes up. Pictures of
 # the start and of each zone are left in OUT for a look.
 file(REMOVE_RECURSE ${OUT})

@@ -247,6 +247,12 @@ TEST_F(ScreensTest, PlayStartsANormalRunTheFirstTimeThroughTheStartMovie) {
       if (step.starts_with("Enter ")) entered.emplace_back(step.substr(6));
     };
     ClickOn("btn_PlayGame");
+    // The first time the story plays until its Continue.
+    if (visit == 0) {
+      EXPECT_EQ(UI::CurrentScreenName(), "startmovie");
+      Frames(3);
+      ClickOn("btn_Continue");
+    }
     UI::transitionProbe = nullptr;
     const std::vector<std::string> expected = visit == 0
                                                   ? std::vector<std::string>{"startmovie", "gamescreen"}
