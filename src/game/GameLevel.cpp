@@ -15,6 +15,7 @@
 #include "game/EdJoint.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
+#include "game/LaunchGauge.h"
 #include "game/Levels.h"
 #include "game/RoadLayout.h"
 #include "game/Stats.h"
@@ -93,11 +94,13 @@ void Game::StartLevel() {
   InitControl();
   StartLevelSounds();
   Upcalls::hudSetupMuteButtons();
+  LaunchGauge::Update();
   Upcalls::hudUpdate();
   InitScroll();
   createdForegroundBitmaps = false;
   Upcalls::achievementsResetForLevel();
   Upcalls::hintInitForLevel();
+  LaunchGauge::InitForLevel();
   Upcalls::hudInitForLevel();
   InitGenerateObjectsInFront();
   Upcalls::helpInitForLevel();

@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/HelpPages.h"
+#include "game/LaunchGauge.h"
 #include "game/Levels.h"
 #include "game/QTEs.h"
 #include "game/Stats.h"
@@ -176,6 +177,8 @@ void Game::UpdateGameplay() {
     UpdateCameras();
   };
   auto hud = [] {
+    Probe("LaunchGauge.Update");
+    LaunchGauge::Update();
     if (!Upcalls::hudUpdate) return;
     Probe("hudController.Update");
     Upcalls::hudUpdate();

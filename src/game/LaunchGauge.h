@@ -1,39 +1,29 @@
 #pragma once
-// The launch gauge: the power the hero fires with. The HUD swings it while
-// the hero waits in the launcher and draws it; the hero reads the position
-// when the player clicks, the launcher for its firing effects.
+// The launch gauge: a value swinging between 0 and 1 while the hero waits at
+// the launcher, read by the hero when the player fires it. The HUD draws it
+// (frame and visibility below); the game owns the value, so the hero never
+// reads the screens.
 #include <cstdint>
 
 struct LaunchGauge {
-  // 0 to 1; 1 is a full blast.
+  // 0 to 1; the hero sets exactly 1 for a full blast.
   static inline double launcherPos = 0;
-  // The step of each swing, +0.05 or -0.05.
+  // The step of each update, +0.05 or -0.05.
   static inline double launcherPosVel = 0.05;
+  // The gauge's angle: 0 after every update while launching.
   static inline double launcherAngle = 0;
+  // From the variables "launch_ang_a" and "launch_ang_b" at each level start.
   static inline double launcherAngleMin = 0, launcherAngleMax = 0;
 
-  // Each level start: at 0 rising, the angle at its lower bound.
-  static void Init(double angleMin, double angleMax) {
-    launcherAngleMin = angleMin;
-    launcherAngleMax = angleMax;
-    launcherAngle = angleMin;
-    launcherPosVel = 0.05;
-    launcherPos = 0;
-  }
-  // One swing step: up to exactly 1 and down to exactly 0, turning at each.
-  static void Step() {
-    launcherPos += launcherPosVel;
-    if (launcherPos >= 1) {
-      launcherPos = 1;
-      launcherPosVel = -launcherPosVel;
-    }
-    if (launcherPos <= 0) {
-      launcherPos = 0;
-      launcherPosVel = -launcherPosVel;
-    }
-  }
-  // The frame of a gauge clip of that many frames showing the position.
-  static std::int32_t Frame(std::int32_t numFrames) {
-    return std::int32_t(1 + (numFrames - 1) * launcherPos);
-  }
+  // At each level start, after the level start's update: bounds read,
+  // position 0, rising.
+  static void InitForLevel();
+  // Once per gameplay tick where the HUD updates (and once at the level
+  // start): while launching one step, turning at either end; afterwards the
+  // post-launch timer runs down.
+  static void Update();
+  // Shown while launching and for the post-launch timer after it.
+  static bool IsShown();
+  // The 1-based frame of a gauge clip of that many frames for the position.
+  static std::int32_t Frame(std::int32_t numFrames);
 };

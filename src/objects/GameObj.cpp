@@ -13,6 +13,7 @@ constexpr GameObj::NamedMethod kNamedMethods[] = {
     // cameras
     {"PlayerDoNormalCamera", &GameObj::PlayerDoNormalCamera},
     {"PlayerDoSpaceVellupCamera", &GameObj::PlayerDoSpaceVellupCamera},
+    {"PlayerDoLaunchingCamera", &GameObj::PlayerDoLaunchingCamera},
     {"LauncherUpdateCamera", &GameObj::LauncherUpdateCamera},
     // init methods of definitions
     {"InitFloor", &GameObj::InitFloor},

@@ -42,6 +42,18 @@ struct TrailObj {
   void CopyFrom(const TrailObj& other) { *this = other; }
 };
 
+// The marker points of one frame of a marker clip, in its own coordinates
+// and mirrored (hero/Markers.cpp).
+struct WheelMarker {
+  std::vector<pf::Point> points, points_xflip;
+
+  void AddPoint(double x, double y);
+  // Point i of either list; (0, 0) outside it.
+  pf::Point GetPoint(std::int32_t index, bool flip) const;
+  // A random one; (0, 0) when there is none.
+  pf::Point GetRandomPoint(bool flip = false) const;
+};
+
 class GameObj {
  public:
   // A real that nothing has set yet.
@@ -300,22 +312,98 @@ class GameObj {
   // 1000 of the floor, smaller the higher the object.
   void RenderObjectWithShadow(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
 
-  // ---- the hero (hero/Hero.cpp)
+  // ---- the hero: set-up, flight and the rocket dive (hero/Hero.cpp)
+  // 0 flying (also while launching or riding), 9 caught by the boss, 10
+  // stopping, 11 stopped.
+  static constexpr std::int32_t playerState_Caught = 9, playerState_Stopping = 10, playerState_Stopped = 11;
   // The creature or vehicle the hero rides, or null.
   GameObj* playerRidingGO = nullptr;
+  // The scale the hero was made with; larger means a ride enlarged it.
   double origScale = kUnset;
+  // The top x speed the last limit allowed.
   double maxXvel = kUnset;
+  // The fresh press seen at the last tick without a dive.
   bool playerButtonDown = false;
+  // 0 no dive; 1 on its first tick, one more each tick after.
   std::int32_t playerButtonTimePressed = 0;
+  // Ticks of success trail left; the hero counts as attacking meanwhile.
   std::int32_t successTrailTimer = 0;
   double playerCamOffsetX = kUnset, playerCamOffsetY = kUnset, playerCamOffsetZ = kUnset;
+  // One set of fire-marker points per frame of the marker clip.
+  std::vector<WheelMarker> vellup_markers;
   void InitPlayer();
   void UpdatePlayer();
-  bool IsPlayerRiding() const;
+  // x speed between the lowest and the top speed of the "topspeed" level.
+  void PlayerLimitSpeedX();
+  // Rising at least the lowest upward speed.
+  void PlayerLimitSpeedY();
+  // Stops the hero once both speeds are down to the thresholds in play.
+  void PlayerCheckForTooSlow();
+  bool IsPlayerAttacking() const;
+  void PlayerResetDiveAttack();
+  // State 10: sliding to a stop on the floor.
+  void InitPlayerDie();
+  // State 9: thrown back by the boss, falling.
+  void InitPlayerDieBoss();
+  void DecreaseZvel();
 
-  // ---- the hero's cameras (hero/HeroCamera.cpp)
+  // ---- the hero: bounces, hits, cash and rides (hero/HeroHits.cpp)
+  void PlayerHitFloor();
+  // The hero's hit slot: what meeting the other object does.
+  void OnHitPlayer(GameObj* other);
+  void PlayerHitChangeXvel(GameObj* other);
+  void PlayerHitChangeXvel_Floor(GameObj* floor);
+  void PlayerHitChangeYvel(GameObj* other);
+  void PlayerBounce(GameObj* other);
+  // Pays what the other object is worth, with the zone and mode multipliers.
+  void PlayerAddHitterCash(GameObj* other);
+  void PlayerChangeBounceAnim();
+  void GenerateFloorBounce();
+  void InitHitStars();
+  void InitBadStars();
+  void InitCashParticles(std::int32_t amount);
+  bool IsPlayerRiding() const;
+  // The ride protocol: a ride takes the hero and ends in one of three ways.
+  void StartPlayerRide(GameObj* ride);
+  void StopPlayerRide_Success();
+  void StopPlayerRide_Fail();
+  void StopPlayerRideWhenHitBoss();
+  void RemoveAnyRidingObjects();
+  void UpdatePlayerFromPos(double x, double y, std::optional<double> newDir = std::nullopt);
+  void StartBossMusic();
+  void StopBossMusic();
+  // On any object: one of its definition's hit sounds, quietly.
+  void PlayPlayerHitAnimalSound();
+
+  // ---- the hero's drawing and cameras (hero/HeroCamera.cpp)
+  void RenderPlayer(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
   void PlayerDoNormalCamera();
   void PlayerDoSpaceVellupCamera();
+  void PlayerDoLaunchingCamera();
+  // Turns current toward target by step the shorter way (radians, 0..2 pi).
+  static double RotateToRequiredRot(double current, double step, double target);
+  static bool NearRot(double a, double b, double tol);
+  static double AddRot(double angle, double delta);
+  static double NormalizeRot(double angle);
+
+  // ---- the racing-era vehicle state the hero still resets (hero/Vehicle.cpp)
+  double turboChargeLevel = kUnset, turboVel = kUnset, turboTopSpeedAdder = kUnset;
+  std::int32_t turboMode = 0, turboTimer = 0, turboChain = 0;
+  std::int32_t jumpstate = 0, invulnerableTimer = 0, driftChainPulse = 0, driftChainCount = 0;
+  std::int32_t oilSlideTimer = 0, upReleasedTimer = 0, upHeldTimer = 0, currentLap = 0, carType = 0;
+  double xx = kUnset, playerSteerAmt = kUnset, dobj_grass_frame = kUnset, wheelFrame = kUnset;
+  bool lastPress = false, dobj_grass_visible = false;
+  DisplayObj* dobj_grass = nullptr;
+  pf::ColorTransform carCT;
+  double carColOffsetR = kUnset, carColOffsetG = kUnset, carColOffsetB = kUnset;
+  std::int32_t vehicle_bounceTimer = 0;
+  double vehicle_bounceY = kUnset;
+  // The hero set-up's share: the car fields cleared and its colour.
+  void InitPlayerVehicle();
+  void ResetTurbo();
+  void Vehicle_InitBounce();
+  // The racing background values (nothing reads them).
+  void Player_SetBackgroundPos();
 
   // ---- the launcher (hero/Launcher.cpp)
   std::string launcher_gfxname, launcher_gfxname1;
@@ -324,18 +412,44 @@ class GameObj {
   void UpdateLauncher();
   void Launcher_StartLaunch();
   void LauncherUpdateCamera();
+  void InitLauncherSmoke();
+  void InitLauncherSmoke1();
+  void UpdateLauncherSmoke();
 
-  // ---- the best-distance marker (hero/Markers.cpp)
+  // ---- the best-distance marker and the fire markers (hero/Markers.cpp)
   void InitBestDistanceMarker();
   void UpdateBestDistanceMarker();
   void BestDistanceMarker_SetNewDistance(double x);
+  // One marker set per frame of the library clip, each child's place.
+  void GetVellupMarkers(std::string_view clipName);
+  // The set for that frame, the index held within the list; null for none.
+  const WheelMarker* GetVellupMarkersAt(double frameIndex) const;
 
-  // ---- floor animals, floaters, baddies and biscuits (creatures/Creatures.cpp)
+  // ---- the creature base and the floor animals; floaters, baddies and
+  // biscuits (creatures/Creatures.cpp)
   std::int32_t changeSpeedTimer = 0;
   std::int32_t existanceTimer = 0;
+  void InitRoadObject();
+  void GetSimpleCollisionDataFromPhysObj();
+  // The statistics of one hit on this creature.
+  void HitObj_DoStats();
+  void HitGummy(GameObj* other);
+  // State 100: out of play, sliding or falling away.
+  void StartGummyDead();
+  // A baddie's push on the hero: its speed pairs at v between a and b.
+  void CreatureGiveBoostToPlayer(double a, double b, double v);
   void InitGummy();
   void InitGummy_Baddie();
   void InitGummy_ExtraBounce();
+  void UpdateGummy();
+  void RenderGummy(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  void UpdateGeneric_Init();
+  void UpdateGeneric_Movement();
+  void UpdateGeneric_Movement_NoAnim();
+  void UpdateGeneric_SpeedChange();
+  void UpdateGeneric_OffEdges();
+  void UpdateGeneric_Dead();
+  void UpdateFloater_YMovement();
   void InitFloater_Normal();
   void InitFloater_Baddie();
   void InitFloater_ExtraBounce();
@@ -359,13 +473,34 @@ class GameObj {
 
   // ---- the rope (Rope.cpp)
   void InitRopeObject();
+  // Every rope piece hidden.
+  void MakeRopeInvisible();
 
-  // ---- the floor (Floor.cpp)
+  // ---- the floor and the bounce and cash values (Floor.cpp)
   void InitFloor();
+  // The definition's pairs at the levels of "enemy_bounce", "enemy_xvel"
+  // and "biscuits"; 0 without a definition.
+  double GetObjectBounceY() const;
+  double GetObjectBounceX() const;
+  std::int32_t GetObjectCash() const;
 
   // ---- effects and decor (Effects.cpp)
-  // Air particles, scenery, the sun or moon, the background.
+  // Air particles, scenery, the sun or moon, the background; the hero's
+  // trail, stars, cash and floor bounce.
   std::int32_t trailIndex = 0;
+  void InitSuccessTrail(GameObj* hero);
+  void UpdateSuccessTrail();
+  void RenderSuccessTrail(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  void InitFireTrail(GameObj* hero);
+  void UpdateFireTrail();
+  void InitHitStar(GameObj* hero);
+  void UpdateHitStar();
+  void InitBadStar(GameObj* hero);
+  void UpdateBadStar();
+  void InitCashParticle(GameObj* source);
+  void UpdateCashParticles();
+  void InitFloorBounce(GameObj* hero);
+  void UpdateFloorBounce();
   void InitParticle();
   void UpdateParticle();
   void InitBackgoundObject();

@@ -6,6 +6,7 @@
 
 #include "core/DisplayObj.h"
 #include "game/Game.h"
+#include "game/Zones.h"
 #include "objects/GameObj.h"
 
 namespace ObjectHelpers {
@@ -33,6 +34,11 @@ inline void DrawWithoutShadow(GameObj& o) {
 // Whether the object has fallen more than `distance` behind the hero.
 inline bool Behind(const GameObj& o, double distance) {
   return Game::goPlayer && o.xpos < Game::goPlayer->xpos - distance;
+}
+
+// The zone index at an object's x; 0 while no zones are loaded.
+inline std::int32_t ZoneIndexAt(double xpos) {
+  return Zones::list.size() < 2 ? 0 : Zones::GetZoneIndexFromXpos(xpos / 100);
 }
 
 // A stand-in that is neither seen nor drawn.

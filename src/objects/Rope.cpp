@@ -1,6 +1,7 @@
 // One segment of a ride's rope, hidden until a ride shows it.
 #include "core/GraphicObjects.h"
 #include "objects/GameObj.h"
+#include "objects/GameObjects.h"
 #include "objects/ObjectHelpers.h"
 
 using ObjectHelpers::DrawWithoutShadow;
@@ -13,4 +14,8 @@ void GameObj::InitRopeObject() {
   frame = 0;
   DrawWithoutShadow(*this);
   visible = false;
+}
+
+void GameObj::MakeRopeInvisible() {
+  for (GameObj* piece : GameObjects::GetGameObjListByName("ropeObject")) piece->visible = false;
 }

@@ -78,15 +78,11 @@ void HudController::SetupMuteButtons() {
   SponsorButtons::MoreGames(ChildClip("btn_MoreGames"), "hud");
 }
 
+// (The game resets the gauge's value just before.)
 void HudController::InitForLevel() {
   if (!enable || !hudMC) return;
-  InitLauncher();
   InitZoneChange();
   StopOverlay();
-}
-
-void HudController::InitLauncher() {
-  LaunchGauge::Init(Vars::GetVarAsNumber("launch_ang_a"), Vars::GetVarAsNumber("launch_ang_b"));
 }
 
 void HudController::InitZoneChange() {
@@ -202,17 +198,13 @@ void HudController::UpdateZoneChange() {
 
 // ------------------------------------------------------------ launch gauge
 
+// The game swings the value (game/LaunchGauge.h) just before this update;
+// the HUD shows it.
 void HudController::UpdateLauncher() {
   pf::MovieClip* gauge = ChildClip("launcher");
-  if (GameVars::isLaunching) {
-    LaunchGauge::launcherAngle = 0;
-    if (gauge) gauge->setRotation(0);
-    LaunchGauge::Step();
-  } else {
-    GameVars::postLaunchTimer -= 1;
-  }
   if (!gauge) return;
-  gauge->visible = GameVars::isLaunching || GameVars::postLaunchTimer > 0;
+  if (GameVars::isLaunching) gauge->setRotation(0);
+  gauge->visible = LaunchGauge::IsShown();
   gauge->gotoAndStop(LaunchGauge::Frame(gauge->totalFrames()));
 }
 

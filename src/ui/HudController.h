@@ -35,7 +35,7 @@ class HudController {
   void InitOnce();
   // Each level start: the sound button's icon, the more-games button.
   void SetupMuteButtons();
-  // Each level start (after one Update): the gauge, the flash, the overlay.
+  // Each level start (after one Update): the flash and the overlay.
   void InitForLevel();
   // Each tick of play, and once at the level start.
   void Update();
@@ -58,7 +58,6 @@ class HudController {
   pf::TextField* ChildText(std::string_view path) const;
 
  private:
-  void InitLauncher();
   void InitZoneChange();
   void UpdateDebugTexts();
   void UpdateGoodBadOverlays();

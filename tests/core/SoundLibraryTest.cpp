@@ -179,16 +179,51 @@ TEST(SoundLibrary, EveryRecipeRendersCleanly) {
   }
 }
 
-TEST(SoundLibrary, EffectsAsPlayedStayUnderTheMusicsLoudestMoments) {
-  double quietestMusicPeak = 1e9;
+// The loudest moment of the quietest music as it is played.
+double QuietestMusicPeak() {
+  double peak = 1e9;
   for (auto& [name, m] : All())
-    if (name.starts_with("music_")) quietestMusicPeak = std::min(quietestMusicPeak, m.levels.loudest * 0.3);
+    if (name.starts_with("music_")) peak = std::min(peak, m.levels.loudest * 0.3);
+  return peak;
+}
+
+double Db(double level) { return 20 * std::log10(level); }
+
+TEST(SoundLibrary, EffectsAsPlayedStayUnderTheMusicsLoudestMoments) {
+  const double quietestMusicPeak = QuietestMusicPeak();
   ASSERT_LT(quietestMusicPeak, 1e9);
   for (auto& [name, m] : All()) {
     if (!name.starts_with("sfx_")) continue;
     EXPECT_LE(m.levels.loudest * PlayVolume(name), quietestMusicPeak)
-        << name << ": " << 20 * std::log10(m.levels.loudest * PlayVolume(name)) << " dB against "
-        << 20 * std::log10(quietestMusicPeak) << " dB";
+        << name << ": " << Db(m.levels.loudest * PlayVolume(name)) << " dB against " << Db(quietestMusicPeak)
+        << " dB";
+  }
+}
+
+// The launch and the hero's floor bounce cut through the music, just under
+// its loudest moments; the many small hit squeaks of the animals sit well
+// below them.
+TEST(SoundLibrary, LaunchAndBounceStandOutWhileHitSqueaksSitUnder) {
+  const double musicDb = Db(QuietestMusicPeak());
+  struct Role {
+    const char* prefix;
+    int count;
+    double minUnder, maxUnder;  // dB under the music's loudest moment, as played
+  } roles[] = {
+      {"sfx_cannon_launch_", 4, 0, 1.5},
+      {"sfx_pig_bounce", 5, 0, 1.5},
+      {"sfx_squeak_", 20, 6, 20},
+  };
+  for (const Role& r : roles) {
+    int n = 0;
+    for (auto& [name, m] : All()) {
+      if (!name.starts_with(r.prefix)) continue;
+      n++;
+      double under = musicDb - Db(m.levels.loudest * PlayVolume(name));
+      EXPECT_GE(under, r.minUnder) << name;
+      EXPECT_LE(under, r.maxUnder) << name;
+    }
+    EXPECT_EQ(n, r.count) << r.prefix;
   }
 }
 

@@ -1,15 +1,16 @@
-# Plays a time-trial run headless from the game screen: the mode's help page
-# is closed and one click forty frames after the screen shows fires the hero, the run ends when the timer runs out after 60 seconds (3000 ticks),
-# the progress is saved and the level-complete screen comes up. Pictures of
-# the start and of each zone are left in OUT for a look.
+# Plays a time-trial run headless from the game screen: one click ten frames
+# after it shows fires the hero, which bounces along collecting cash until it
+# is too slow and stops, well before the 60 seconds of the timer (3000
+# ticks); the progress is saved and the level-complete screen comes up.
+# Pictures of the start and of the flight are left in OUT for a look.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
+# Every help page already seen, so none holds the run for its close button.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/../data/help_seen_save.json ${OUT}/save/trundlewick_981.json COPYONLY)
 execute_process(
   COMMAND ${BIN} --headless --frames 3600 --seed 1 --save-dir ${OUT}/save
     --screen gamescreen --game-mode 1 --input ${INPUT} --until-screen levelcomplete
     --screenshot gamescreen+0:${OUT}/1_start.png --screenshot gamescreen+160:${OUT}/2_meadow.png
-    --screenshot gamescreen+560:${OUT}/3_golden_hills.png --screenshot gamescreen+1160:${OUT}/4_red_canyon.png
-    --screenshot gamescreen+1960:${OUT}/5_snowy_peaks.png --screenshot gamescreen+2710:${OUT}/6_twilight_heights.png
   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   string(REGEX MATCH "trundlewick: [^\n]*" why "${err}")
@@ -20,17 +21,21 @@ if(NOT EXISTS ${save})
   message(FATAL_ERROR "the run saved nothing")
 endif()
 file(READ ${save} json)
-# Statistics in their saved order: 2 Longest Time, 8 Total Cash Collected,
-# 9 Total Launches.
+# Statistics in their saved order: 2 Longest Time, 4 Total Animals Hit,
+# 8 Total Cash Collected, 9 Total Launches, 24 TimeTrial Best. The run's
+# cash holds the 1000 given on the first runs.
 string(JSON longest GET "${json}" stats values 2)
+string(JSON hit GET "${json}" stats values 4)
 string(JSON collected GET "${json}" stats values 8)
 string(JSON launches GET "${json}" stats values 9)
-string(JSON zone GET "${json}" gamevars highestZoneReached)
-if(NOT launches EQUAL 1 OR NOT collected EQUAL 1000 OR NOT longest EQUAL 2999 OR NOT zone EQUAL 4)
-  message(FATAL_ERROR
-    "saved: launches ${launches}, cash collected ${collected}, longest time ${longest}, highest zone ${zone}")
+string(JSON best GET "${json}" stats values 24)
+string(JSON bestScore GET "${json}" gamevars timetrial_BestScore)
+if(NOT launches EQUAL 1 OR NOT hit GREATER 0 OR NOT collected GREATER 1000 OR NOT longest LESS 2999
+   OR NOT best EQUAL collected OR NOT bestScore EQUAL collected)
+  message(FATAL_ERROR "saved: launches ${launches}, creatures hit ${hit}, cash collected ${collected}, "
+    "longest time ${longest}, time-trial best ${best} and ${bestScore}")
 endif()
-foreach(shot 1_start 2_meadow 3_golden_hills 4_red_canyon 5_snowy_peaks 6_twilight_heights)
+foreach(shot 1_start 2_meadow)
   if(NOT EXISTS ${OUT}/${shot}.png)
     message(FATAL_ERROR "no picture ${shot}")
   endif()

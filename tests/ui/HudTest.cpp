@@ -174,9 +174,10 @@ TEST_F(HudTest, TheMoviesLabelsNameLibrarySoundsAndTheStoryAlwaysOffersContinue)
 
 // ---------------------------------------------------------------- the gauge
 
+// The game swings the value each tick of play; the HUD shows its frame.
 TEST_F(HudTest, TheGaugeSwingsInStepsOfAdoublesTwentiethAndHoldsItsEnds) {
   StartRun();
-  Hud().InitForLevel();
+  Game::RestartLevel();  // counted from the level start, without the screen's extra tick
   pf::MovieClip* gauge = Hud().ChildClip("launcher");
   struct Row {
     int update;
@@ -190,13 +191,13 @@ TEST_F(HudTest, TheGaugeSwingsInStepsOfAdoublesTwentiethAndHoldsItsEnds) {
   int done = 0;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.update);
-    for (; done < r.update; done++) Hud().Update();
+    for (; done < r.update; done++) Tick();
     if (!std::isnan(r.exactly)) {
       EXPECT_EQ(LaunchGauge::launcherPos, r.exactly);
     }
     EXPECT_EQ(LaunchGauge::launcherPos >= 0.95, r.fullBlast) << LaunchGauge::launcherPos;
-    EXPECT_EQ(LaunchGauge::launcherAngle, 0);
     EXPECT_TRUE(gauge->visible);
+    EXPECT_EQ(gauge->currentFrame(), LaunchGauge::Frame(gauge->totalFrames()));
     if (r.update == 20) {
       EXPECT_EQ(gauge->currentFrame(), gauge->totalFrames());
     }
@@ -206,17 +207,20 @@ TEST_F(HudTest, TheGaugeSwingsInStepsOfAdoublesTwentiethAndHoldsItsEnds) {
   }
 }
 
-TEST_F(HudTest, AfterTheLaunchTheGaugeHoldsItsFrameThenHides) {
+// A click in the tick after the twentieth update fires a full blast; the
+// gauge then holds its last frame through 49 updates and hides at the 50th.
+TEST_F(HudTest, AfterAFullBlastTheGaugeHoldsItsLastFrameThenHides) {
   StartRun();
-  Hud().InitForLevel();
-  for (int i = 0; i < 20; i++) Hud().Update();
+  Game::RestartLevel();
+  Tick(20);
   pf::MovieClip* gauge = Hud().ChildClip("launcher");
-  GameVars::isLaunching = false;
-  GameVars::postLaunchTimer = 50;
+  Press();
   for (int i = 1; i <= 50; i++) {
-    Hud().Update();
+    Tick();
+    if (i == 1) Release();
+    ASSERT_FALSE(GameVars::isLaunching);
     EXPECT_EQ(gauge->visible, i < 50) << i;
-    EXPECT_EQ(gauge->currentFrame(), gauge->totalFrames()) << "the full blast's frame";
+    EXPECT_EQ(gauge->currentFrame(), gauge->totalFrames()) << i;
   }
   EXPECT_EQ(LaunchGauge::launcherPos, 1);
   // The cave has no launch: hidden from the first update.

@@ -1,12 +1,22 @@
-// Floor animals, floaters, baddies and biscuits, as stand-ins: drawn from
-// the definition's graphic on the play lane (floor animals a little off
-// it), cycling their first frames, gone once well behind the hero; nothing
-// hits them.
+// The creatures the hero meets: the base every creature shares (its set-up
+// as a depth-drawn object with the definition's hit boxes, the statistics of
+// a hit, the knocked-out state 100, the generic movement steps) and the
+// floor animals with their baddie and extra-bounce kinds. Floaters, baddies
+// in the air and biscuits are still stand-ins: drawn from the definition's
+// graphic, cycling their first frames, never hit.
+#include <cmath>
+#include <string>
+
+#include "core/GraphicObjects.h"
 #include "core/Utils.h"
 #include "core/Vars.h"
+#include "game/Game.h"
 #include "game/GameVars.h"
+#include "game/Stats.h"
 #include "objects/GameObj.h"
 #include "objects/ObjectHelpers.h"
+#include "objects/PhysObjs.h"
+#include "road/Road.h"
 
 using ObjectHelpers::Behind;
 using ObjectHelpers::DrawWithShadow;
@@ -14,26 +24,55 @@ using ObjectHelpers::LoopFrames;
 
 namespace {
 
-constexpr double kCreatureLifeBehind = 2000;
+// Farther than this from the hero, a creature leaves play.
+constexpr double kOffEdge = 4000;
+constexpr std::int32_t kKnockedOut = 100;
+
+bool FarAhead(const GameObj& o) { return Game::goPlayer && o.xpos > Game::goPlayer->xpos + kOffEdge; }
+
+// The knocked-out look: the first graphic's clip + "_hit".
+void ShowHitClip(GameObj& o) {
+  if (!o.physobj || o.physobj->graphics.empty()) {
+    o.dobj = nullptr;
+  } else {
+    o.dobj = GraphicObjects::GetDisplayObjByName(o.physobj->graphics.front().graphicName + "_hit");
+  }
+  o.frame = 0;
+}
+
+// A random speed check every 3 to 5 seconds; stopped once its life is out.
+void SpeedCheck(GameObj& o) {
+  o.changeSpeedTimer -= 1;
+  o.existanceTimer -= 1;
+  if (o.changeSpeedTimer > 0) return;
+  o.changeSpeedTimer = Utils::RandBetweenInt(150, 250);
+  if (o.existanceTimer < 0) o.xvel = 0;
+}
+
+// Slides to a stop: the speed runs down and a negative one ends at 0.
+void SlideOut(GameObj& o) {
+  o.xvel -= 1;
+  o.xpos += o.xvel;
+  if (o.xvel < 0) o.xvel = 0;
+}
+
+// ---- the stand-in floaters and biscuits
+
+constexpr double kStandInLifeBehind = 2000;
 
 void UpdateStandInCreature(GameObj& o) {
   LoopFrames(o, 3);
-  if (Behind(o, kCreatureLifeBehind)) o.RemoveObject();
+  if (Behind(o, kStandInLifeBehind)) o.RemoveObject();
 }
 
-void PlaceStandInCreature(GameObj& o, bool floating) {
+void PlaceStandInCreature(GameObj& o) {
   // A slot a ride or the boss had keeps its ride start: a plain creature
   // has none.
   o.floaterInitEffectFunction = nullptr;
   o.is3DObject = true;
-  if (floating) {
-    o.zpos = GameVars::actionZpos;
-    o.ypos = -(Vars::GetVarAsNumber("flyer_lowesty") +
-               Utils::RandBetweenFloat(0, Vars::GetVarAsNumber("flyer_yrange")));
-  } else {
-    o.zpos = GameVars::actionZpos + Utils::RandBetweenFloat(-20, 20);
-    o.ypos = 0;
-  }
+  o.zpos = GameVars::actionZpos;
+  o.ypos = -(Vars::GetVarAsNumber("flyer_lowesty") +
+             Utils::RandBetweenFloat(0, Vars::GetVarAsNumber("flyer_yrange")));
   o.frameVel = 0.15;
   o.frame = Utils::RandBetweenInt(0, 2);
   DrawWithShadow(o);
@@ -42,20 +81,158 @@ void PlaceStandInCreature(GameObj& o, bool floating) {
 
 }  // namespace
 
-void GameObj::InitGummy() { PlaceStandInCreature(*this, false); }
+// ---------------------------------------------------------------- the base
+
+void GameObj::InitRoadObject() {
+  is3DObject = true;
+  const double halfWidth = Game::road ? Game::road->GetRoadWidth(zpos) : 0;
+  xpos = Utils::ScaleTo(-halfWidth, halfWidth, -1000, 1000, xpos);
+  DrawWithShadow(*this);
+}
+
+void GameObj::GetSimpleCollisionDataFromPhysObj() {
+  collisionData.clear();
+  if (physobj) collisionData = physobj->simpleCollisions;
+}
+
+void GameObj::HitObj_DoStats() {
+  const std::string def = physobj ? physobj->name : std::string();
+  if (def == GameVars::prevHitAnimalName) {
+    GameVars::numSameAnimalInARow += 1;
+    Stats::Test("Same Creature In A Row", GameVars::numSameAnimalInARow);
+    if (name.find("baddie") != std::string::npos)
+      Stats::Test("Baddies In A Row", GameVars::numSameAnimalInARow);
+  } else {
+    GameVars::numSameAnimalInARow = 1;
+  }
+  GameVars::prevHitAnimalName = def;
+  if (def == "obj_floater_biscuits" || def == "obj_floor_biscuits") {
+    Stats::Add("Total Biscuits Hit", 1);
+    GameVars::numLevelBiscuitsHit += 1;
+    Stats::Test("Most Biscuits Hit", GameVars::numLevelBiscuitsHit);
+  }
+}
+
+void GameObj::HitGummy(GameObj*) {}
+
+void GameObj::StartGummyDead() {
+  state = kKnockedOut;
+  onHitFunction = nullptr;
+  colFlag_canHitPlayer = false;
+}
+
+void GameObj::CreatureGiveBoostToPlayer(double a, double b, double v) {
+  GameObj* hero = Game::goPlayer;
+  if (!hero || !physobj) return;
+  const double dx = Utils::ScaleTo(physobj->player_xv_0, physobj->player_xv_1, a, b, v);
+  const double dy = Utils::ScaleTo(physobj->player_yv_0, physobj->player_yv_1, a, b, v);
+  hero->xvel += dx;
+  hero->PlayerLimitSpeedX();
+  hero->yvel -= dy;
+  hero->PlayerLimitSpeedY();
+}
+
+// ---------------------------------------------------------------- floor animals
+
+void GameObj::InitGummy() {
+  floaterInitEffectFunction = nullptr;
+  changeSpeedTimer = 0;
+  GetSimpleCollisionDataFromPhysObj();
+  InitRoadObject();
+  colFlag_canHitPlayer = true;
+  onHitFunction = [this](GameObj* other) { HitGummy(other); };
+  updateFunction = [this] { UpdateGummy(); };
+  renderFunction = [this](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) { RenderGummy(r, s, rr); };
+  zpos = GameVars::actionZpos + Utils::RandBetweenFloat(-20, 20);
+  name = "gummy";
+  collisionType = "landon";
+  colFlag_onlyBounceOn = true;
+  const double heroXvel = Game::goPlayer ? Game::goPlayer->xvel : 0;
+  xvel = heroXvel - Utils::RandBetweenFloat(GameVars::gummy_speedoffset0, GameVars::gummy_speedoffset1);
+  existanceTimer = std::int32_t(Utils::RandBetweenFloat(10, 20) * 50);
+}
+
 void GameObj::InitGummy_Baddie() {
-  PlaceStandInCreature(*this, false);
+  InitGummy();
   name = "baddie";
 }
-void GameObj::InitGummy_ExtraBounce() { PlaceStandInCreature(*this, false); }
-void GameObj::InitFloater_Normal() { PlaceStandInCreature(*this, true); }
+
+void GameObj::InitGummy_ExtraBounce() {
+  InitGummy();
+  if (Stats::GetValueByName("Total Launches") <= GameVars::minLaunchesBeforeBouncer) RemoveObject();
+}
+
+void GameObj::UpdateGummy() {
+  UpdateGeneric_Init();
+  if (state == 0) {
+    xpos += xvel;
+    CycleAnimation();
+    UpdateGeneric_OffEdges();
+    SpeedCheck(*this);
+  } else if (state == kKnockedOut) {
+    ShowHitClip(*this);
+    SlideOut(*this);
+    if (Behind(*this, kOffEdge)) RemoveObject();
+  }
+}
+
+void GameObj::RenderGummy(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer) {
+  RenderObjectWithoutShadow(r, strip, renderer);
+}
+
+// ---------------------------------------------------------------- generic steps
+
+void GameObj::UpdateGeneric_Init() {
+  scale = Vars::GetVarAsNumber("global_scale");
+  frameVel = 0.5;
+}
+
+void GameObj::UpdateGeneric_Movement() {
+  if (state == 0) {
+    xpos += xvel;
+    CycleAnimation();
+  } else if (state == kKnockedOut) {
+    UpdateGeneric_Dead();
+  }
+}
+
+void GameObj::UpdateGeneric_Movement_NoAnim() {
+  if (state == 0)
+    xpos += xvel;
+  else if (state == kKnockedOut)
+    UpdateGeneric_Dead();
+}
+
+void GameObj::UpdateGeneric_SpeedChange() { SpeedCheck(*this); }
+
+void GameObj::UpdateGeneric_OffEdges() {
+  if (Behind(*this, kOffEdge) || FarAhead(*this)) RemoveObject();
+}
+
+void GameObj::UpdateGeneric_Dead() {
+  ShowHitClip(*this);
+  yvel += 1;
+  ypos += yvel;
+  if (ypos >= 0) ypos = 0;
+  SlideOut(*this);
+  if (Behind(*this, kOffEdge)) RemoveObject();
+}
+
+void GameObj::UpdateFloater_YMovement() {
+  timer1 += 1;
+  ypos = ypos1 + 60 * std::sin(0.1 * timer1);
+}
+
+// ---------------------------------------------------------------- stand-ins
+
+void GameObj::InitFloater_Normal() { PlaceStandInCreature(*this); }
 void GameObj::InitFloater_Baddie() {
-  PlaceStandInCreature(*this, true);
+  PlaceStandInCreature(*this);
   name = "baddie";
 }
-void GameObj::InitFloater_ExtraBounce() { PlaceStandInCreature(*this, true); }
-void GameObj::InitFloater_Biscuit() { PlaceStandInCreature(*this, true); }
+void GameObj::InitFloater_ExtraBounce() { PlaceStandInCreature(*this); }
+void GameObj::InitFloater_Biscuit() { PlaceStandInCreature(*this); }
 void GameObj::InitFloor_Biscuit() {
-  PlaceStandInCreature(*this, true);
+  PlaceStandInCreature(*this);
   ypos = -100;
 }
