@@ -10,6 +10,8 @@ void Upcalls::ClearAll() {
   hudUpdate.Clear();
   hudInitForLevel.Clear();
   hudStartZoneChange.Clear();
+  hudStartGoodOverlay.Clear();
+  hudStartBadOverlay.Clear();
   isPaused.Clear();
   helpInitOnce.Clear();
   helpResetEverything.Clear();

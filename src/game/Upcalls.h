@@ -61,6 +61,9 @@ struct Upcalls {
   static inline Upcall<void()> hudUpdate;
   static inline Upcall<void()> hudInitForLevel;
   static inline Upcall<void()> hudStartZoneChange;
+  // A ride's end: the HUD's success or failure overlay.
+  static inline Upcall<void()> hudStartGoodOverlay;
+  static inline Upcall<void()> hudStartBadOverlay;
 
   // ---- pause menu, help pages, hint popups, achievements (ui)
   static inline Upcall<bool()> isPaused;

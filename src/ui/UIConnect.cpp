@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "game/Upcalls.h"
+#include "platform/MovieClip.h"
 #include "ui/Achievements.h"
 #include "ui/HelpPopups.h"
 #include "ui/HudController.h"
@@ -23,13 +24,16 @@ void UI::ConnectToGame() {
       if (HudController::instance) (*HudController::instance.*method)();
     };
   };
-  Upcalls::hudClip = [] {
-    return HudController::instance ? HudController::instance->hudMC : std::shared_ptr<pf::DisplayObject>();
+  Upcalls::hudClip = []() -> std::shared_ptr<pf::DisplayObject> {
+    if (!HudController::instance) return nullptr;
+    return HudController::instance->hudMC;
   };
   Upcalls::hudSetupMuteButtons = hud(&HudController::SetupMuteButtons);
   Upcalls::hudUpdate = hud(&HudController::Update);
   Upcalls::hudInitForLevel = hud(&HudController::InitForLevel);
   Upcalls::hudStartZoneChange = hud(&HudController::StartZoneChange);
+  Upcalls::hudStartGoodOverlay = hud(&HudController::StartGoodOverlay);
+  Upcalls::hudStartBadOverlay = hud(&HudController::StartBadOverlay);
 
   Upcalls::isPaused = PauseMenu::IsPaused;
   Upcalls::helpInitOnce = HelpPopups::InitOnce;
@@ -37,7 +41,7 @@ void UI::ConnectToGame() {
   Upcalls::helpInitForLevel = HelpPopups::InitForLevel;
   Upcalls::helpExitForLevel = HelpPopups::ExitForLevel;
   Upcalls::helpIsActive = HelpPopups::IsActive;
-  Upcalls::helpShowOnce = HelpPopups::ShowOnce;
+  Upcalls::helpShowOnce = [](std::int32_t page) { HelpPopups::ShowOnce(page); };
   Upcalls::helpUpdate = HelpPopups::Update;
   Upcalls::hintInitOnce = HintPopups::InitOnce;
   Upcalls::hintResetEverything = HintPopups::ResetEverything;

@@ -17,7 +17,7 @@ constexpr UIScreenEntry kScreens[] = {
     {"preparingscreen", MakePreparingScreen},
     {"gamescreen", MakeGameScreen},
     {"credits", MakeCredits},
-    {"endmovie", MakeBackdrop},
+    {"endmovie", MakeEndMovie},
     {"startmovie", MakeStartMovie},
     {"seasonscreen", MakeBackdrop},
     {"trackscreen", MakeBackdrop},

@@ -27,7 +27,15 @@ namespace {
 
 using testing_support::ReadFile;
 
-class GameRunTest : public RunFixture {};
+// Every help page already seen, so none freezes the runs here (the pages
+// have their own tests in tests/ui).
+class GameRunTest : public RunFixture {
+ protected:
+  void SetUp() override {
+    RunFixture::SetUp();
+    for (std::int32_t page = 1; page <= 22; page++) HelpPopups::viewedList.push_back(page);
+  }
+};
 
 TEST_F(GameRunTest, TheLevelStartFillsThePoolInItsOrder) {
   struct Case {

@@ -7,6 +7,8 @@
 # hit with its stars, the slide and the stop are left in OUT for a look.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
+# Every help page already seen, so none holds the run for its close button.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/../data/help_seen_save.json ${OUT}/save/trundlewick_981.json COPYONLY)
 execute_process(
   COMMAND ${BIN} --headless --frames 3000 --seed 1 --save-dir ${OUT}/save
     --screen gamescreen --game-mode 0 --input ${INPUT} --until-screen levelcomplete

@@ -5,6 +5,8 @@
 # Pictures of the start and of the flight are left in OUT for a look.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
+# Every help page already seen, so none holds the run for its close button.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/../data/help_seen_save.json ${OUT}/save/trundlewick_981.json COPYONLY)
 execute_process(
   COMMAND ${BIN} --headless --frames 3600 --seed 1 --save-dir ${OUT}/save
     --screen gamescreen --game-mode 1 --input ${INPUT} --until-screen levelcomplete

@@ -94,12 +94,12 @@ TEST_F(ScreensTest, EveryNameOfTheTableMakesAScreenOnTopOfTheRoot) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(UI::IsScreenName(name));
     UI::StartTransition(name);
-    // Until the story is drawn, the start movie goes straight on.
-    EXPECT_EQ(UI::CurrentScreenName(), name == "startmovie" ? "gamescreen" : name);
+    EXPECT_EQ(UI::CurrentScreenName(), name);
     pf::DisplayObject* clip = UI::CurrentScreenClip();
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->parent(), root_.get());
-    EXPECT_EQ(root_->numChildren(), 1) << "the screen before is off the root";
+    // A run also puts the help pages' clip on the root.
+    EXPECT_EQ(root_->numChildren(), name == "gamescreen" ? 2 : 1) << "the screen before is off the root";
   }
 }
 
@@ -130,6 +130,7 @@ TEST_F(ScreensTest, TheOldScreenExitsBeforeTheNewOneEnters) {
                     UI::CurrentScreenName() + "'");
   };
   UI::StartTransition("title");  // the first: nothing to exit
+  // (A run's help pages' clip is on the root with the game screen's.)
   UI::StartTransition("gamescreen");
   UI::StartTransition("gamescreen");
   EXPECT_EQ(Game::gameState, Game::gameState_Play) << "the new visit's level outlives the old one's stop";
@@ -139,8 +140,8 @@ TEST_F(ScreensTest, TheOldScreenExitsBeforeTheNewOneEnters) {
   EXPECT_EQ(Game::gameState, Game::gameState_UI);
   EXPECT_EQ(Game::currentMC, nullptr);
   const std::vector<std::string> expected = {
-      "Enter title 0 ''",      "Exit title 1 ''",      "Enter gamescreen 0 ''", "Exit gamescreen 1 ''",
-      "Enter gamescreen 0 ''", "Exit gamescreen 1 ''", "Enter shop 0 ''"};
+      "Enter title 0 ''",      "Exit title 1 ''",      "Enter gamescreen 0 ''", "Exit gamescreen 2 ''",
+      "Enter gamescreen 0 ''", "Exit gamescreen 2 ''", "Enter shop 0 ''"};
   EXPECT_EQ(steps, expected);
 }
 
@@ -246,6 +247,12 @@ TEST_F(ScreensTest, PlayStartsANormalRunTheFirstTimeThroughTheStartMovie) {
       if (step.starts_with("Enter ")) entered.emplace_back(step.substr(6));
     };
     ClickOn("btn_PlayGame");
+    // The first time the story plays until its Continue.
+    if (visit == 0) {
+      EXPECT_EQ(UI::CurrentScreenName(), "startmovie");
+      Frames(3);
+      ClickOn("btn_Continue");
+    }
     UI::transitionProbe = nullptr;
     const std::vector<std::string> expected = visit == 0
                                                   ? std::vector<std::string>{"startmovie", "gamescreen"}

@@ -4,10 +4,12 @@
 #include <cstdint>
 
 #include "core/AppRoot.h"
+#include "core/Audio.h"
 #include "core/Defs.h"
 #include "game/Game.h"
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
+#include "platform/MovieClip.h"
 #include "platform/TextField.h"
 
 namespace {
@@ -72,3 +74,8 @@ void GoOnClick(pf::DisplayObject& clip, std::function<void()> then) {
 }
 
 pf::BitmapData* ScreenBitmap() { return AppRoot::screenBD ? AppRoot::screenBD.get() : nullptr; }
+
+void PlayFrameSound(const pf::MovieClip& clip) {
+  const std::string label = clip.currentFrameLabel();
+  if (!label.empty()) Audio::OneShot(label, 0, 1);
+}

@@ -9,6 +9,7 @@
 namespace pf {
 class BitmapData;
 class DisplayObject;
+class MovieClip;
 class Sprite;
 }  // namespace pf
 
@@ -25,3 +26,7 @@ void GoOnClick(pf::DisplayObject& clip, std::function<void()> then);
 
 // The screen bitmap the run draws into (none without the shell).
 pf::BitmapData* ScreenBitmap();
+
+// A movie's frame sound: the library sound named by the label of the frame
+// the clip shows, if it carries one.
+void PlayFrameSound(const pf::MovieClip& clip);

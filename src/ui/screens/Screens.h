@@ -12,7 +12,7 @@ std::unique_ptr<UIScreen> MakeClearSave();
 std::unique_ptr<UIScreen> MakeLevelComplete();
 std::unique_ptr<UIScreen> MakePreparingScreen();
 std::unique_ptr<UIScreen> MakeGameScreen();
-// Until the story movie is drawn: straight on to the game screen.
 std::unique_ptr<UIScreen> MakeStartMovie();
+std::unique_ptr<UIScreen> MakeEndMovie();
 // The plain backdrop of the names that have no screen yet.
 std::unique_ptr<UIScreen> MakeBackdrop();

@@ -1,0 +1,571 @@
+// The HUD over a run, the pause menu, the one-time help pages and the two
+// movies, played through the game screen and the stage as the game does.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/AppRoot.h"
+#include "core/Audio.h"
+#include "core/KeyReader.h"
+#include "game/LaunchGauge.h"
+#include "platform/Display.h"
+#include "platform/Library.h"
+#include "platform/MovieClip.h"
+#include "platform/SoundLibrary.h"
+#include "platform/SoundOut.h"
+#include "platform/TextField.h"
+#include "support/RunFixture.h"
+#include "ui/HelpPopups.h"
+#include "ui/HudController.h"
+#include "ui/PauseMenu.h"
+#include "ui/UI.h"
+
+namespace {
+
+// The run brought up as in tests/game with the screens connected, a stage
+// holding the root, a sound output that mixes, and no page seen yet.
+class HudTest : public RunFixture {
+ public:
+  void SetUp() override {
+    pf::SoundOut::Close();
+    pf::SoundOut::Open(false, 16);
+    UI::ConnectToGame();
+    RunFixture::SetUp();
+    UI::InitOnce();
+    Audio::InitOnce();
+    PauseMenu::InitOnce();
+    stage_->addChild(root_);
+    AppRoot::theStage = stage_.get();
+    AppRoot::theRoot = root_.get();
+    KeyReader::InitOnce(stage_.get());
+  }
+  void TearDown() override {
+    if (PauseMenu::IsPaused()) PauseMenu::Unpause();
+    UI::InitOnce();
+    for (auto& s : Audio::activeSounds) s.Stop();
+    pf::SoundOut::Close();
+    AppRoot::theRoot = nullptr;
+    AppRoot::theStage = nullptr;
+    RunFixture::TearDown();
+  }
+
+  static HudController& Hud() { return *HudController::instance; }
+  // A run on the game screen, its mode's help page (if any) already seen.
+  static void StartRun(std::int32_t mode = 0, bool seen = true) {
+    GameVars::gameMode = mode;
+    if (seen) HelpPopups::viewedList = {1, 19, 20, 21, 22};
+    UI::StartTransition("gamescreen");
+  }
+  // A key's press, read at the next tick as the frame loop would have it.
+  static void Key(int code) {
+    KeyReader::OnKeyDown(code);
+    KeyReader::UpdateOncePerFrame();
+    Tick();
+    KeyReader::OnKeyUp(code);
+    KeyReader::UpdateOncePerFrame();
+  }
+  void ClickOn(const pf::DisplayObject* obj) {
+    ASSERT_NE(obj, nullptr);
+    ASSERT_TRUE(obj->visible);
+    pf::Rectangle r = obj->getBounds(stage_.get());
+    double x = r.x + r.width / 2, y = r.y + r.height / 2;
+    stage_->deliverMouseMove(x, y);
+    stage_->deliverMouseButton(true, x, y);
+    stage_->deliverMouseButton(false, x, y);
+  }
+  void ClickPause(std::string_view name) {
+    SCOPED_TRACE(std::string(name));
+    ASSERT_NE(PauseMenu::Clip(), nullptr);
+    ClickOn(PauseMenu::Clip()->getChildByName(name));
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; i++) stage_->advanceFrame();
+  }
+  // A ride's loop sound, as a ride starts one.
+  static void StartRideLoop() { Audio::Loop("sfx_beep", 99999999, 0, 0.5); }
+  static bool RideLoopPlays() { return Audio::GetActiveSoundByName("sfx_beep") != nullptr; }
+
+  std::shared_ptr<pf::Stage> stage_ = std::make_shared<pf::Stage>();
+  std::shared_ptr<pf::Sprite> root_ = std::make_shared<pf::Sprite>();
+};
+
+// ---------------------------------------------------------------- the clips
+
+TEST_F(HudTest, EveryChildTheCodeReadsIsInItsClip) {
+  ASSERT_NE(Hud().hudMC, nullptr);
+  for (const char* clip : {"btn_Pause",
+                           "btn_Sound",
+                           "btn_sfxMute",
+                           "btn_MoreGames",
+                           "hud_qte_big_win",
+                           "hud_qte_big_fail",
+                           "speedo",
+                           "speedo.minspeed",
+                           "speedo.pointer",
+                           "speedo.topspeed",
+                           "launcher",
+                           "bombBar",
+                           "bombBar.hud_rocket_button",
+                           "bombBar.hud_rocket_text",
+                           "zoneChangeFlash",
+                           "hudMode",
+                           "hudDistance",
+                           "hudTime",
+                           "hudScore",
+                           "hudCrash",
+                           "btn_Sound.toggleIcon",
+                           "btn_sfxMute.toggleIcon",
+                           "btn_Pause.buttonAnimation"})
+    EXPECT_NE(Hud().ChildClip(clip), nullptr) << clip;
+  for (const char* field : {"hudDistance.txtDistance", "hudTime.textTimetrialTime", "hudScore.textBiscuits",
+                            "hudCrash.textCount", "textSpeed", "textDebug1"})
+    EXPECT_NE(Hud().ChildText(field), nullptr) << field;
+  EXPECT_EQ(Hud().ChildClip("hudMode")->totalFrames(), 5);
+  EXPECT_EQ(Hud().ChildClip("btn_sfxMute")->totalFrames(), 3);
+  EXPECT_GE(Hud().ChildClip("launcher")->totalFrames(), 21) << "a frame a step of the gauge";
+  EXPECT_GT(Hud().ChildClip("bombBar")->totalFrames(), 1);
+  EXPECT_EQ(Hud().hudMC->getChildAt(Hud().hudMC->numChildren() - 1), Hud().overlaySpr.get())
+      << "the drawing layer is on top";
+  for (const char* name : {"gfx_position", "vellupface_gfx"}) EXPECT_TRUE(pf::Library::Has(name)) << name;
+
+  auto pause = pf::Library::Create("Screen_Pause");
+  ASSERT_NE(pause, nullptr);
+  for (const char* b : {"btn_Continue", "btn_Replay", "btn_MainMenu", "btn_Help"})
+    EXPECT_NE(dynamic_cast<pf::MovieClip*>(pause->getChildByName(b)), nullptr) << b;
+
+  // Every page constant has its frame, and each frame its close button.
+  ASSERT_NE(HelpPopups::Clip(), nullptr);
+  auto pages = pf::Library::Create("HelpOverlays");
+  EXPECT_GE(pages->totalFrames(), 22);
+  for (int page = 1; page <= pages->totalFrames(); page++) {
+    pages->gotoAndStop(page);
+    EXPECT_NE(dynamic_cast<pf::MovieClip*>(pages->getChildByName("buttonClose")), nullptr) << page;
+  }
+}
+
+// Each labelled frame of the movies plays the sound of its label; every
+// frame of the story carries its Continue.
+TEST_F(HudTest, TheMoviesLabelsNameLibrarySoundsAndTheStoryAlwaysOffersContinue) {
+  for (const char* movie : {"Screen_Story", "Screen_Ending"}) {
+    SCOPED_TRACE(movie);
+    auto clip = pf::Library::Create(movie);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_GE(clip->totalFrames(), 90) << "a few seconds at 30 frames a second";
+    std::vector<pf::FrameLabel> labels = clip->currentLabels();
+    EXPECT_GE(labels.size(), 3u);
+    for (const pf::FrameLabel& l : labels) {
+      EXPECT_TRUE(pf::SoundLibrary::Has(l.name)) << l.name;
+      EXPECT_GT(l.frame, 1) << "frame 1 is never shown playing";
+      EXPECT_LT(l.frame, clip->totalFrames()) << "a label on the last frame would sound every frame";
+    }
+    if (std::string_view(movie) != "Screen_Story") continue;
+    for (int f = 1; f <= clip->totalFrames(); f++) {
+      clip->gotoAndStop(f);
+      ASSERT_NE(clip->getChildByName("btn_Continue"), nullptr) << f;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the gauge
+
+// The game swings the value each tick of play; the HUD shows its frame.
+TEST_F(HudTest, TheGaugeSwingsInStepsOfAdoublesTwentiethAndHoldsItsEnds) {
+  StartRun();
+  Game::RestartLevel();  // counted from the level start, without the screen's extra tick
+  pf::MovieClip* gauge = Hud().ChildClip("launcher");
+  struct Row {
+    int update;
+    double exactly;  // NaN: only the side of 0.95 counts
+    bool fullBlast;
+  } rows[] = {
+      {1, 0.05, false}, {18, NAN, false},  {19, 0.9500000000000003, true},
+      {20, 1, true},    {21, 0.95, true},  {22, NAN, false},
+      {40, 0, false},   {41, 0.05, false},
+  };
+  int done = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.update);
+    for (; done < r.update; done++) Tick();
+    if (!std::isnan(r.exactly)) {
+      EXPECT_EQ(LaunchGauge::launcherPos, r.exactly);
+    }
+    EXPECT_EQ(LaunchGauge::launcherPos >= 0.95, r.fullBlast) << LaunchGauge::launcherPos;
+    EXPECT_TRUE(gauge->visible);
+    EXPECT_EQ(gauge->currentFrame(), LaunchGauge::Frame(gauge->totalFrames()));
+    if (r.update == 20) {
+      EXPECT_EQ(gauge->currentFrame(), gauge->totalFrames());
+    }
+    if (r.update == 40) {
+      EXPECT_EQ(gauge->currentFrame(), 1);
+    }
+  }
+}
+
+// A click in the tick after the twentieth update fires a full blast; the
+// gauge then holds its last frame through 49 updates and hides at the 50th.
+TEST_F(HudTest, AfterAFullBlastTheGaugeHoldsItsLastFrameThenHides) {
+  StartRun();
+  Game::RestartLevel();
+  Tick(20);
+  pf::MovieClip* gauge = Hud().ChildClip("launcher");
+  Press();
+  for (int i = 1; i <= 50; i++) {
+    Tick();
+    if (i == 1) Release();
+    ASSERT_FALSE(GameVars::isLaunching);
+    EXPECT_EQ(gauge->visible, i < 50) << i;
+    EXPECT_EQ(gauge->currentFrame(), gauge->totalFrames()) << i;
+  }
+  EXPECT_EQ(LaunchGauge::launcherPos, 1);
+  // The cave has no launch: hidden from the first update.
+  StartRun(3);
+  EXPECT_FALSE(gauge->visible);
+}
+
+// ---------------------------------------------------------------- the panels
+
+TEST_F(HudTest, EachModeShowsItsPanelsAndNumbers) {
+  struct Case {
+    std::int32_t mode;
+    int frame;
+    bool bar, speedo, distance, time, score, crash, meter;
+  } cases[] = {
+      {0, 1, true, true, true, false, true, false, true},
+      {1, 2, true, true, false, true, true, false, false},
+      {2, 3, true, true, false, false, false, true, false},
+      {3, 4, false, false, false, false, true, false, false},
+      {4, 5, true, true, true, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    StartRun(c.mode);
+    Game::goPlayer->xpos = 123456;
+    GameVars::levelCash = 77;
+    GameVars::creatureCrash_NumHit = 5;
+    GameVars::caveGameNumCollected = 9;
+    Hud().Update();
+    EXPECT_EQ(Hud().ChildClip("hudMode")->currentFrame(), c.frame);
+    EXPECT_EQ(Hud().Child("bombBar")->visible, c.bar);
+    EXPECT_EQ(Hud().Child("speedo")->visible, c.speedo);
+    EXPECT_EQ(Hud().Child("hudDistance")->visible, c.distance);
+    EXPECT_EQ(Hud().Child("hudTime")->visible, c.time);
+    EXPECT_EQ(Hud().Child("hudScore")->visible, c.score);
+    EXPECT_EQ(Hud().Child("hudCrash")->visible, c.crash);
+    EXPECT_EQ(Hud().overlaySpr->getBounds(Hud().hudMC.get()).width > 0, c.meter) << "the distance meter";
+    if (c.distance) {
+      EXPECT_EQ(Hud().ChildText("hudDistance.txtDistance")->text(), "1234");
+    }
+    if (c.score) {
+      EXPECT_EQ(Hud().ChildText("hudScore.textBiscuits")->text(), c.mode == 3 ? "9" : "77");
+    }
+    if (c.crash) {
+      EXPECT_EQ(Hud().ChildText("hudCrash.textCount")->text(), "5");
+    }
+    EXPECT_TRUE(Hud().hudMC->visible);
+  }
+}
+
+TEST_F(HudTest, TheTimeTrialShowsMinutesAndSecondsUnpadded) {
+  StartRun(1);
+  for (auto [ticks, shown] : {std::pair{3000, "1:0"}, {2950, "0:59"}, {450, "0:9"}}) {
+    GameVars::timetrial_timer = ticks;
+    Hud().Update();
+    EXPECT_EQ(Hud().ChildText("hudTime.textTimetrialTime")->text(), shown) << ticks;
+  }
+}
+
+TEST_F(HudTest, TheSlowestSpeedMarkBlinksWhileTheHeroIsNearIt) {
+  StartRun();
+  GameVars::isLaunching = false;
+  Game::goPlayer->xvel = 50 + 39;
+  pf::DisplayObject* mark = Hud().Child("speedo.minspeed");
+  std::string seen;
+  for (Game::levelTimer = 0; Game::levelTimer < 16; Game::levelTimer++) {
+    Hud().Update();
+    seen += mark->visible ? 'o' : '-';
+  }
+  EXPECT_EQ(seen, "----oooo----oooo");
+  Game::goPlayer->xvel = 50 + 40;
+  Hud().Update();
+  EXPECT_TRUE(mark->visible);
+  EXPECT_NEAR(Hud().Child("speedo.minspeed")->rotation(), -140 + 240 * 50 / 500.0, 1e-9);
+}
+
+// ---------------------------------------------------------------- ride overlays
+
+TEST_F(HudTest, ARideOverlayRunsTwoUpdatesAFrameAndANewOneReplacesIt) {
+  StartRun();
+  pf::MovieClip* win = Hud().ChildClip("hud_qte_big_win");
+  pf::MovieClip* fail = Hud().ChildClip("hud_qte_big_fail");
+  const int n = win->totalFrames();
+  Hud().StartGoodOverlay();
+  Hud().Update();
+  EXPECT_TRUE(win->visible);
+  EXPECT_FALSE(fail->visible);
+  EXPECT_EQ(win->currentFrame(), 1);
+  for (int i = 2; i < 2 * n; i++) Hud().Update();
+  EXPECT_TRUE(Hud().showGoodOverlay) << "one update short of its end";
+  Hud().Update();
+  EXPECT_FALSE(Hud().showGoodOverlay) << "ended after " << 2 * n << " updates";
+  Hud().Update();
+  EXPECT_FALSE(win->visible);
+
+  Hud().StartGoodOverlay();
+  for (int i = 0; i < 7; i++) Hud().Update();
+  Hud().StartBadOverlay();
+  Hud().Update();
+  EXPECT_FALSE(win->visible);
+  EXPECT_TRUE(fail->visible);
+  EXPECT_EQ(fail->currentFrame(), 1) << "from its start";
+  // The level start ends any overlay.
+  Game::RestartLevel();
+  EXPECT_FALSE(Hud().showBadOverlay);
+  EXPECT_EQ(fail->currentFrame(), 1);
+}
+
+// ---------------------------------------------------------------- keys
+
+TEST_F(HudTest, MFlipsTheEffectsAloneAndRRestartsMidRideWithItsSoundStopped) {
+  StartRun();
+  const bool music = Audio::IsMuteMusic();
+  Key(KeyReader::KEY_M);
+  EXPECT_TRUE(Audio::IsMuteSFX());
+  EXPECT_EQ(Hud().ChildClip("btn_sfxMute")->currentFrame(), 3);
+  EXPECT_TRUE(Hud().Child("btn_sfxMute.toggleIcon")->visible);
+  Key(KeyReader::KEY_M);
+  EXPECT_FALSE(Audio::IsMuteSFX());
+  EXPECT_FALSE(Hud().Child("btn_sfxMute.toggleIcon")->visible);
+  EXPECT_EQ(Audio::IsMuteMusic(), music);
+
+  // Riding part way into the second zone, a ride's loop playing.
+  Press();
+  Tick();
+  Release();
+  Tick(30);
+  GameObj* ride = GameObjects::AddObj(Game::goPlayer->xpos, -300, 220);
+  Game::goPlayer->playerRidingGO = ride;
+  StartRideLoop();
+  ASSERT_TRUE(RideLoopPlays());
+  Key(KeyReader::KEY_R);
+  EXPECT_FALSE(RideLoopPlays());
+  EXPECT_TRUE(GameVars::isLaunching);
+  EXPECT_EQ(Game::goPlayer->playerRidingGO, nullptr);
+  EXPECT_EQ(Game::goPlayer->xpos, 0);
+  EXPECT_EQ(UI::CurrentScreenName(), "gamescreen") << "the same screen";
+}
+
+// ---------------------------------------------------------------- pause
+
+TEST_F(HudTest, PHoldsTheRunAndTheMenusButtonsGoOnRestartLeaveOrHelp) {
+  StartRun();
+  Press();
+  Tick();
+  Release();
+  Tick(10);
+  Key(KeyReader::KEY_P);
+  ASSERT_TRUE(PauseMenu::IsPaused());
+  pf::MovieClip* menu = PauseMenu::Clip();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->parent(), stage_.get()) << "above the screens and the help page";
+  const double x = Game::goPlayer->xpos;
+  const std::int32_t timer = Game::levelTimer;
+  Key(KeyReader::KEY_P);
+  Tick(5);
+  EXPECT_EQ(Game::goPlayer->xpos, x) << "held";
+  EXPECT_EQ(Game::levelTimer, timer);
+  EXPECT_EQ(PauseMenu::Clip(), menu) << "P with the menu open does nothing";
+
+  // Help opens the paged help inside the menu, which stays open.
+  ClickPause("btn_Help");
+  ASSERT_NE(UI::HelpMC(), nullptr);
+  EXPECT_EQ(UI::HelpMC()->parent(), menu);
+  EXPECT_TRUE(PauseMenu::IsPaused());
+  ClickOn(UI::HelpMC()->getChildByName("buttonOK"));
+  EXPECT_EQ(UI::HelpMC(), nullptr);
+  EXPECT_TRUE(PauseMenu::IsPaused());
+
+  ClickPause("btn_Continue");
+  EXPECT_FALSE(PauseMenu::IsPaused());
+  EXPECT_EQ(menu->parent(), nullptr);
+  Tick();
+  EXPECT_GT(Game::goPlayer->xpos, x) << "on again";
+
+  // Replay: a new run on the same screen, nothing of the old one heard.
+  StartRideLoop();
+  Key(KeyReader::KEY_P);
+  ClickPause("btn_Replay");
+  EXPECT_FALSE(PauseMenu::IsPaused());
+  EXPECT_FALSE(RideLoopPlays());
+  EXPECT_TRUE(GameVars::isLaunching);
+  EXPECT_EQ(Game::levelTimer, 0);
+  EXPECT_EQ(UI::CurrentScreenName(), "gamescreen");
+
+  // Main menu: the title, the run stopped.
+  Tick(3);
+  Key(KeyReader::KEY_P);
+  ClickPause("btn_MainMenu");
+  EXPECT_FALSE(PauseMenu::IsPaused());
+  EXPECT_EQ(UI::CurrentScreenName(), "title");
+  EXPECT_EQ(Game::gameState, Game::gameState_UI);
+}
+
+TEST_F(HudTest, ThePauseButtonOpensTheMenuAndItsPressNeverReachesPlay) {
+  StartRun();
+  ClickOn(Hud().Child("btn_Pause"));
+  EXPECT_TRUE(PauseMenu::IsPaused());
+  EXPECT_FALSE(Game::buttonPressed) << "no launch from the button's press";
+  ClickOn(Hud().Child("btn_Pause"));
+  EXPECT_TRUE(PauseMenu::IsPaused());
+  ClickPause("btn_Continue");
+  EXPECT_FALSE(PauseMenu::IsPaused());
+}
+
+// ---------------------------------------------------------------- help pages
+
+TEST_F(HudTest, AHelpPageFreezesPlayWhileItSlidesInWaitsAndSlidesOut) {
+  StartRun(0, false);
+  pf::MovieClip* page = HelpPopups::Clip();
+  ASSERT_NE(page, nullptr);
+  Tick();  // the second play tick shows the launcher's page
+  ASSERT_TRUE(HelpPopups::IsActive());
+  EXPECT_EQ(page->currentFrame(), HelpPopups::page_LAUNCHER);
+  EXPECT_EQ(page->parent(), root_.get());
+  EXPECT_EQ(root_->getChildAt(root_->numChildren() - 1), page) << "on top of the screen";
+  // The tick that showed it moved it once already.
+  EXPECT_NEAR(page->y(), 240 + 480 * std::pow(0.9, 3), 1e-9);
+  const double pos = LaunchGauge::launcherPos;
+  const std::int32_t timer = Game::levelTimer;
+  std::vector<double> ys;
+  for (int i = 0; i < 12; i++) {
+    Tick();
+    ys.push_back(page->y());
+  }
+  EXPECT_NEAR(ys[0], 240 + 480 * std::pow(0.8, 3), 1e-9);
+  EXPECT_GT(ys[7], 240);
+  EXPECT_EQ(ys[8], 240) << "at rest after ten ticks";
+  EXPECT_EQ(ys[11], 240);
+  EXPECT_EQ(LaunchGauge::launcherPos, pos) << "the gauge stands still";
+  EXPECT_EQ(Game::levelTimer, timer);
+  // A press on the stage meanwhile is kept for play, as any press is.
+  ClickOn(page->getChildByName("buttonClose"));
+  EXPECT_FALSE(Game::buttonPressed) << "the close button keeps its press";
+  for (int i = 0; i < 9; i++) Tick();
+  EXPECT_TRUE(HelpPopups::IsActive()) << "sliding down";
+  EXPECT_NEAR(page->y(), 240 + 480 * std::pow(0.9, 3), 1e-9);
+  Tick();
+  EXPECT_FALSE(HelpPopups::IsActive());
+  EXPECT_FALSE(page->visible);
+  Tick();
+  EXPECT_NE(LaunchGauge::launcherPos, pos) << "play goes on";
+}
+
+TEST_F(HudTest, APageIsShownOnceAcrossRunsAndANewPageReplacesOneShowing) {
+  StartRun(0, false);
+  Tick();
+  ASSERT_TRUE(HelpPopups::IsActive());
+  // A second trigger while the first shows: new frame, from below.
+  Tick(5);
+  HelpPopups::ShowOnce(HelpPopups::page_CREATURE_BADDIE);
+  EXPECT_EQ(HelpPopups::Clip()->currentFrame(), HelpPopups::page_CREATURE_BADDIE);
+  EXPECT_EQ(HelpPopups::timer, 0);
+  EXPECT_EQ(HelpPopups::Clip()->y(), 240 + 480);
+  HelpPopups::Hide();
+  Tick(10);
+  ASSERT_FALSE(HelpPopups::IsActive());
+  EXPECT_EQ(HelpPopups::viewedList, (std::vector<std::int32_t>{1, 9}));
+  // Neither comes back, in this run, after R, or on a new visit.
+  HelpPopups::ShowOnce(HelpPopups::page_CREATURE_BADDIE);
+  EXPECT_FALSE(HelpPopups::IsActive());
+  Game::RestartLevel();
+  Tick(3);
+  EXPECT_FALSE(HelpPopups::IsActive());
+  UI::StartTransition("gamescreen");
+  Tick(3);
+  EXPECT_FALSE(HelpPopups::IsActive());
+  // Autoplay shows none and notes none.
+  Game::autoPlay = true;
+  HelpPopups::ShowOnce(HelpPopups::page_CREATURE_SHEEPPLANE);
+  Game::autoPlay = false;
+  EXPECT_FALSE(HelpPopups::IsActive());
+  EXPECT_EQ(HelpPopups::viewedList.size(), 2u);
+  // After clearing the data every page shows again.
+  Game::ResetEverything();
+  HelpPopups::ShowOnce(HelpPopups::page_CREATURE_BADDIE);
+  EXPECT_TRUE(HelpPopups::IsActive());
+}
+
+// A page still up when the run is left goes with it: the next run is not
+// frozen behind a page nobody can see.
+TEST_F(HudTest, APageShowingWhenTheRunIsLeftIsClosedWithIt) {
+  struct Case {
+    const char* how;
+    std::function<void(HudTest&)> leave;
+  } cases[] = {
+      // No key is read while a page shows: the HUD's pause button opens the menu.
+      {"replay",
+       [](HudTest& t) {
+         t.ClickOn(Hud().Child("btn_Pause"));
+         t.ClickPause("btn_Replay");
+       }},
+      {"main menu",
+       [](HudTest& t) {
+         t.ClickOn(Hud().Child("btn_Pause"));
+         t.ClickPause("btn_MainMenu");
+         UI::StartTransition("gamescreen");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    HelpPopups::viewedList.clear();
+    StartRun(0, false);
+    Tick();
+    ASSERT_TRUE(HelpPopups::IsActive());
+    c.leave(*this);
+    EXPECT_FALSE(HelpPopups::IsActive());
+    EXPECT_FALSE(HelpPopups::Clip()->visible);
+    Press();
+    Tick();
+    Release();
+    Tick();
+    EXPECT_FALSE(GameVars::isLaunching) << "the new run plays";
+  }
+}
+
+// ---------------------------------------------------------------- movies
+
+TEST_F(HudTest, TheStoryWaitsOnItsLastFrameAndContinueGoesToTheRun) {
+  UI::StartTransition("startmovie");
+  auto* movie = dynamic_cast<pf::MovieClip*>(UI::CurrentScreenClip());
+  ASSERT_NE(movie, nullptr);
+  Frames(movie->totalFrames() + 30);
+  EXPECT_EQ(movie->currentFrame(), movie->totalFrames());
+  EXPECT_EQ(UI::CurrentScreenName(), "startmovie");
+  ClickOn(movie->getChildByName("btn_Continue"));
+  EXPECT_EQ(UI::CurrentScreenName(), "gamescreen");
+  EXPECT_FALSE(movie->isPlaying());
+}
+
+TEST_F(HudTest, TheEndingGoesToTheResultsOnceByAClickOrByItsEnd) {
+  for (bool click : {true, false}) {
+    SCOPED_TRACE(click);
+    UI::StartTransition("endmovie");
+    auto* movie = dynamic_cast<pf::MovieClip*>(UI::CurrentScreenClip());
+    ASSERT_NE(movie, nullptr);
+    int results = 0;
+    UI::transitionProbe = [&](std::string_view step) { results += step == "Enter levelcomplete"; };
+    Frames(10);
+    if (click) ClickOn(movie);
+    Frames(movie->totalFrames() + 10);
+    UI::transitionProbe = nullptr;
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(UI::CurrentScreenName(), "levelcomplete");
+  }
+}
+
+}  // namespace
