@@ -21,11 +21,3 @@ struct HelpPopups : HelpPages {
   static SaveValue ToSharedObject() { return {{"viewedList", viewedList}}; }
   static void FromSharedObject(const SaveRecord& record) { record.GetList("viewedList", viewedList); }
 };
-
-// Racing-era hints, never shown in play.
-struct HintPopups {
-  static void InitOnce() {}
-  static void ResetEverything() {}
-  static void InitForLevel() {}
-  static void ExitForLevel() {}
-};
