@@ -14,6 +14,7 @@ std::unique_ptr<UIScreen> MakeLevelComplete();
 // The run's distance in units (hundredths of a metre) as the results show it:
 // taken up to the next whole unit, "1234.57m".
 std::string LevelCompleteDistanceText(double units);
+std::unique_ptr<UIScreen> MakeShop();
 std::unique_ptr<UIScreen> MakePreparingScreen();
 std::unique_ptr<UIScreen> MakeGameScreen();
 // Until the story movie is drawn: straight on to the game screen.
