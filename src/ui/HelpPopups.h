@@ -51,11 +51,3 @@ struct HelpPopups : HelpPages {
   static inline bool active_ = false;
   static inline std::shared_ptr<pf::MovieClip> mc_;
 };
-
-// Racing-era hints, never shown in play.
-struct HintPopups {
-  static void InitOnce() {}
-  static void ResetEverything() {}
-  static void InitForLevel() {}
-  static void ExitForLevel() {}
-};

@@ -1,9 +1,11 @@
 #include <memory>
 
+#include "core/AppRoot.h"
 #include "game/Upcalls.h"
 #include "platform/MovieClip.h"
 #include "ui/Achievements.h"
 #include "ui/HelpPopups.h"
+#include "ui/HintPopups.h"
 #include "ui/HudController.h"
 #include "ui/PauseMenu.h"
 #include "ui/UI.h"
@@ -46,7 +48,7 @@ void UI::ConnectToGame() {
   Upcalls::hintInitOnce = HintPopups::InitOnce;
   Upcalls::hintResetEverything = HintPopups::ResetEverything;
   Upcalls::hintInitForLevel = HintPopups::InitForLevel;
-  Upcalls::hintExitForLevel = HintPopups::ExitForLevel;
+  Upcalls::hintExitForLevel = [] { HintPopups::ExitForLevel(AppRoot::theRoot); };
   Upcalls::achievementsInitOnce = Achievements::InitOnce;
   Upcalls::achievementsClearAll = Achievements::ClearAll;
   Upcalls::achievementsResetForLevel = Achievements::ResetForLevel;

@@ -24,7 +24,7 @@ constexpr UIScreenEntry kScreens[] = {
     {"upgradescreen", MakeBackdrop},
     {"racestatsscreen", MakeBackdrop},
     {"trackinfoscreen", MakeBackdrop},
-    {"shop", MakeBackdrop},
+    {"shop", MakeShop},
     {"bonusmodes", MakeBackdrop},
 };
 // clang-format on

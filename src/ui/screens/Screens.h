@@ -3,6 +3,7 @@
 // visit of its screen; the table in ui/UIScreens.cpp puts the makers under
 // the screens' names.
 #include <memory>
+#include <string>
 
 #include "ui/UI.h"
 
@@ -10,6 +11,10 @@ std::unique_ptr<UIScreen> MakeTitleScreen();
 std::unique_ptr<UIScreen> MakeCredits();
 std::unique_ptr<UIScreen> MakeClearSave();
 std::unique_ptr<UIScreen> MakeLevelComplete();
+// The run's distance in units (hundredths of a metre) as the results show it:
+// taken up to the next whole unit, "1234.57m".
+std::string LevelCompleteDistanceText(double units);
+std::unique_ptr<UIScreen> MakeShop();
 std::unique_ptr<UIScreen> MakePreparingScreen();
 std::unique_ptr<UIScreen> MakeGameScreen();
 std::unique_ptr<UIScreen> MakeStartMovie();

@@ -1,53 +1,184 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
 
-#include "core/Defs.h"
-#include "core/Num.h"
+#include "core/Audio.h"
+#include "core/Ease.h"
+#include "core/Utils.h"
+#include "game/Game.h"
 #include "game/GameVars.h"
-#include "platform/Bitmap.h"
 #include "platform/Display.h"
-#include "platform/Graphics.h"
-#include "ui/screens/ScreenParts.h"
+#include "platform/Events.h"
+#include "platform/Library.h"
+#include "platform/MovieClip.h"
+#include "platform/TextField.h"
+#include "ui/HintPopups.h"
+#include "ui/SponsorButtons.h"
 #include "ui/screens/Screens.h"
 
 namespace {
 
-// Until the level-complete screen is drawn: the run's distance and cash on
-// a panel over the last frame of the run; a click goes back to the title.
+// The result clips in the order they slide in.
+constexpr std::array<const char*, 8> kResults = {"txtTitleDistance", "txtStatDistance", "txtTitleBiscuits",
+                                                 "txtStatBiscuits",  "txtTitleTime",    "txtStatTime",
+                                                 "txtTitleHeight",   "txtStatHeight"};
+constexpr int kFirstDelay = 10, kDelayStep = 20, kSlideFrames = 30;
+
+// The results of the run just ended, sliding in one after another, and Next
+// on to the shop.
 class UI_LevelComplete : public UIScreen {
  public:
   void Enter() override;
+  void Exit() override;
+
+ private:
+  struct Slide {
+    pf::MovieClip* mc = nullptr;
+    double x0 = 0, x1 = 0;
+    int delay = 0, timer = 0;
+  };
+  pf::MovieClip* Child(const char* name) const {
+    return mc_ ? dynamic_cast<pf::MovieClip*>(mc_->getChildByName(name)) : nullptr;
+  }
+  void SetText(const char* clip, const std::string& text);
+  void FillResults();
+  void InitTweens();
+  void OnEnterFrame();
+
+  std::shared_ptr<pf::MovieClip> mc_;
+  std::array<Slide, kResults.size()> slides_;
+  pf::ListenerId frameId_ = 0;
 };
 
 void UI_LevelComplete::Enter() {
-  const int w = Defs::displayarea_w, h = Defs::displayarea_h;
-  pf::BitmapData* screen = ScreenBitmap();
-  auto backdrop = screen ? screen->clone() : std::make_shared<pf::BitmapData>(w, h, false, 0xFF6FBFEA);
-  auto root = std::make_shared<pf::Sprite>();
-  root->addChild(std::make_shared<pf::Bitmap>(backdrop));
+  Audio::PlayMusic("music_menus");
+  UI::StartAddButtons();
+  mc_ = pf::Library::Create("Screen_LevelComplete");
+  clip = mc_;
+  if (!mc_) return;
+  onTransitionComplete = [this] {
+    mc_->gotoAndPlay(1);
+    onTransitionComplete = nullptr;
+  };
+  UI::AddGeneric(mc_.get());
+  UI::AddAnimatedMCButton(Child("btn_NextLevel"), [](pf::MouseEvent&) { UI::StartTransition("shop"); });
+  SponsorButtons::MoreGames(Child("btn_MoreGame"), "levelcomplete");
+  SponsorButtons::PlayWithScores(mc_->getChildByName("button_PlayWithScores"));
+  // No edition of this build has a score service or shows ads.
+  if (pf::DisplayObject* submit = mc_->getChildByName("submitScore")) submit->visible = false;
+  if (pf::DisplayObject* ad = mc_->getChildByName("adloader")) ad->visible = false;
+  FillResults();
+  HintPopups::InitForLevel();
+  InitTweens();
+  frameId_ = mc_->addEventListener(pf::EventType::ENTER_FRAME, [this](pf::Event&) { OnEnterFrame(); });
+  mc_->gotoAndStop(1);
+}
 
-  auto panel = std::make_shared<pf::Sprite>();
-  pf::Graphics& g = panel->graphics();
-  g.beginFill(0x000000, 0.35);
-  g.drawRect(0, 0, w, h);
-  g.endFill();
-  g.lineStyle(4, 0x2B1A12);
-  g.beginFill(0x3F78B0);
-  g.drawRoundRect(150, 130, 340, 200, 36);
-  g.endFill();
-  root->addChild(panel);
+void UI_LevelComplete::Exit() {
+  if (!mc_) return;
+  HintPopups::ExitForLevel(mc_.get());
+  mc_->removeEventListener(frameId_);
+  UI::RemoveAllButtons();
+  UI::RemoveGeneric();
+}
 
-  const double distance = std::trunc(GameVars::lastDistance / 100);
-  AddWords(*root,
-           {{"Run complete!", 1.6},
-            {"Distance: " + Num::ToText(distance) + " m", 1.25},
-            {"Cash: " + std::to_string(GameVars::levelCash), 1.25},
-            {"Click to go on", 0.9}},
-           148);
-  GoOnClick(*root, [] { UI::StartTransition("title"); });
-  clip = root;
+void UI_LevelComplete::SetText(const char* name, const std::string& text) {
+  pf::MovieClip* c = Child(name);
+  if (!c) return;
+  if (auto* field = dynamic_cast<pf::TextField*>(c->getChildByPath("inner.txt"))) field->setText(text);
+}
+
+void UI_LevelComplete::FillResults() {
+  auto show = [this](const char* name, bool on) {
+    if (pf::MovieClip* c = Child(name)) c->visible = on;
+  };
+  pf::MovieClip* best = Child("txtBest");
+  pf::MovieClip* fail = Child("txtFail");
+  for (pf::MovieClip* cue : {best, fail})
+    if (cue) {
+      cue->gotoAndStop(1);
+      cue->visible = false;
+    }
+  const int mode = GameVars::gameMode;
+  if (mode == 0 || mode == 4) {
+    SetText("txtTitleDistance", "DISTANCE");
+    SetText("txtStatDistance", LevelCompleteDistanceText(GameVars::lastDistance));
+    SetText("txtTitleBiscuits", "BISCUITS");
+    SetText("txtStatBiscuits", std::to_string(GameVars::levelCash));
+    SetText("txtTitleTime", "TIME");
+    SetText("txtStatTime", Utils::CounterToMinutesSecondsString(Game::levelTimer));
+    SetText("txtTitleHeight", "BEST HEIGHT");
+    SetText("txtStatHeight", std::to_string(std::int64_t(GameVars::bestLevelHeight / 100)) + "m");
+    pf::MovieClip* cue = GameVars::newRecord ? best : fail;
+    if (GameVars::newRecord) Audio::OneShot("sfx_new_record");
+    if (cue) {
+      cue->visible = true;
+      cue->gotoAndPlay(1);
+    }
+    return;
+  }
+  std::string title = "BISCUITS";
+  std::int32_t value = GameVars::levelCash, bestValue = GameVars::timetrial_BestScore;
+  if (mode == 2) {
+    title = "creatures";
+    value = GameVars::creatureCrash_NumHit;
+    bestValue = GameVars::creatureCrash_BestNumHit;
+  } else if (mode == 3) {
+    title = "collected";
+    value = GameVars::caveGameNumCollected;
+    bestValue = GameVars::caveGameBestNumCollected;
+  }
+  SetText("txtTitleDistance", title);
+  SetText("txtStatDistance", std::to_string(value));
+  SetText("txtTitleBiscuits", "best");
+  SetText("txtStatBiscuits", std::to_string(bestValue));
+  for (const char* name : {"txtTitleTime", "txtStatTime", "txtTitleHeight", "txtStatHeight"})
+    show(name, false);
+}
+
+void UI_LevelComplete::InitTweens() {
+  for (std::size_t i = 0; i < kResults.size(); i++) {
+    Slide& s = slides_[i];
+    s.mc = Child(kResults[i]);
+    s.delay = kFirstDelay + kDelayStep * int(i);
+    s.timer = 0;
+    s.x0 = 0;
+    if (!s.mc) continue;
+    s.mc->gotoAndStop(1);
+    s.x1 = s.mc->x();
+  }
+}
+
+void UI_LevelComplete::OnEnterFrame() {
+  for (Slide& s : slides_) {
+    if (!s.mc) continue;
+    if (s.delay > 0) {
+      s.delay--;
+      s.mc->setX(s.x0);
+      continue;
+    }
+    s.timer++;
+    const double p = double(std::min(s.timer, kSlideFrames)) / kSlideFrames;
+    const double e = std::clamp(Ease::Spring_Out(p), 0.0, 1.0);
+    s.mc->setX(s.x0 + (s.x1 - s.x0) * e);
+  }
+  HintPopups::UpdateDisplayQueue(mc_.get());
 }
 
 }  // namespace
+
+std::string LevelCompleteDistanceText(double units) {
+  // A unit is a hundredth of a metre: round up to whole units, with a margin
+  // so that float error never lifts an exact one to the next.
+  const double margin = 1e-9 * std::max(1.0, std::abs(units));
+  const auto hundredths = std::int64_t(std::ceil(units - margin));
+  const std::int64_t whole = hundredths / 100, part = std::abs(hundredths % 100);
+  std::string text = (hundredths < 0 && whole == 0 ? "-" : "") + std::to_string(whole) + ".";
+  if (part < 10) text += "0";
+  return text + std::to_string(part) + "m";
+}
 
 std::unique_ptr<UIScreen> MakeLevelComplete() { return std::make_unique<UI_LevelComplete>(); }
