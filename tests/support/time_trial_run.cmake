@@ -26,7 +26,9 @@ string(JSON longest GET "${json}" stats values 2)
 string(JSON collected GET "${json}" stats values 8)
 string(JSON launches GET "${json}" stats values 9)
 string(JSON zone GET "${json}" gamevars highestZoneReached)
-if(NOT launches EQUAL 1 OR NOT collected EQUAL 1000 OR NOT longest EQUAL 2999 OR NOT zone EQUAL 4)
+# The run's 1000 and the rewards of the nine achievements it earns
+# (100 + 113 + ... + 204).
+if(NOT launches EQUAL 1 OR NOT collected EQUAL 2368 OR NOT longest EQUAL 2999 OR NOT zone EQUAL 4)
   message(FATAL_ERROR
     "saved: launches ${launches}, cash collected ${collected}, longest time ${longest}, highest zone ${zone}")
 endif()
