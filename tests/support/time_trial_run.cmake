@@ -37,3 +37,19 @@ foreach(shot 1_start 2_meadow 3_golden_hills 4_red_canyon 5_snowy_peaks 6_twilig
     message(FATAL_ERROR "no picture ${shot}")
   endif()
 endforeach()
+# The achievements the run earned are saved; a second start of the binary
+# keeps them and pays none of their 1368 again.
+string(JSON first_done GET "${json}" achievements completes 0)
+if(NOT first_done)
+  message(FATAL_ERROR "the first achievement is not saved as complete")
+endif()
+execute_process(
+  COMMAND ${BIN} --headless --frames 3600 --seed 1 --save-dir ${OUT}/save
+    --screen gamescreen --game-mode 1 --input ${INPUT} --until-screen levelcomplete
+  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+file(READ ${save} json)
+string(JSON collected GET "${json}" stats values 8)
+string(JSON first_done GET "${json}" achievements completes 0)
+if(NOT rc EQUAL 0 OR NOT first_done OR NOT collected LESS 3736)
+  message(FATAL_ERROR "second run: exit ${rc}, first achievement ${first_done}, cash collected ${collected}")
+endif()
