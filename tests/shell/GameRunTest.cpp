@@ -20,6 +20,7 @@
 #include "platform/Runtime.h"
 #include "road/Road.h"
 #include "support/RunFixture.h"
+#include "ui/Achievements.h"
 #include "ui/HelpPopups.h"
 #include "ui/UI.h"
 
@@ -380,6 +381,9 @@ TEST_F(GameRunTest, TheTickRunsItsStepsInOrder) {
        [] {
          Game::InitLevelState(Game::levelState_Complete);
          Game::levelStateTimer = Defs::fps;
+         // No popup left to hold the end screen back.
+         for (Achievement& a : Achievements::list) a.complete = true;
+         Achievements::displayQueue.Reset();
        },
        join({start, body, collisions, wait, {"levelState_EndScreen"}, end})},
       {"the racing checkpoint timer", [] { GameVars::raceStartFlag = false; },

@@ -50,7 +50,11 @@ class SaveDataTest : public ::testing::Test {
   static void ResetAll() {
     Levels::list.assign(2, Level{});
     Levels::ClearAll();
-    Achievements::list = {{"Distance1"}, {"Distance2"}, {"Height1"}};
+    Achievements::list.clear();
+    for (const char* name : {"Distance1", "Distance2", "Height1"}) {
+      Achievements::list.emplace_back();
+      Achievements::list.back().name = name;
+    }
     Achievements::ClearAll();
     GameVars::ResetEverything();
     Stats::ResetStats();
