@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "sponsor/LicDef.h"
+
 namespace pf {
 class DisplayObject;
 class DisplayObjectContainer;
@@ -17,18 +19,27 @@ struct Lic {
   // the sponsor buttons of the screens (ui/SponsorButtons.h).
   static void ConnectToGame();
   static void Playtomic_Log();
-  // Plays the edition's intro clips, then calls done once.
+  // Plays the edition's intro clip to its last frame, then its second intro
+  // clip if it names one, then calls done once. Without an intro (or
+  // without a root clip to show it on) done runs before this returns.
   static void ShowIntro(std::function<void()> done);
+  static void ShowSecondaryIntro();
+  static void AddIntro(const std::string& name, int frameRate);
+  static void AddSecondaryIntro(const std::string& name);
+  // The intro that is playing, or null.
+  static pf::MovieClip* Intro();
+  // Drops a playing intro and the completions (tests).
+  static void ResetIntro();
   static void Vandorel_SubmitStat(double value, const std::string& name);
   static std::string Vandorel_GetUserName(const std::string& fallback);
 
-  // This build's edition: its main link, and the child of a logo clip that
-  // shows its logo.
-  static const std::string linkURL;
-  static const std::string mainLogoName;
+  static int GetLicensor() { return LicDef::GetLicensor(); }
+  static const LicSku* GetCurrentSku() { return LicDef::GetCurrentSku(); }
 
   // Opens a link of the edition in the browser.
   static void DoLink(const std::string& url);
+  // A click on the intro: the edition's main link.
+  static void ClickedLinkURL();
 
   // The edition's buttons. Each does nothing without a clip; a hidden one
   // takes no clicks.
@@ -43,11 +54,4 @@ struct Lic {
   static void MainLogoButton(pf::DisplayObjectContainer* logo);
   // Hidden: this edition has no play-with-scores page.
   static void PlayWithScoresButton(pf::DisplayObject* button);
-};
-
-struct LicDef {
-  // The preloader step: the root clip, handed over before it joins the stage.
-  static void SetRoot(pf::DisplayObjectContainer* root);
-  static pf::DisplayObjectContainer* GetRoot();
-  static pf::Stage* GetStage();
 };
