@@ -6,23 +6,13 @@
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
 #include "platform/Trace.h"
-#include "platform/UrlOpener.h"
-#include "ui/UI.h"
-
-namespace {
-void Hide(pf::DisplayObject* obj) {
-  if (obj) obj->visible = false;
-}
-}  // namespace
-
-// The current edition's text field, or "" before the preloader entry.
-std::string Current(std::string LicSku::*field) {
-  const LicSku* sku = LicDef::GetCurrentSku();
-  return sku ? sku->*field : std::string();
-}
+#include "sponsor/Tracking.h"
 
 void Lic::InitFromMain() {}
-void Lic::Playtomic_Log() {}
+void Lic::Playtomic_Log() {
+  Tracking::InitOnce();
+  Tracking::LogView();
+}
 namespace {
 std::shared_ptr<pf::MovieClip> g_intro;
 pf::ListenerId g_introFrame = 0, g_introClick = 0;
@@ -127,33 +117,5 @@ void Lic::ResetIntro() {
   g_oldFrameRate = 0;
 }
 
-void Lic::ClickedLinkURL() { DoLink(Current(&LicSku::linkURL)); }
 void Lic::Vandorel_SubmitStat(double, const std::string&) {}
 std::string Lic::Vandorel_GetUserName(const std::string& fallback) { return fallback; }
-
-void Lic::DoLink(const std::string& url) {
-  if (!url.empty()) pf::OpenUrl(url);
-}
-
-void Lic::AnimatedMCMoreGamesButton(pf::MovieClip* clip, const std::string&) {
-  if (!clip) return;
-  clip->visible = true;
-  UI::AddAnimatedMCButton(clip, [](pf::MouseEvent&) { DoLink(Current(&LicSku::linkURL)); });
-}
-
-void Lic::AnimatedMCDownloadForYourSiteButton(pf::MovieClip* clip) { Hide(clip); }
-
-void Lic::K4LogoButton(pf::DisplayObject* button) { Hide(button); }
-
-void Lic::MainLogoButton(pf::DisplayObjectContainer* logo) {
-  if (!logo) return;
-  for (int i = 0; i < logo->numChildren(); i++)
-    if (auto* button = dynamic_cast<pf::Sprite*>(logo->getChildAt(i))) button->visible = false;
-  auto* mine = dynamic_cast<pf::Sprite*>(logo->getChildByName(Current(&LicSku::mainLogoName)));
-  if (!mine) return;
-  mine->visible = true;
-  UI::AddButton(mine, [](pf::MouseEvent&) { DoLink(Current(&LicSku::linkURL)); });
-  mine->buttonMode = true;
-}
-
-void Lic::PlayWithScoresButton(pf::DisplayObject* button) { Hide(button); }

@@ -36,22 +36,42 @@ struct Lic {
   static int GetLicensor() { return LicDef::GetLicensor(); }
   static const LicSku* GetCurrentSku() { return LicDef::GetCurrentSku(); }
 
-  // Opens a link of the edition in the browser.
-  static void DoLink(const std::string& url);
-  // A click on the intro: the edition's main link.
+  // ---- links (LicLinks.cpp)
+  // Opens a link of the edition, with the referral query on portal V's
+  // editions, and reports it.
+  static void DoLink(const std::string& url, const std::string& label = "");
+  // Opens the link as it is, and reports it.
+  static void Playtomic_Link(const std::string& url, const std::string& label, const std::string& extra = "");
+  // Reports the link as given, then opens it with the referral query (portal
+  // V's editions) and the extra query text.
+  static void DoLinkVandoExtra(const std::string& url, const std::string& extra = "");
   static void ClickedLinkURL();
+  static void ClickedMainLogoURL();
+  // Not called: the publisher's pages.
+  static void Link_Zandrel();
+  static void Link_ZandrelRegister();
+  static void Link_Walkthrough();
+  static void AuthorLinkPressed();
 
-  // The edition's buttons. Each does nothing without a clip; a hidden one
-  // takes no clicks.
-  // An animated button that opens the edition's link.
+  // ---- the edition's buttons (LicLinks.cpp). Each does nothing without a
+  // clip; a hidden one takes no clicks.
+  static bool HasMoreGamesButton();
+  static bool IsPortalV();
+  // The more-games labels portal V's editions draw from, and their links.
+  static const std::string moreGamesText[6];
+  static const std::string moreGamesTextLinks[6];
+  // The label index a more-games button was given (-1: the edition's own
+  // link), or -1 for a clip no set-up saw.
+  static int MoreGamesOverrideIndex(const pf::DisplayObject* clip);
+  static void MoreGamesButtonMCPressed(int index);
+
   static void AnimatedMCMoreGamesButton(pf::MovieClip* clip, const std::string& tag);
-  // Hidden: this edition has no games-for-your-site page.
   static void AnimatedMCDownloadForYourSiteButton(pf::MovieClip* clip);
-  // Shown only where the game is hosted on that portal, which a desktop
-  // game never is.
+  // Shown only where the game is hosted on the K4 portal.
   static void K4LogoButton(pf::DisplayObject* button);
-  // Shows the edition's logo among the logo clip's children, linked.
+  // Shows the edition's logo among the logo clip's children, linked when the
+  // edition has a main link.
   static void MainLogoButton(pf::DisplayObjectContainer* logo);
-  // Hidden: this edition has no play-with-scores page.
+  static void RemoveMainLogoButton(pf::DisplayObjectContainer* logo);
   static void PlayWithScoresButton(pf::DisplayObject* button);
 };
