@@ -170,15 +170,23 @@ int Run(int argc, char** argv) {
   });
 
   // The preloader step hands the root to the sponsor layer before it joins
-  // the stage; joining the stage starts the game up.
+  // the stage; joining the stage starts the game up. The game runs from a
+  // local file, with no loader parameters.
   auto root = std::make_shared<Main>();
-  LicDef::SetRoot(root.get());
+  std::error_code noPath;
+  LicDef::InitFromPreloader(root.get(), "file://" + std::filesystem::absolute(argv[0], noPath).string(), {});
   s3d::stageRoot = root.get();
   stage->addChild(root);
 
-  // Joining the stage has started the game up; draw the test views.
-  if (!options.sceneTest.empty())
+  // Joining the stage has started the intro; the game starts up at its end.
+  // The scene test draws its views once it has.
+  if (!options.sceneTest.empty()) {
+    runtime.onFrameDone([&](std::int64_t, const pf::BitmapData&) {
+      if (AppRoot::screenBD) runtime.requestQuit();
+    });
+    runtime.run(options.frames > 0 ? options.frames : 3000);
     return AppRoot::screenBD ? SceneTest::WritePictures(options.sceneTest, *AppRoot::screenBD) : 1;
+  }
 
   if (!options.untilScreen.empty())
     runtime.onFrameDone([&](std::int64_t, const pf::BitmapData&) {

@@ -1,56 +1,121 @@
 #include "sponsor/Lic.h"
 
+#include <memory>
+
 #include "platform/Display.h"
+#include "platform/Library.h"
 #include "platform/MovieClip.h"
-#include "platform/UrlOpener.h"
-#include "ui/UI.h"
+#include "platform/Trace.h"
+#include "sponsor/Tracking.h"
 
+void Lic::InitFromMain() {}
+void Lic::Playtomic_Log() {
+  Tracking::InitOnce();
+  Tracking::LogView();
+}
 namespace {
-pf::DisplayObjectContainer* g_root = nullptr;
+std::shared_ptr<pf::MovieClip> g_intro;
+pf::ListenerId g_introFrame = 0, g_introClick = 0;
+std::function<void()> g_showIntroCallback, g_showSecondaryIntroCallback;
+double g_oldFrameRate = 0;
 
-void Hide(pf::DisplayObject* obj) {
-  if (obj) obj->visible = false;
+pf::Stage* StageOf(pf::DisplayObjectContainer* root) { return root ? root->stage() : nullptr; }
+
+// Puts the intro clip on the root at the display area's centre, clickable,
+// and calls finished at its last frame. False when it cannot be shown.
+bool StartIntro(const std::string& name, const std::string& link, std::function<void()> finished) {
+  pf::DisplayObjectContainer* root = LicDef::GetStage();
+  std::shared_ptr<pf::MovieClip> clip = pf::Library::Create(name);
+  if (!clip || !root) {
+    pf::Trace(std::string("intro: ") + (clip ? "no root clip to show " : "no clip ") + name);
+    return false;
+  }
+  g_intro = clip;
+  clip->setX(320);
+  clip->setY(240);
+  clip->buttonMode = true;
+  clip->mouseEnabled = true;
+  clip->mouseChildren = false;
+  if (!link.empty())
+    g_introClick = clip->addEventListener(pf::EventType::CLICK, [link](pf::Event&) { Lic::DoLink(link); });
+  g_introFrame = clip->addEventListener(pf::EventType::ENTER_FRAME, [finished](pf::Event&) {
+    if (!g_intro || g_intro->currentFrame() != g_intro->totalFrames()) return;
+    // Removing this handler drops its captures: keep what runs after it.
+    std::function<void()> then = finished;
+    std::shared_ptr<pf::MovieClip> ending = g_intro;
+    if (g_introClick) ending->removeEventListener(g_introClick);
+    ending->removeEventListener(g_introFrame);
+    g_introClick = g_introFrame = 0;
+    ending->stop();
+    if (ending->parent()) ending->parent()->removeChild(ending.get());
+    g_intro.reset();
+    if (then) then();
+  });
+  root->addChild(clip);
+  clip->gotoAndPlay(1);
+  return true;
+}
+
+void RunIntroDone() {
+  if (g_showIntroCallback) g_showIntroCallback();
 }
 }  // namespace
 
-const std::string Lic::linkURL = "https://plenwoodgames.example/MoreGames";
-const std::string Lic::mainLogoName = "plenwoodGames";
-
-void Lic::InitFromMain() {}
-void Lic::Playtomic_Log() {}
 void Lic::ShowIntro(std::function<void()> done) {
-  if (done) done();
+  const LicSku* sku = LicDef::GetCurrentSku();
+  g_showIntroCallback = std::move(done);
+  if (sku && !sku->secondaryIntroName.empty()) {
+    g_showSecondaryIntroCallback = g_showIntroCallback;
+    g_showIntroCallback = ShowSecondaryIntro;
+  }
+  if (sku && !sku->introName.empty())
+    AddIntro(sku->introName, sku->introFPS);
+  else
+    RunIntroDone();
 }
+
+void Lic::ShowSecondaryIntro() {
+  const LicSku* sku = LicDef::GetCurrentSku();
+  if (sku && !sku->secondaryIntroName.empty())
+    AddSecondaryIntro(sku->secondaryIntroName);
+  else
+    RunIntroDone();
+}
+
+void Lic::AddIntro(const std::string& name, int frameRate) {
+  pf::Stage* stage = StageOf(LicDef::GetStage());
+  g_oldFrameRate = stage ? stage->frameRate : 0;
+  if (stage && frameRate != 0) stage->frameRate = frameRate;
+  const LicSku* sku = LicDef::GetCurrentSku();
+  auto finished = [] {
+    if (pf::Stage* s = StageOf(LicDef::GetStage())) s->frameRate = g_oldFrameRate;
+    RunIntroDone();
+  };
+  if (!StartIntro(name, sku ? sku->linkURL : std::string(), finished)) {
+    finished();
+    return;
+  }
+  // A narrow display area would scale the intro to its width; this game's
+  // is always 640 wide, so the scale never applies.
+}
+
+void Lic::AddSecondaryIntro(const std::string& name) {
+  const LicSku* sku = LicDef::GetCurrentSku();
+  auto finished = [] {
+    if (g_showSecondaryIntroCallback) g_showSecondaryIntroCallback();
+  };
+  if (!StartIntro(name, sku ? sku->secondaryIntroLinkURL : std::string(), finished)) finished();
+}
+
+pf::MovieClip* Lic::Intro() { return g_intro.get(); }
+
+void Lic::ResetIntro() {
+  if (g_intro && g_intro->parent()) g_intro->parent()->removeChild(g_intro.get());
+  g_intro.reset();
+  g_introFrame = g_introClick = 0;
+  g_showIntroCallback = g_showSecondaryIntroCallback = nullptr;
+  g_oldFrameRate = 0;
+}
+
 void Lic::Vandorel_SubmitStat(double, const std::string&) {}
 std::string Lic::Vandorel_GetUserName(const std::string& fallback) { return fallback; }
-
-void Lic::DoLink(const std::string& url) {
-  if (!url.empty()) pf::OpenUrl(url);
-}
-
-void Lic::AnimatedMCMoreGamesButton(pf::MovieClip* clip, const std::string&) {
-  if (!clip) return;
-  clip->visible = true;
-  UI::AddAnimatedMCButton(clip, [](pf::MouseEvent&) { DoLink(linkURL); });
-}
-
-void Lic::AnimatedMCDownloadForYourSiteButton(pf::MovieClip* clip) { Hide(clip); }
-
-void Lic::K4LogoButton(pf::DisplayObject* button) { Hide(button); }
-
-void Lic::MainLogoButton(pf::DisplayObjectContainer* logo) {
-  if (!logo) return;
-  for (int i = 0; i < logo->numChildren(); i++)
-    if (auto* button = dynamic_cast<pf::Sprite*>(logo->getChildAt(i))) button->visible = false;
-  auto* mine = dynamic_cast<pf::Sprite*>(logo->getChildByName(mainLogoName));
-  if (!mine) return;
-  mine->visible = true;
-  UI::AddButton(mine, [](pf::MouseEvent&) { DoLink(linkURL); });
-  mine->buttonMode = true;
-}
-
-void Lic::PlayWithScoresButton(pf::DisplayObject* button) { Hide(button); }
-
-void LicDef::SetRoot(pf::DisplayObjectContainer* root) { g_root = root; }
-pf::DisplayObjectContainer* LicDef::GetRoot() { return g_root; }
-pf::Stage* LicDef::GetStage() { return g_root ? g_root->stage() : nullptr; }

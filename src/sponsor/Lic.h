@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "sponsor/LicDef.h"
+
 namespace pf {
 class DisplayObject;
 class DisplayObjectContainer;
@@ -17,37 +19,59 @@ struct Lic {
   // the sponsor buttons of the screens (ui/SponsorButtons.h).
   static void ConnectToGame();
   static void Playtomic_Log();
-  // Plays the edition's intro clips, then calls done once.
+  // Plays the edition's intro clip to its last frame, then its second intro
+  // clip if it names one, then calls done once. Without an intro (or
+  // without a root clip to show it on) done runs before this returns.
   static void ShowIntro(std::function<void()> done);
+  static void ShowSecondaryIntro();
+  static void AddIntro(const std::string& name, int frameRate);
+  static void AddSecondaryIntro(const std::string& name);
+  // The intro that is playing, or null.
+  static pf::MovieClip* Intro();
+  // Drops a playing intro and the completions (tests).
+  static void ResetIntro();
   static void Vandorel_SubmitStat(double value, const std::string& name);
   static std::string Vandorel_GetUserName(const std::string& fallback);
 
-  // This build's edition: its main link, and the child of a logo clip that
-  // shows its logo.
-  static const std::string linkURL;
-  static const std::string mainLogoName;
+  static int GetLicensor() { return LicDef::GetLicensor(); }
+  static const LicSku* GetCurrentSku() { return LicDef::GetCurrentSku(); }
 
-  // Opens a link of the edition in the browser.
-  static void DoLink(const std::string& url);
+  // ---- links (LicLinks.cpp)
+  // Opens a link of the edition, with the referral query on portal V's
+  // editions, and reports it.
+  static void DoLink(const std::string& url, const std::string& label = "");
+  // Opens the link as it is, and reports it.
+  static void Playtomic_Link(const std::string& url, const std::string& label, const std::string& extra = "");
+  // Reports the link as given, then opens it with the referral query (portal
+  // V's editions) and the extra query text.
+  static void DoLinkVandoExtra(const std::string& url, const std::string& extra = "");
+  static void ClickedLinkURL();
+  static void ClickedMainLogoURL();
+  // Not called: the publisher's pages.
+  static void Link_Zandrel();
+  static void Link_ZandrelRegister();
+  static void Link_Walkthrough();
+  static void AuthorLinkPressed();
 
-  // The edition's buttons. Each does nothing without a clip; a hidden one
-  // takes no clicks.
-  // An animated button that opens the edition's link.
+  // ---- the edition's buttons (LicLinks.cpp). Each does nothing without a
+  // clip; a hidden one takes no clicks.
+  static bool HasMoreGamesButton();
+  static bool IsPortalV();
+  // The more-games labels portal V's editions draw from, and their links.
+  static const std::string moreGamesText[6];
+  static const std::string moreGamesTextLinks[6];
+  // The label index a more-games button was given (-1: the edition's own
+  // link), or -1 for a clip no set-up saw.
+  static int MoreGamesOverrideIndex(const pf::DisplayObject* clip);
+  static void MoreGamesButtonMCPressed(int index);
+
   static void AnimatedMCMoreGamesButton(pf::MovieClip* clip, const std::string& tag);
-  // Hidden: this edition has no games-for-your-site page.
   static void AnimatedMCDownloadForYourSiteButton(pf::MovieClip* clip);
-  // Shown only where the game is hosted on that portal, which a desktop
-  // game never is.
+  // Shown only where the game is hosted on the K4 portal.
   static void K4LogoButton(pf::DisplayObject* button);
-  // Shows the edition's logo among the logo clip's children, linked.
+  // Shows the edition's logo among the logo clip's children, linked when the
+  // edition has a main link.
   static void MainLogoButton(pf::DisplayObjectContainer* logo);
-  // Hidden: this edition has no play-with-scores page.
+  static void RemoveMainLogoButton(pf::DisplayObjectContainer* logo);
   static void PlayWithScoresButton(pf::DisplayObject* button);
-};
-
-struct LicDef {
-  // The preloader step: the root clip, handed over before it joins the stage.
-  static void SetRoot(pf::DisplayObjectContainer* root);
-  static pf::DisplayObjectContainer* GetRoot();
-  static pf::Stage* GetStage();
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/Connect.h"
+#include "sponsor/LicDef.h"
 #include "support/RunFixture.h"
 #include "ui/UI.h"
 
@@ -12,6 +13,7 @@ class ShellEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     Shell::ConnectLayers();
+    LicDef::InitFromPreloader(nullptr, "file:///trundlewick", {});
     RunFixture::initUpperLayers = [] { UI::InitOnce(); };
   }
 };

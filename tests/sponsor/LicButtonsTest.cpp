@@ -18,6 +18,8 @@ namespace {
 class LicButtonsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    LicDef::Reset();
+    LicDef::InitFromPreloader(nullptr, "file:///trundlewick", {});
     Lic::ConnectToGame();
     UI::InitOnce();
     stage_->addChild(title_);
@@ -54,8 +56,9 @@ TEST_F(LicButtonsTest, TheTitleShowsTheEditionsLogoAndMoreGamesAndHidesTheRest) 
   ClickOn(Child("btn_MoreGame"));
   ClickOn(Child("mainLogo.plenwoodGames"));
   ASSERT_EQ(backend_.openedUrls().size(), 2u);
-  EXPECT_EQ(backend_.openedUrls()[0], Lic::linkURL) << "no referral query on this edition";
-  EXPECT_EQ(backend_.openedUrls()[1], Lic::linkURL);
+  EXPECT_EQ(backend_.openedUrls()[0], "https://plenwoodgames.example/MoreGames")
+      << "no referral query on this edition";
+  EXPECT_EQ(backend_.openedUrls()[1], "https://plenwoodgames.example/MoreGames");
 }
 
 TEST_F(LicButtonsTest, ThePlayWithScoresButtonIsHiddenAndMissingButtonsAreSkipped) {

@@ -5,7 +5,7 @@ file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 
 function(run dir)
-  execute_process(COMMAND ${BIN} --headless --frames 2 --save-dir ${dir} --save-on-exit
+  execute_process(COMMAND ${BIN} --headless --frames 600 --until-screen title --save-dir ${dir} --save-on-exit
     TIMEOUT 60 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
   set(rc "${rc}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)

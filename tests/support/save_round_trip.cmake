@@ -6,7 +6,7 @@ file(REMOVE_RECURSE ${OUT})
 set(save ${OUT}/trundlewick_981.json)
 
 function(run)
-  execute_process(COMMAND ${BIN} --headless --frames 2 --save-dir ${OUT} --save-on-exit
+  execute_process(COMMAND ${BIN} --headless --frames 600 --until-screen title --save-dir ${OUT} --save-on-exit
     RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "run exited with ${rc}: ${err}")

@@ -1,0 +1,132 @@
+// The other-games panel: which games it shows, where, and what they open.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "platform/Backend.h"
+#include "platform/Display.h"
+#include "platform/Library.h"
+#include "platform/MovieClip.h"
+#include "platform/Runtime.h"
+#include "platform/TextField.h"
+#include "sponsor/LicDef.h"
+#include "sponsor/OtherGames.h"
+#include "ui/UI.h"
+
+namespace {
+
+class OtherGamesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UI::InitOnce();
+    ASSERT_TRUE(LicDef::Reset(LICENSOR_VANDOREL));
+    LicDef::InitFromPreloader(nullptr, "file:///trundlewick", {});
+  }
+  void TearDown() override {
+    LicDef::Reset();
+    UI::InitOnce();
+  }
+  // The names of the panel's visible game buttons.
+  static std::vector<std::string> Visible(pf::MovieClip& panel) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= OtherGames::kRows; i++) {
+      pf::DisplayObject* b = panel.getChildByName("game" + std::to_string(i));
+      if (b && b->visible) names.push_back(b->name);
+    }
+    return names;
+  }
+  pf::HeadlessBackend backend_;
+  std::shared_ptr<pf::Stage> stage_ = std::make_shared<pf::Stage>();
+  pf::Runtime runtime_{backend_, *stage_};
+};
+
+TEST_F(OtherGamesTest, NoPanelWithoutOtherGamesAds) {
+  for (int edition : {LICENSOR_PLENWOODGAMES, LICENSOR_NOBRANDING, LICENSOR_RAVELTON}) {
+    ASSERT_TRUE(LicDef::Reset(edition));
+    LicDef::InitFromPreloader(nullptr, "file:///trundlewick", {});
+    for (int variant = 0; variant <= 2; variant++)
+      EXPECT_EQ(OtherGames::GetOtherGamesMC(4, variant), nullptr);
+  }
+}
+
+TEST_F(OtherGamesTest, AShuffleIsAPermutation) {
+  for (int round = 0; round < 50; round++) {
+    std::vector<int> list(29);
+    for (int i = 0; i < 29; i++) list[i] = i;
+    OtherGames::ShuffleIntList(list);
+    std::set<int> distinct(list.begin(), list.end());
+    EXPECT_EQ(distinct.size(), 29u) << round;
+  }
+}
+
+TEST_F(OtherGamesTest, APicturePanelShowsTheAskedNumberAtTheFirstSpots) {
+  std::shared_ptr<pf::MovieClip> fresh = pf::Library::Create("otherGamesMC");
+  ASSERT_NE(fresh, nullptr);
+  struct Case {
+    int asked, shown;
+  };
+  for (const Case& c : {Case{4, 4}, Case{1, 1}, Case{29, 29}, Case{40, 29}, Case{-3, 0}, Case{0, 0}}) {
+    for (int variant : {0, 1}) {
+      std::shared_ptr<pf::MovieClip> panel = OtherGames::GetOtherGamesMC(c.asked, variant);
+      ASSERT_NE(panel, nullptr);
+      std::vector<std::string> names = Visible(*panel);
+      ASSERT_EQ(static_cast<int>(names.size()), c.shown) << c.asked;
+      std::set<std::pair<double, double>> at, spots;
+      for (const std::string& n : names) {
+        pf::DisplayObject* b = panel->getChildByName(n);
+        at.insert({b->x(), b->y()});
+      }
+      for (int i = 1; i <= c.shown; i++) {
+        pf::DisplayObject* spot = fresh->getChildByName("game" + std::to_string(i));
+        spots.insert({spot->x(), spot->y()});
+      }
+      EXPECT_EQ(at, spots) << c.asked;
+    }
+  }
+}
+
+TEST_F(OtherGamesTest, ATextPanelShowsFourTitlesAndOpensTheirPages) {
+  std::shared_ptr<pf::MovieClip> panel = OtherGames::GetOtherGamesMC(7, 2);
+  ASSERT_NE(panel, nullptr);
+  stage_->addChild(panel);
+  std::set<std::string> titles;
+  for (int i = 1; i <= 4; i++) {
+    auto* entry =
+        dynamic_cast<pf::DisplayObjectContainer*>(panel->getChildByName("game" + std::to_string(i)));
+    ASSERT_NE(entry, nullptr);
+    auto* text = dynamic_cast<pf::TextField*>(entry->getChildByName("nameText"));
+    ASSERT_NE(text, nullptr);
+    titles.insert(text->text());
+  }
+  EXPECT_EQ(titles.size(), 4u) << "no repeat";
+  // A click on a line opens that game's page.
+  pf::Rectangle r = panel->getChildByName("game2")->getBounds(stage_.get());
+  double x = r.x + r.width / 2, y = r.y + r.height / 2;
+  stage_->deliverMouseMove(x, y);
+  stage_->deliverMouseButton(true, x, y);
+  stage_->deliverMouseButton(false, x, y);
+  auto* text = dynamic_cast<pf::TextField*>(
+      static_cast<pf::DisplayObjectContainer*>(panel->getChildByName("game2"))->getChildByName("nameText"));
+  std::string link;
+  for (const OtherGames::Row& row : OtherGames::LastTable())
+    if (row.display == text->text()) link = OtherGames::LinkFor(row.name);
+  ASSERT_EQ(backend_.openedUrls().size(), 1u);
+  EXPECT_EQ(backend_.openedUrls()[0], link);
+}
+
+TEST_F(OtherGamesTest, EveryRowHasALinkWithTheReferral) {
+  for (const OtherGames::Row& row : OtherGames::BuildTable()) {
+    std::string link = OtherGames::LinkFor(row.name);
+    EXPECT_NE(link.find("?haref=trundlewick&src=spon&cm=trundlewick"), std::string::npos) << row.name;
+  }
+  EXPECT_EQ(OtherGames::LinkFor("no-such-game"), "");
+  OtherGames::OpenGame("no-such-game");
+  OtherGames::OpenGame("glimmerhop");
+  ASSERT_EQ(backend_.openedUrls().size(), 1u);
+  EXPECT_EQ(
+      backend_.openedUrls()[0],
+      "https://games.portal.example/games/quillbeam/glimmerhop?haref=trundlewick&src=spon&cm=trundlewick");
+}
+
+}  // namespace
