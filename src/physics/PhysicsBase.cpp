@@ -2,19 +2,115 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "core/GraphicObjects.h"
+#include "core/Utils.h"
+#include "game/Game.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
+#include "objects/PhysObjs.h"
+#include "physics/Triangulate.h"
+
+// The engine body an object lists; freed with the world.
+struct PhysBody {
+  b2Body* body = nullptr;
+};
 
 namespace {
+
+struct BodyUserData {
+  std::string type;
+  std::string bodyName;
+  std::int32_t gameObjectIndex = -1;
+  std::int32_t id = 0;
+};
+
+struct ShapeUserData {
+  const PhysObj_Shape* origShape = nullptr;
+  std::string name;
+};
 
 struct World {
   b2World world{b2Vec2(0, static_cast<float>(PhysicsBase::physGravity))};
   b2Body* ground = nullptr;
+  std::vector<std::unique_ptr<PhysBody>> bodies;
+  std::vector<std::unique_ptr<BodyUserData>> bodyData;
+  std::vector<std::unique_ptr<ShapeUserData>> shapeData;
 };
 
 std::unique_ptr<World> current;
+
+// The shortest triangle side the engine keeps (closer corners it welds into
+// one, leaving too few).
+constexpr double kMinSide = 0.5 * b2_linearSlop;
+
+bool Finite(b2Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Whether the engine takes this triangle without tripping an assertion.
+bool TriangleFits(const b2Vec2 (&v)[3]) {
+  for (const b2Vec2& p : v)
+    if (!Finite(p)) return false;
+  for (int i = 0; i < 3; ++i)
+    if (b2Distance(v[i], v[(i + 1) % 3]) < kMinSide) return false;
+  // Either winding: the engine orders the corners itself.
+  return 0.5 * std::abs(b2Cross(v[1] - v[0], v[2] - v[0])) > b2_epsilon;
+}
+
+b2Vec2 ToB2(pf::Point p) { return b2Vec2(static_cast<float>(p.x), static_cast<float>(p.y)); }
+
+void AddShapes(World& w, b2Body* body, const PhysObj_Body& def, double scale) {
+  for (const PhysObj_Shape& shape : def.shapes) {
+    const PhysObj_Material mat = Game::GetPhysMaterialByName(shape.materialName);
+    b2FixtureDef fd;
+    fd.friction = static_cast<float>(mat.friction);
+    fd.restitution = static_cast<float>(mat.restitution);
+    fd.density = static_cast<float>(mat.density);
+    fd.isSensor = def.sensor;
+    fd.filter.categoryBits = static_cast<std::uint16_t>(shape.collisionCategory);
+    fd.filter.maskBits = static_cast<std::uint16_t>(shape.collisionMask);
+    auto data = [&] {
+      w.shapeData.push_back(std::make_unique<ShapeUserData>(ShapeUserData{&shape, shape.name}));
+      return reinterpret_cast<std::uintptr_t>(w.shapeData.back().get());
+    };
+    const double k = PhysicsBase::w2p * scale;
+    if (shape.type == PhysObj_Shape::Type_Circle) {
+      b2CircleShape c;
+      c.m_radius = static_cast<float>(shape.circle_radius * k);
+      c.m_p = ToB2(shape.circle_pos * k);
+      if (!std::isfinite(c.m_radius) || !(c.m_radius > 0) || !Finite(c.m_p)) {
+        Utils::trace("object circle skipped: radius " + std::to_string(c.m_radius));
+        continue;
+      }
+      fd.shape = &c;
+      fd.userData.pointer = data();
+      body->CreateFixture(&fd);
+      continue;
+    }
+    if (shape.poly_points.size() < 3) continue;
+    const auto tris = Triangulate().process(shape.poly_points);
+    if (!tris) {
+      Utils::trace("object failed triangulating: " + std::to_string(shape.poly_points.size()));
+      continue;
+    }
+    for (std::size_t t = 0; t + 2 < tris->size(); t += 3) {
+      b2Vec2 v[3];
+      for (int i = 0; i < 3; ++i) v[i] = ToB2(*(*tris)[t + i] * k);
+      if (!TriangleFits(v)) {
+        Utils::trace("object failed triangulating: " + std::to_string(shape.poly_points.size()));
+        continue;
+      }
+      b2PolygonShape poly;
+      poly.Set(v, 3);
+      fd.shape = &poly;
+      fd.userData.pointer = data();
+      body->CreateFixture(&fd);
+    }
+  }
+}
 
 }  // namespace
 
@@ -35,6 +131,75 @@ void PhysicsBase::InitPhysicsWorld() {
   current->ground = current->world.CreateBody(&groundDef);
 }
 
+GameObj* PhysicsBase::AddPhysObjAt(std::string_view objName, double x, double y, double rotDeg, double scale,
+                                   std::string_view, std::string_view initParams, std::string_view id) {
+  const PhysObj* def = Game::objectDefs ? Game::objectDefs->FindByName(objName) : nullptr;
+  if (!def) {
+    Utils::trace("error in AddPhysObjAt() - can't find object " + std::string(objName));
+    return nullptr;
+  }
+  if (!current) InitPhysicsWorld();
+  const double rot = Utils::DegToRad(rotDeg);
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(rot) || !std::isfinite(scale)) {
+    Utils::trace("error in AddPhysObjAt() - placement not finite for " + std::string(objName));
+    return nullptr;
+  }
+  GameObj* obj = GameObjects::AddObj(x, y, 0);
+  if (!obj || obj == GameObjects::Spare()) return nullptr;  // the pool is full
+  x *= w2p;
+  y *= w2p;
+  obj->bodies.clear();
+  obj->joints.clear();
+  obj->initParams = initParams;
+  obj->id = id;
+  obj->physobj = def;
+  obj->initFunctionVarString = def->initFunctionParameters;
+  obj->dir = rot;
+  obj->scale = scale;
+  obj->colFlag_isPhysObj = true;
+  obj->isPhysObj = true;
+  if (def->bodies.size() > 1) Utils::trace("AddPhysObjAt() - more than one body: " + std::string(objName));
+  const double c = std::cos(rot), s = std::sin(rot);
+  auto place = [&](pf::Point p) {  // scale x (p turned by rot), then moved to (x, y)
+    return pf::Point{x + scale * (p.x * c - p.y * s), y + scale * (p.x * s + p.y * c)};
+  };
+  World& w = *current;
+  for (const PhysObj_Body& bd : def->bodies) {
+    b2BodyDef bdef;
+    bdef.type = bd.fixed ? b2_staticBody : b2_dynamicBody;
+    bdef.position = ToB2(place(bd.pos * w2p));
+    bdef.angle = static_cast<float>(rot);
+    bdef.linearDamping = 0;
+    bdef.angularDamping = 0;
+    bdef.awake = false;
+    w.bodyData.push_back(
+        std::make_unique<BodyUserData>(BodyUserData{std::string(objName), bd.name, obj->listIndex, 0}));
+    bdef.userData.pointer = reinterpret_cast<std::uintptr_t>(w.bodyData.back().get());
+    b2Body* body = w.world.CreateBody(&bdef);
+    if (!bd.graphics.empty()) {
+      const PhysObj_Graphic& g = bd.graphics.front();
+      obj->zpos = g.zoffset;
+      obj->dobj = GraphicObjects::GetDisplayObjByName(g.graphicName);
+      obj->frame = g.frame;
+    }
+    AddShapes(w, body, bd, scale);
+    body->SetBullet(false);
+    body->SetAngularVelocity(0);
+    body->SetLinearVelocity(b2Vec2(0, 0));
+    body->SetAwake(false);
+    w.bodies.push_back(std::make_unique<PhysBody>(PhysBody{body}));
+    obj->bodies.push_back(w.bodies.back().get());
+  }
+  if (!obj->bodies.empty()) {
+    const b2Vec2 centre = obj->bodies.front()->body->GetWorldCenter();
+    obj->xpos = centre.x * p2w;
+    obj->ypos = centre.y * p2w;
+  }
+  const std::string init = def->initFunctionName.value_or("");
+  if (init.empty() || !obj->CallByName(init)) Utils::trace("init function doesn't exist: " + init);
+  return obj;
+}
+
 void PhysicsBase::Step() {
   if (!current) return;
   current->world.Step(static_cast<float>(physStep), physNumIterations, physNumIterations);
@@ -48,4 +213,33 @@ std::intptr_t PhysicsBase::GroundUserData() {
   return current ? static_cast<std::intptr_t>(current->ground->GetUserData().pointer) : 0;
 }
 
-void PhysicsBase::Reset() { current.reset(); }
+void PhysicsBase::Reset() {
+  for (auto& obj : GameObjects::objs)
+    if (obj) obj->bodies.clear();
+  if (GameObjects::spare) GameObjects::spare->bodies.clear();
+  current.reset();
+}
+
+bool PhysicsBase::GetBodyInfo(const GameObj& obj, std::int32_t i, BodyInfo& out) {
+  if (i < 0 || i >= static_cast<std::int32_t>(obj.bodies.size()) || !obj.bodies[i]) return false;
+  const b2Body* b = obj.bodies[i]->body;
+  out.x = b->GetWorldCenter().x;
+  out.y = b->GetWorldCenter().y;
+  out.angle = b->GetAngle();
+  out.mass = b->GetMass();
+  out.awake = b->IsAwake();
+  out.isStatic = b->GetType() == b2_staticBody;
+  out.fixtures = 0;
+  out.firstRadius = 0;
+  for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++out.fixtures;
+  // The engine lists fixtures newest first: the first shape is the last.
+  const b2Fixture* first = b->GetFixtureList();
+  while (first && first->GetNext()) first = first->GetNext();
+  if (first && first->GetType() == b2Shape::e_circle) out.firstRadius = first->GetShape()->m_radius;
+  return true;
+}
+
+void PhysicsBase::WakeBody(GameObj& obj, std::int32_t i) {
+  if (i < 0 || i >= static_cast<std::int32_t>(obj.bodies.size()) || !obj.bodies[i]) return;
+  obj.bodies[i]->body->SetAwake(true);
+}

@@ -21,11 +21,12 @@ struct PhysicsBase {
   // A fresh empty world with its ground body, dropping the last one and
   // everything in it; every pool object forgets its bodies and joints.
   static void InitPhysicsWorld();
-  // A physics-driven object made from a definition with bodies (none yet).
-  static GameObj* AddPhysObjAt(std::string_view, double, double, double, double, std::string_view,
-                               std::string_view, std::string_view) {
-    return nullptr;
-  }
+  // A pool object with the bodies and shapes of the named definition, placed
+  // at x, y (pixels), turned rotDeg and scaled; none for an unknown name or a
+  // full pool. instanceName is not kept.
+  static GameObj* AddPhysObjAt(std::string_view objName, double x, double y, double rotDeg, double scale,
+                               std::string_view instanceName, std::string_view initParams,
+                               std::string_view id);
 
   // ---- for tests: nothing in play steps the world
   static void Step();
@@ -36,4 +37,16 @@ struct PhysicsBase {
   static std::intptr_t GroundUserData();
   // Drops the world, as before the first level start.
   static void Reset();
+  // What a test sees of the object's body i (none past its bodies).
+  struct BodyInfo {
+    double x = 0, y = 0;  // world centre, metres
+    double angle = 0;
+    double mass = 0;
+    bool awake = false;
+    bool isStatic = false;
+    std::int32_t fixtures = 0;
+    double firstRadius = 0;  // of its first shape when a circle, metres
+  };
+  static bool GetBodyInfo(const GameObj& obj, std::int32_t i, BodyInfo& out);
+  static void WakeBody(GameObj& obj, std::int32_t i);
 };
