@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -29,9 +30,39 @@ struct BodyUserData {
   std::int32_t id = 0;
 };
 
-struct ShapeUserData {
-  const PhysObj_Shape* origShape = nullptr;
-  std::string name;
+using ShapeUserData = PhysShape;
+
+// The engine reports contacts inside its step, where the world may not be
+// changed; they are kept here and reach the objects after it.
+class ContactListener : public b2ContactListener {
+ public:
+  enum class Kind { Add, Persist, Remove };
+  struct Event {
+    Kind kind;
+    std::int32_t index1, index2;  // pool slots, -1 for none
+    PhysContactPoint point;
+  };
+  std::vector<Event> events;
+  std::vector<b2Contact*> begun;
+
+  void BeginContact(b2Contact* c) override {
+    begun.push_back(c);
+    Keep(Kind::Add, c);
+  }
+  void EndContact(b2Contact* c) override { Keep(Kind::Remove, c); }
+  void Keep(Kind kind, b2Contact* c) {
+    Event e{kind, Index(c->GetFixtureA()), Index(c->GetFixtureB()), {}};
+    e.point.shape1 = reinterpret_cast<const PhysShape*>(c->GetFixtureA()->GetUserData().pointer);
+    e.point.shape2 = reinterpret_cast<const PhysShape*>(c->GetFixtureB()->GetUserData().pointer);
+    if (c->IsTouching() && c->GetManifold()->pointCount > 0) {
+      b2WorldManifold m;
+      c->GetWorldManifold(&m);
+      e.point.point = {m.points[0].x, m.points[0].y};
+      e.point.normal = {m.normal.x, m.normal.y};
+    }
+    events.push_back(e);
+  }
+  static std::int32_t Index(b2Fixture* f);
 };
 
 struct World {
@@ -40,9 +71,67 @@ struct World {
   std::vector<std::unique_ptr<PhysBody>> bodies;
   std::vector<std::unique_ptr<BodyUserData>> bodyData;
   std::vector<std::unique_ptr<ShapeUserData>> shapeData;
+  ContactListener listener;
 };
 
 std::unique_ptr<World> current;
+
+std::int32_t ContactListener::Index(b2Fixture* f) {
+  const std::uintptr_t p = f->GetBody()->GetUserData().pointer;
+  if (!current || p == 0 || p == current->ground->GetUserData().pointer) return -1;
+  return reinterpret_cast<const BodyUserData*>(p)->gameObjectIndex;
+}
+
+GameObj* Slot(std::int32_t i) {
+  if (i < 0 || i >= static_cast<std::int32_t>(GameObjects::objs.size())) return nullptr;
+  return GameObjects::objs[i].get();
+}
+
+// One kept contact to the hit slots of its objects (active or not).
+void Route(const ContactListener::Event& e, const PhysContactPoint* point) {
+  using Kind = ContactListener::Kind;
+  GameObj* o1 = Slot(e.index1);
+  GameObj* o2 = Slot(e.index2);
+  const PhysShape* s1 = point->shape1;
+  const PhysShape* s2 = point->shape2;
+  const std::string n1 = s1 ? s1->name : "", n2 = s2 ? s2->name : "";
+  if (!o1 || !o2) {
+    GameObj* o = o1 ? o1 : o2;
+    if (!o || e.kind != Kind::Add) return;
+    o->hitShapeName = o1 ? n2 : n1;
+    o->hitContactPoint = point;
+    if (o->onHitSceneryFunction) o->onHitSceneryFunction(nullptr);
+    return;
+  }
+  auto both = [&](const PhysShape* h1, const PhysShape* h2, const std::string& m1, const std::string& m2) {
+    if (e.kind != Kind::Remove) {
+      o1->hitShape = h1;
+      o2->hitShape = h2;
+    }
+    o1->hitShapeName = m1;
+    o2->hitShapeName = m2;
+    o1->hitContactPoint = o2->hitContactPoint = point;
+  };
+  auto slot = [&](GameObj* o) -> GameObj::HitSlot& {
+    return e.kind == Kind::Add       ? o->onHitFunction
+           : e.kind == Kind::Persist ? o->onHitPersistFunction
+                                     : o->onHitRemoveFunction;
+  };
+  if (slot(o1)) {
+    if (e.kind == Kind::Remove)
+      both(nullptr, nullptr, n1, n2);
+    else
+      both(s2, s1, n2, n1);
+    slot(o1)(o2);
+  }
+  if (slot(o2)) {
+    if (e.kind == Kind::Remove)
+      both(nullptr, nullptr, n1, n2);
+    else
+      both(s1, s2, n1, n2);
+    slot(o2)(o1);
+  }
+}
 
 // The shortest triangle side the engine keeps (closer corners it welds into
 // one, leaving too few).
@@ -129,6 +218,7 @@ void PhysicsBase::InitPhysicsWorld() {
   b2BodyDef groundDef;  // static, no fixtures
   groundDef.userData.pointer = static_cast<std::uintptr_t>(-1);
   current->ground = current->world.CreateBody(&groundDef);
+  current->world.SetContactListener(&current->listener);
 }
 
 GameObj* PhysicsBase::AddPhysObjAt(std::string_view objName, double x, double y, double rotDeg, double scale,
@@ -202,7 +292,21 @@ GameObj* PhysicsBase::AddPhysObjAt(std::string_view objName, double x, double y,
 
 void PhysicsBase::Step() {
   if (!current) return;
-  current->world.Step(static_cast<float>(physStep), physNumIterations, physNumIterations);
+  World& w = *current;
+  ContactListener& l = w.listener;
+  l.events.clear();
+  l.begun.clear();
+  w.world.Step(static_cast<float>(physStep), physNumIterations, physNumIterations);
+  for (b2Contact* c = w.world.GetContactList(); c; c = c->GetNext()) {
+    if (!c->IsTouching() || std::find(l.begun.begin(), l.begun.end(), c) != l.begun.end()) continue;
+    l.Keep(ContactListener::Kind::Persist, c);
+  }
+  // The slots may start a new world: stop with the old one.
+  const std::vector<ContactListener::Event> events = l.events;
+  for (const ContactListener::Event& e : events) {
+    if (current.get() != &w) return;
+    Route(e, &e.point);
+  }
 }
 
 bool PhysicsBase::HasWorld() { return current != nullptr; }

@@ -3,11 +3,30 @@
 // folder sees the physics engine; the rest of the game reaches it through
 // these calls.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "game/GameVars.h"
+#include "platform/Geom.h"
 
 class GameObj;
+
+// A shape the physics layer made: the definition shape it came from (none
+// for level lines) and that shape's name.
+struct PhysObj_Shape;
+struct PhysShape {
+  const PhysObj_Shape* origShape = nullptr;
+  std::string name;
+};
+
+// One contact as the hit slots see it: the two shapes, a world point and the
+// normal from the first toward the second (metres; both zero once parted).
+struct PhysContactPoint {
+  const PhysShape* shape1 = nullptr;
+  const PhysShape* shape2 = nullptr;
+  pf::Point point;
+  pf::Point normal;
+};
 
 struct PhysicsBase {
   static constexpr double p2w = 20;                               // metres to pixels
@@ -29,6 +48,9 @@ struct PhysicsBase {
                                std::string_view id);
 
   // ---- for tests: nothing in play steps the world
+  // One step; then the contacts it began (Add) and ended (Remove), in the
+  // order reported, and those still touching from an earlier step
+  // (Persist), reach the objects' hit slots.
   static void Step();
   static bool HasWorld();
   // Bodies in the world, the ground included.
