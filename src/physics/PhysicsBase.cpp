@@ -44,6 +44,7 @@ class ContactListener : public b2ContactListener {
   };
   std::vector<Event> events;
   std::vector<b2Contact*> begun;
+  std::shared_ptr<const std::vector<Event>> routed;  // what the objects' hitContactPoint show
 
   void BeginContact(b2Contact* c) override {
     begun.push_back(c);
@@ -209,6 +210,8 @@ void PhysicsBase::InitPhysicsWorld() {
     if (!obj) return;
     obj->bodies.clear();
     obj->joints.clear();
+    obj->hitShape = nullptr;
+    obj->hitContactPoint = nullptr;
   };
   for (auto& obj : GameObjects::objs) forget(obj.get());
   forget(GameObjects::spare.get());
@@ -301,9 +304,11 @@ void PhysicsBase::Step() {
     if (!c->IsTouching() || std::find(l.begun.begin(), l.begun.end(), c) != l.begun.end()) continue;
     l.Keep(ContactListener::Kind::Persist, c);
   }
-  // The slots may start a new world: stop with the old one.
-  const std::vector<ContactListener::Event> events = l.events;
-  for (const ContactListener::Event& e : events) {
+  // The points stay until the next step; the slots may start a new world,
+  // which ends the routing of the old one's contacts.
+  auto routed = std::make_shared<const std::vector<ContactListener::Event>>(l.events);
+  l.routed = routed;
+  for (const ContactListener::Event& e : *routed) {
     if (current.get() != &w) return;
     Route(e, &e.point);
   }

@@ -44,14 +44,17 @@ TEST_F(PhysicsWorldTest, EverySlotForgetsItsBodiesAndJoints) {
   ASSERT_NE(active, nullptr);
   GameObj* inactive = GameObjects::objs.back().get();
   ASSERT_FALSE(inactive->active);
+  const PhysContactPoint point;
   for (GameObj* obj : {active, inactive, GameObjects::Spare()}) {
     obj->bodies.push_back(nullptr);
     obj->joints.push_back(nullptr);
+    obj->hitContactPoint = &point;
   }
   PhysicsBase::InitPhysicsWorld();
   for (GameObj* obj : {active, inactive, GameObjects::Spare()}) {
     EXPECT_TRUE(obj->bodies.empty());
     EXPECT_TRUE(obj->joints.empty());
+    EXPECT_EQ(obj->hitContactPoint, nullptr);
   }
 }
 
