@@ -16,9 +16,12 @@
 #include "objects/PhysObjs.h"
 #include "physics/Triangulate.h"
 
-// The engine body an object lists; freed with the world.
+// The engine body and joint an object lists; freed with the world.
 struct PhysBody {
   b2Body* body = nullptr;
+};
+struct PhysJoint {
+  b2Joint* joint = nullptr;
 };
 
 namespace {
@@ -70,6 +73,7 @@ struct World {
   b2World world{b2Vec2(0, static_cast<float>(PhysicsBase::physGravity))};
   b2Body* ground = nullptr;
   std::vector<std::unique_ptr<PhysBody>> bodies;
+  std::vector<std::unique_ptr<PhysJoint>> joints;
   std::vector<std::unique_ptr<BodyUserData>> bodyData;
   std::vector<std::unique_ptr<ShapeUserData>> shapeData;
   ContactListener listener;
@@ -202,6 +206,95 @@ void AddShapes(World& w, b2Body* body, const PhysObj_Body& def, double scale) {
   }
 }
 
+// A joint of a definition between two of the object's bodies, or null (with
+// a trace line) for what the engine would refuse: one body at both ends,
+// points not finite, a kind it does not know.
+PhysJoint* AddDefinitionJoint(World& w, const PhysObj& def, const EdJoint& j, const GameObj& obj,
+                              pf::Point origin, double scale, double c, double s) {
+  auto place = [&](pf::Point p) {
+    p = p * PhysicsBase::w2p;
+    return ToB2(pf::Point{origin.x + scale * (p.x * c - p.y * s), origin.y + scale * (p.x * s + p.y * c)});
+  };
+  auto end = [&](const std::string& name) {
+    const std::int32_t i = std::max(0, def.BodyIndexFromName(name));
+    return i < static_cast<std::int32_t>(obj.bodies.size()) ? obj.bodies[i]->body : nullptr;
+  };
+  b2Body* a = end(j.obj0Name);
+  b2Body* b = end(j.obj1Name);
+  auto refuse = [&](const std::string& why) -> PhysJoint* {
+    Utils::trace("joint " + j.name + " of " + def.name + " not made: " + why);
+    return nullptr;
+  };
+  if (!a || !b) return refuse("an end has no body");
+  b2Joint* made = nullptr;
+  switch (j.type) {
+    case EdJoint::Type_Rev: {
+      if (a == b) return refuse("one body at both ends");
+      const b2Vec2 anchor = place(j.rev_pos);
+      if (!Finite(anchor) || !std::isfinite(j.rev_lowerAngle) || !std::isfinite(j.rev_upperAngle))
+        return refuse("anchor or limits not finite");
+      b2RevoluteJointDef jd;
+      jd.Initialize(a, b, anchor);
+      jd.enableLimit = j.rev_enableLimit;
+      jd.lowerAngle = static_cast<float>(std::min(j.rev_lowerAngle, j.rev_upperAngle));
+      jd.upperAngle = static_cast<float>(std::max(j.rev_lowerAngle, j.rev_upperAngle));
+      jd.enableMotor = j.rev_enableMotor;
+      jd.motorSpeed = static_cast<float>(j.rev_motorSpeed);
+      jd.maxMotorTorque = static_cast<float>(j.rev_maxMotorTorque);
+      jd.collideConnected = false;
+      made = w.world.CreateJoint(&jd);
+      break;
+    }
+    case EdJoint::Type_Prismatic: {
+      if (a == b) return refuse("one body at both ends");
+      const b2Vec2 anchor = place(j.prism_pos);
+      if (!Finite(anchor) || !std::isfinite(j.prism_lowerTranslation) ||
+          !std::isfinite(j.prism_upperTranslation))
+        return refuse("anchor or limits not finite");
+      b2PrismaticJointDef jd;
+      jd.Initialize(a, b, anchor, b2Vec2(1, 0));  // the axis is always along x
+      const double lo = j.prism_lowerTranslation * PhysicsBase::w2p;
+      const double hi = j.prism_upperTranslation * PhysicsBase::w2p;
+      jd.enableLimit = j.prism_enableLimit;
+      jd.lowerTranslation = static_cast<float>(std::min(lo, hi));
+      jd.upperTranslation = static_cast<float>(std::max(lo, hi));
+      jd.enableMotor = j.prism_enableMotor;
+      jd.motorSpeed = static_cast<float>(j.prism_motorSpeed);
+      jd.maxMotorForce = static_cast<float>(j.prism_maxMotorForce);
+      jd.collideConnected = false;
+      made = w.world.CreateJoint(&jd);
+      break;
+    }
+    case EdJoint::Type_Distance: {
+      if (a == b) return refuse("one body at both ends");
+      const b2Vec2 p0 = place(j.dist_pos0), p1 = place(j.dist_pos1);
+      if (!Finite(p0) || !Finite(p1)) return refuse("anchor not finite");
+      b2DistanceJointDef jd;
+      jd.Initialize(a, b, p0, p1);
+      float stiffness = 0, damping = 0;
+      b2LinearStiffness(stiffness, damping, 0, 0.1f, a, b);
+      jd.damping = damping;
+      jd.collideConnected = false;
+      made = w.world.CreateJoint(&jd);
+      break;
+    }
+    case EdJoint::Type_Mouse: {
+      if (a == w.ground) return refuse("one body at both ends");
+      b2MouseJointDef jd;
+      jd.bodyA = w.ground;
+      jd.bodyB = a;
+      jd.target = a->GetPosition();
+      jd.maxForce = 30000 * a->GetMass();
+      b2LinearStiffness(jd.stiffness, jd.damping, 10, 0.7f, w.ground, a);
+      made = w.world.CreateJoint(&jd);
+      break;
+    }
+    default: return refuse("no such kind");
+  }
+  w.joints.push_back(std::make_unique<PhysJoint>(PhysJoint{made}));
+  return w.joints.back().get();
+}
+
 }  // namespace
 
 void PhysicsBase::InitPhysicsWorld() {
@@ -283,6 +376,9 @@ GameObj* PhysicsBase::AddPhysObjAt(std::string_view objName, double x, double y,
     w.bodies.push_back(std::make_unique<PhysBody>(PhysBody{body}));
     obj->bodies.push_back(w.bodies.back().get());
   }
+  // One entry per definition joint, empty where none was made.
+  for (const EdJoint& j : def->joints)
+    obj->joints.push_back(AddDefinitionJoint(w, *def, j, *obj, {x, y}, scale, c, s));
   if (!obj->bodies.empty()) {
     const b2Vec2 centre = obj->bodies.front()->body->GetWorldCenter();
     obj->xpos = centre.x * p2w;
@@ -345,6 +441,24 @@ bool PhysicsBase::GetBodyInfo(const GameObj& obj, std::int32_t i, BodyInfo& out)
   const b2Fixture* first = b->GetFixtureList();
   while (first && first->GetNext()) first = first->GetNext();
   if (first && first->GetType() == b2Shape::e_circle) out.firstRadius = first->GetShape()->m_radius;
+  return true;
+}
+
+bool PhysicsBase::GetJointInfo(const GameObj& obj, std::int32_t i, JointInfo& out) {
+  if (i < 0 || i >= static_cast<std::int32_t>(obj.joints.size()) || !obj.joints[i]) return false;
+  b2Joint* j = obj.joints[i]->joint;
+  out.kind = j->GetType() == e_revoluteJoint    ? EdJoint::Type_Rev
+             : j->GetType() == e_prismaticJoint ? EdJoint::Type_Prismatic
+             : j->GetType() == e_distanceJoint  ? EdJoint::Type_Distance
+                                                : EdJoint::Type_Mouse;
+  out.anchorX = j->GetAnchorA().x;
+  out.anchorY = j->GetAnchorA().y;
+  out.axisX = out.axisY = 0;
+  if (j->GetType() == e_prismaticJoint) {
+    const b2Vec2 axis = static_cast<b2PrismaticJoint*>(j)->GetLocalAxisA();
+    out.axisX = axis.x;
+    out.axisY = axis.y;
+  }
   return true;
 }
 

@@ -71,4 +71,11 @@ struct PhysicsBase {
   };
   static bool GetBodyInfo(const GameObj& obj, std::int32_t i, BodyInfo& out);
   static void WakeBody(GameObj& obj, std::int32_t i);
+  // And of its joint i (none past its joints or for an empty entry).
+  struct JointInfo {
+    std::int32_t kind = 0;            // as the joint records number them
+    double anchorX = 0, anchorY = 0;  // first anchor, metres
+    double axisX = 0, axisY = 0;      // a sliding joint's axis
+  };
+  static bool GetJointInfo(const GameObj& obj, std::int32_t i, JointInfo& out);
 };
