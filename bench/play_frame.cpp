@@ -30,7 +30,7 @@
 #include "road/S3d.h"
 #include "shell/Connect.h"
 #include "shell/Main.h"
-#include "sponsor/Lic.h"
+#include "sponsor/LicDef.h"
 #include "ui/UI.h"
 
 namespace {
@@ -62,18 +62,19 @@ struct Run {
       e.y = 240;
       script.push_back({frame, e});
     };
-    at(30, pf::InputEvent::Kind::MouseMove);
-    at(30, pf::InputEvent::Kind::MouseDown);
-    at(33, pf::InputEvent::Kind::MouseUp);
+    // After the preparing screen's pre-render (a graphic a frame).
+    at(230, pf::InputEvent::Kind::MouseMove);
+    at(230, pf::InputEvent::Kind::MouseDown);
+    at(233, pf::InputEvent::Kind::MouseUp);
     backend = std::make_unique<pf::HeadlessBackend>(std::move(script));
     UI::whenPrepared = [] { UI::StartTransition("gamescreen"); };
     runtime = std::make_unique<pf::Runtime>(*backend, *stage);
     root = std::make_shared<Main>();
-    LicDef::SetRoot(root.get());
+    LicDef::InitFromPreloader(nullptr, "", {});  // no intro
     s3d::stageRoot = root.get();
     stage->addChild(root);
     // Into the flight: past the launch and well into the first zone.
-    for (int i = 0; i < 400; i++) runtime->step();
+    for (int i = 0; i < 600; i++) runtime->step();
   }
 };
 

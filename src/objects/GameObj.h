@@ -32,6 +32,8 @@ struct RoadObj;
 // The physics layer's bodies and joints (physics-driven levels only).
 struct PhysBody;
 struct PhysJoint;
+struct PhysShape;
+struct PhysContactPoint;
 
 // One entry of an object's trail ring.
 struct TrailObj {
@@ -242,6 +244,11 @@ class GameObj {
   std::vector<PhysBody*> bodies;
   std::vector<PhysJoint*> joints;
   std::vector<PhysJoint*> jointList;
+  // The last contact routed to the object's hit slots: the shape it names,
+  // that shape's name, and the point (valid until the next world step).
+  const PhysShape* hitShape = nullptr;
+  std::string hitShapeName;
+  const PhysContactPoint* hitContactPoint = nullptr;
   const PolyMaterial* polyMaterial = nullptr;
   bool isPolyObject = false;
   // The level line the object stands for, or null.

@@ -2,6 +2,6 @@
 #include "physics/PhysicsBase.h"
 
 void PhysicsBase::ConnectToGame() {
-  Upcalls::physicsInitWorld = PhysicsBase::InitBox2D;
+  Upcalls::physicsInitWorld = PhysicsBase::InitPhysicsWorld;
   Upcalls::physicsAddObjectAt = PhysicsBase::AddPhysObjAt;
 }

@@ -1,0 +1,468 @@
+#include "physics/PhysicsBase.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GraphicObjects.h"
+#include "core/Utils.h"
+#include "game/Game.h"
+#include "objects/GameObj.h"
+#include "objects/GameObjects.h"
+#include "objects/PhysObjs.h"
+#include "physics/Triangulate.h"
+
+// The engine body and joint an object lists; freed with the world.
+struct PhysBody {
+  b2Body* body = nullptr;
+};
+struct PhysJoint {
+  b2Joint* joint = nullptr;
+};
+
+namespace {
+
+struct BodyUserData {
+  std::string type;
+  std::string bodyName;
+  std::int32_t gameObjectIndex = -1;
+  std::int32_t id = 0;
+};
+
+using ShapeUserData = PhysShape;
+
+// The engine reports contacts inside its step, where the world may not be
+// changed; they are kept here and reach the objects after it.
+class ContactListener : public b2ContactListener {
+ public:
+  enum class Kind { Add, Persist, Remove };
+  struct Event {
+    Kind kind;
+    std::int32_t index1, index2;  // pool slots, -1 for none
+    PhysContactPoint point;
+  };
+  std::vector<Event> events;
+  std::vector<b2Contact*> begun;
+  std::shared_ptr<const std::vector<Event>> routed;  // what the objects' hitContactPoint show
+
+  void BeginContact(b2Contact* c) override {
+    begun.push_back(c);
+    Keep(Kind::Add, c);
+  }
+  void EndContact(b2Contact* c) override { Keep(Kind::Remove, c); }
+  void Keep(Kind kind, b2Contact* c) {
+    Event e{kind, Index(c->GetFixtureA()), Index(c->GetFixtureB()), {}};
+    e.point.shape1 = reinterpret_cast<const PhysShape*>(c->GetFixtureA()->GetUserData().pointer);
+    e.point.shape2 = reinterpret_cast<const PhysShape*>(c->GetFixtureB()->GetUserData().pointer);
+    if (c->IsTouching() && c->GetManifold()->pointCount > 0) {
+      b2WorldManifold m;
+      c->GetWorldManifold(&m);
+      e.point.point = {m.points[0].x, m.points[0].y};
+      e.point.normal = {m.normal.x, m.normal.y};
+    }
+    events.push_back(e);
+  }
+  static std::int32_t Index(b2Fixture* f);
+};
+
+struct World {
+  b2World world{b2Vec2(0, static_cast<float>(PhysicsBase::physGravity))};
+  b2Body* ground = nullptr;
+  std::vector<std::unique_ptr<PhysBody>> bodies;
+  std::vector<std::unique_ptr<PhysJoint>> joints;
+  std::vector<std::unique_ptr<BodyUserData>> bodyData;
+  std::vector<std::unique_ptr<ShapeUserData>> shapeData;
+  ContactListener listener;
+};
+
+std::unique_ptr<World> current;
+
+std::int32_t ContactListener::Index(b2Fixture* f) {
+  const std::uintptr_t p = f->GetBody()->GetUserData().pointer;
+  if (!current || p == 0 || p == current->ground->GetUserData().pointer) return -1;
+  return reinterpret_cast<const BodyUserData*>(p)->gameObjectIndex;
+}
+
+GameObj* Slot(std::int32_t i) {
+  if (i < 0 || i >= static_cast<std::int32_t>(GameObjects::objs.size())) return nullptr;
+  return GameObjects::objs[i].get();
+}
+
+// One kept contact to the hit slots of its objects (active or not).
+void Route(const ContactListener::Event& e, const PhysContactPoint* point) {
+  using Kind = ContactListener::Kind;
+  GameObj* o1 = Slot(e.index1);
+  GameObj* o2 = Slot(e.index2);
+  const PhysShape* s1 = point->shape1;
+  const PhysShape* s2 = point->shape2;
+  const std::string n1 = s1 ? s1->name : "", n2 = s2 ? s2->name : "";
+  if (!o1 || !o2) {
+    GameObj* o = o1 ? o1 : o2;
+    if (!o || e.kind != Kind::Add) return;
+    o->hitShapeName = o1 ? n2 : n1;
+    o->hitContactPoint = point;
+    if (o->onHitSceneryFunction) o->onHitSceneryFunction(nullptr);
+    return;
+  }
+  auto both = [&](const PhysShape* h1, const PhysShape* h2, const std::string& m1, const std::string& m2) {
+    if (e.kind != Kind::Remove) {
+      o1->hitShape = h1;
+      o2->hitShape = h2;
+    }
+    o1->hitShapeName = m1;
+    o2->hitShapeName = m2;
+    o1->hitContactPoint = o2->hitContactPoint = point;
+  };
+  auto slot = [&](GameObj* o) -> GameObj::HitSlot& {
+    return e.kind == Kind::Add       ? o->onHitFunction
+           : e.kind == Kind::Persist ? o->onHitPersistFunction
+                                     : o->onHitRemoveFunction;
+  };
+  if (slot(o1)) {
+    if (e.kind == Kind::Remove)
+      both(nullptr, nullptr, n1, n2);
+    else
+      both(s2, s1, n2, n1);
+    slot(o1)(o2);
+  }
+  if (slot(o2)) {
+    if (e.kind == Kind::Remove)
+      both(nullptr, nullptr, n1, n2);
+    else
+      both(s1, s2, n1, n2);
+    slot(o2)(o1);
+  }
+}
+
+// The shortest triangle side the engine keeps (closer corners it welds into
+// one, leaving too few).
+constexpr double kMinSide = 0.5 * b2_linearSlop;
+
+bool Finite(b2Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Whether the engine takes this triangle without tripping an assertion.
+bool TriangleFits(const b2Vec2 (&v)[3]) {
+  for (const b2Vec2& p : v)
+    if (!Finite(p)) return false;
+  for (int i = 0; i < 3; ++i)
+    if (b2Distance(v[i], v[(i + 1) % 3]) < kMinSide) return false;
+  // Either winding: the engine orders the corners itself.
+  return 0.5 * std::abs(b2Cross(v[1] - v[0], v[2] - v[0])) > b2_epsilon;
+}
+
+b2Vec2 ToB2(pf::Point p) { return b2Vec2(static_cast<float>(p.x), static_cast<float>(p.y)); }
+
+void AddShapes(World& w, b2Body* body, const PhysObj_Body& def, double scale) {
+  for (const PhysObj_Shape& shape : def.shapes) {
+    const PhysObj_Material mat = Game::GetPhysMaterialByName(shape.materialName);
+    b2FixtureDef fd;
+    fd.friction = static_cast<float>(mat.friction);
+    fd.restitution = static_cast<float>(mat.restitution);
+    fd.density = static_cast<float>(mat.density);
+    fd.isSensor = def.sensor;
+    fd.filter.categoryBits = static_cast<std::uint16_t>(shape.collisionCategory);
+    fd.filter.maskBits = static_cast<std::uint16_t>(shape.collisionMask);
+    auto data = [&] {
+      w.shapeData.push_back(std::make_unique<ShapeUserData>(ShapeUserData{&shape, shape.name}));
+      return reinterpret_cast<std::uintptr_t>(w.shapeData.back().get());
+    };
+    const double k = PhysicsBase::w2p * scale;
+    if (shape.type == PhysObj_Shape::Type_Circle) {
+      b2CircleShape c;
+      c.m_radius = static_cast<float>(shape.circle_radius * k);
+      c.m_p = ToB2(shape.circle_pos * k);
+      if (!std::isfinite(c.m_radius) || !(c.m_radius > 0) || !Finite(c.m_p)) {
+        Utils::trace("object circle skipped: radius " + std::to_string(c.m_radius));
+        continue;
+      }
+      fd.shape = &c;
+      fd.userData.pointer = data();
+      body->CreateFixture(&fd);
+      continue;
+    }
+    if (shape.poly_points.size() < 3) continue;
+    const auto tris = Triangulate().process(shape.poly_points);
+    if (!tris) {
+      Utils::trace("object failed triangulating: " + std::to_string(shape.poly_points.size()));
+      continue;
+    }
+    for (std::size_t t = 0; t + 2 < tris->size(); t += 3) {
+      b2Vec2 v[3];
+      for (int i = 0; i < 3; ++i) v[i] = ToB2(*(*tris)[t + i] * k);
+      if (!TriangleFits(v)) {
+        Utils::trace("object failed triangulating: " + std::to_string(shape.poly_points.size()));
+        continue;
+      }
+      b2PolygonShape poly;
+      poly.Set(v, 3);
+      fd.shape = &poly;
+      fd.userData.pointer = data();
+      body->CreateFixture(&fd);
+    }
+  }
+}
+
+// A joint of a definition between two of the object's bodies, or null (with
+// a trace line) for what the engine would refuse: one body at both ends,
+// points not finite, a kind it does not know.
+PhysJoint* AddDefinitionJoint(World& w, const PhysObj& def, const EdJoint& j, const GameObj& obj,
+                              pf::Point origin, double scale, double c, double s) {
+  auto place = [&](pf::Point p) {
+    p = p * PhysicsBase::w2p;
+    return ToB2(pf::Point{origin.x + scale * (p.x * c - p.y * s), origin.y + scale * (p.x * s + p.y * c)});
+  };
+  auto end = [&](const std::string& name) {
+    const std::int32_t i = std::max(0, def.BodyIndexFromName(name));
+    return i < static_cast<std::int32_t>(obj.bodies.size()) ? obj.bodies[i]->body : nullptr;
+  };
+  b2Body* a = end(j.obj0Name);
+  b2Body* b = end(j.obj1Name);
+  auto refuse = [&](const std::string& why) -> PhysJoint* {
+    Utils::trace("joint " + j.name + " of " + def.name + " not made: " + why);
+    return nullptr;
+  };
+  if (!a || !b) return refuse("an end has no body");
+  b2Joint* made = nullptr;
+  switch (j.type) {
+    case EdJoint::Type_Rev: {
+      if (a == b) return refuse("one body at both ends");
+      const b2Vec2 anchor = place(j.rev_pos);
+      if (!Finite(anchor) || !std::isfinite(j.rev_lowerAngle) || !std::isfinite(j.rev_upperAngle))
+        return refuse("anchor or limits not finite");
+      b2RevoluteJointDef jd;
+      jd.Initialize(a, b, anchor);
+      jd.enableLimit = j.rev_enableLimit;
+      jd.lowerAngle = static_cast<float>(std::min(j.rev_lowerAngle, j.rev_upperAngle));
+      jd.upperAngle = static_cast<float>(std::max(j.rev_lowerAngle, j.rev_upperAngle));
+      jd.enableMotor = j.rev_enableMotor;
+      jd.motorSpeed = static_cast<float>(j.rev_motorSpeed);
+      jd.maxMotorTorque = static_cast<float>(j.rev_maxMotorTorque);
+      jd.collideConnected = false;
+      made = w.world.CreateJoint(&jd);
+      break;
+    }
+    case EdJoint::Type_Prismatic: {
+      if (a == b) return refuse("one body at both ends");
+      const b2Vec2 anchor = place(j.prism_pos);
+      if (!Finite(anchor) || !std::isfinite(j.prism_lowerTranslation) ||
+          !std::isfinite(j.prism_upperTranslation))
+        return refuse("anchor or limits not finite");
+      b2PrismaticJointDef jd;
+      jd.Initialize(a, b, anchor, b2Vec2(1, 0));  // the axis is always along x
+      const double lo = j.prism_lowerTranslation * PhysicsBase::w2p;
+      const double hi = j.prism_upperTranslation * PhysicsBase::w2p;
+      jd.enableLimit = j.prism_enableLimit;
+      jd.lowerTranslation = static_cast<float>(std::min(lo, hi));
+      jd.upperTranslation = static_cast<float>(std::max(lo, hi));
+      jd.enableMotor = j.prism_enableMotor;
+      jd.motorSpeed = static_cast<float>(j.prism_motorSpeed);
+      jd.maxMotorForce = static_cast<float>(j.prism_maxMotorForce);
+      jd.collideConnected = false;
+      made = w.world.CreateJoint(&jd);
+      break;
+    }
+    case EdJoint::Type_Distance: {
+      if (a == b) return refuse("one body at both ends");
+      const b2Vec2 p0 = place(j.dist_pos0), p1 = place(j.dist_pos1);
+      if (!Finite(p0) || !Finite(p1)) return refuse("anchor not finite");
+      b2DistanceJointDef jd;
+      jd.Initialize(a, b, p0, p1);
+      float stiffness = 0, damping = 0;
+      b2LinearStiffness(stiffness, damping, 0, 0.1f, a, b);
+      jd.damping = damping;
+      jd.collideConnected = false;
+      made = w.world.CreateJoint(&jd);
+      break;
+    }
+    case EdJoint::Type_Mouse: {
+      if (a == w.ground) return refuse("one body at both ends");
+      b2MouseJointDef jd;
+      jd.bodyA = w.ground;
+      jd.bodyB = a;
+      jd.target = a->GetPosition();
+      jd.maxForce = 30000 * a->GetMass();
+      b2LinearStiffness(jd.stiffness, jd.damping, 10, 0.7f, w.ground, a);
+      made = w.world.CreateJoint(&jd);
+      break;
+    }
+    default: return refuse("no such kind");
+  }
+  w.joints.push_back(std::make_unique<PhysJoint>(PhysJoint{made}));
+  return w.joints.back().get();
+}
+
+}  // namespace
+
+void PhysicsBase::InitPhysicsWorld() {
+  // Nothing may point into the world about to go, in active slots or not.
+  auto forget = [](GameObj* obj) {
+    if (!obj) return;
+    obj->bodies.clear();
+    obj->joints.clear();
+    obj->hitShape = nullptr;
+    obj->hitContactPoint = nullptr;
+  };
+  for (auto& obj : GameObjects::objs) forget(obj.get());
+  forget(GameObjects::spare.get());
+  current.reset();
+  current = std::make_unique<World>();
+  current->world.SetAllowSleeping(true);
+  b2BodyDef groundDef;  // static, no fixtures
+  groundDef.userData.pointer = static_cast<std::uintptr_t>(-1);
+  current->ground = current->world.CreateBody(&groundDef);
+  current->world.SetContactListener(&current->listener);
+}
+
+GameObj* PhysicsBase::AddPhysObjAt(std::string_view objName, double x, double y, double rotDeg, double scale,
+                                   std::string_view, std::string_view initParams, std::string_view id) {
+  const PhysObj* def = Game::objectDefs ? Game::objectDefs->FindByName(objName) : nullptr;
+  if (!def) {
+    Utils::trace("error in AddPhysObjAt() - can't find object " + std::string(objName));
+    return nullptr;
+  }
+  if (!current) InitPhysicsWorld();
+  const double rot = Utils::DegToRad(rotDeg);
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(rot) || !std::isfinite(scale)) {
+    Utils::trace("error in AddPhysObjAt() - placement not finite for " + std::string(objName));
+    return nullptr;
+  }
+  GameObj* obj = GameObjects::AddObj(x, y, 0);
+  if (!obj || obj == GameObjects::Spare()) return nullptr;  // the pool is full
+  x *= w2p;
+  y *= w2p;
+  obj->bodies.clear();
+  obj->joints.clear();
+  obj->initParams = initParams;
+  obj->id = id;
+  obj->physobj = def;
+  obj->initFunctionVarString = def->initFunctionParameters;
+  obj->dir = rot;
+  obj->scale = scale;
+  obj->colFlag_isPhysObj = true;
+  obj->isPhysObj = true;
+  if (def->bodies.size() > 1) Utils::trace("AddPhysObjAt() - more than one body: " + std::string(objName));
+  const double c = std::cos(rot), s = std::sin(rot);
+  auto place = [&](pf::Point p) {  // scale x (p turned by rot), then moved to (x, y)
+    return pf::Point{x + scale * (p.x * c - p.y * s), y + scale * (p.x * s + p.y * c)};
+  };
+  World& w = *current;
+  for (const PhysObj_Body& bd : def->bodies) {
+    b2BodyDef bdef;
+    bdef.type = bd.fixed ? b2_staticBody : b2_dynamicBody;
+    bdef.position = ToB2(place(bd.pos * w2p));
+    bdef.angle = static_cast<float>(rot);
+    bdef.linearDamping = 0;
+    bdef.angularDamping = 0;
+    bdef.awake = false;
+    w.bodyData.push_back(
+        std::make_unique<BodyUserData>(BodyUserData{std::string(objName), bd.name, obj->listIndex, 0}));
+    bdef.userData.pointer = reinterpret_cast<std::uintptr_t>(w.bodyData.back().get());
+    b2Body* body = w.world.CreateBody(&bdef);
+    if (!bd.graphics.empty()) {
+      const PhysObj_Graphic& g = bd.graphics.front();
+      obj->zpos = g.zoffset;
+      obj->dobj = GraphicObjects::GetDisplayObjByName(g.graphicName);
+      obj->frame = g.frame;
+    }
+    AddShapes(w, body, bd, scale);
+    body->SetBullet(false);
+    body->SetAngularVelocity(0);
+    body->SetLinearVelocity(b2Vec2(0, 0));
+    body->SetAwake(false);
+    w.bodies.push_back(std::make_unique<PhysBody>(PhysBody{body}));
+    obj->bodies.push_back(w.bodies.back().get());
+  }
+  // One entry per definition joint, empty where none was made.
+  for (const EdJoint& j : def->joints)
+    obj->joints.push_back(AddDefinitionJoint(w, *def, j, *obj, {x, y}, scale, c, s));
+  if (!obj->bodies.empty()) {
+    const b2Vec2 centre = obj->bodies.front()->body->GetWorldCenter();
+    obj->xpos = centre.x * p2w;
+    obj->ypos = centre.y * p2w;
+  }
+  const std::string init = def->initFunctionName.value_or("");
+  if (init.empty() || !obj->CallByName(init)) Utils::trace("init function doesn't exist: " + init);
+  return obj;
+}
+
+void PhysicsBase::Step() {
+  if (!current) return;
+  World& w = *current;
+  ContactListener& l = w.listener;
+  l.events.clear();
+  l.begun.clear();
+  w.world.Step(static_cast<float>(physStep), physNumIterations, physNumIterations);
+  for (b2Contact* c = w.world.GetContactList(); c; c = c->GetNext()) {
+    if (!c->IsTouching() || std::find(l.begun.begin(), l.begun.end(), c) != l.begun.end()) continue;
+    l.Keep(ContactListener::Kind::Persist, c);
+  }
+  // The points stay until the next step; the slots may start a new world,
+  // which ends the routing of the old one's contacts.
+  auto routed = std::make_shared<const std::vector<ContactListener::Event>>(l.events);
+  l.routed = routed;
+  for (const ContactListener::Event& e : *routed) {
+    if (current.get() != &w) return;
+    Route(e, &e.point);
+  }
+}
+
+bool PhysicsBase::HasWorld() { return current != nullptr; }
+
+std::int32_t PhysicsBase::BodyCount() { return current ? current->world.GetBodyCount() : 0; }
+
+std::intptr_t PhysicsBase::GroundUserData() {
+  return current ? static_cast<std::intptr_t>(current->ground->GetUserData().pointer) : 0;
+}
+
+void PhysicsBase::Reset() {
+  for (auto& obj : GameObjects::objs)
+    if (obj) obj->bodies.clear();
+  if (GameObjects::spare) GameObjects::spare->bodies.clear();
+  current.reset();
+}
+
+bool PhysicsBase::GetBodyInfo(const GameObj& obj, std::int32_t i, BodyInfo& out) {
+  if (i < 0 || i >= static_cast<std::int32_t>(obj.bodies.size()) || !obj.bodies[i]) return false;
+  const b2Body* b = obj.bodies[i]->body;
+  out.x = b->GetWorldCenter().x;
+  out.y = b->GetWorldCenter().y;
+  out.angle = b->GetAngle();
+  out.mass = b->GetMass();
+  out.awake = b->IsAwake();
+  out.isStatic = b->GetType() == b2_staticBody;
+  out.fixtures = 0;
+  out.firstRadius = 0;
+  for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++out.fixtures;
+  // The engine lists fixtures newest first: the first shape is the last.
+  const b2Fixture* first = b->GetFixtureList();
+  while (first && first->GetNext()) first = first->GetNext();
+  if (first && first->GetType() == b2Shape::e_circle) out.firstRadius = first->GetShape()->m_radius;
+  return true;
+}
+
+bool PhysicsBase::GetJointInfo(const GameObj& obj, std::int32_t i, JointInfo& out) {
+  if (i < 0 || i >= static_cast<std::int32_t>(obj.joints.size()) || !obj.joints[i]) return false;
+  b2Joint* j = obj.joints[i]->joint;
+  out.kind = j->GetType() == e_revoluteJoint    ? EdJoint::Type_Rev
+             : j->GetType() == e_prismaticJoint ? EdJoint::Type_Prismatic
+             : j->GetType() == e_distanceJoint  ? EdJoint::Type_Distance
+                                                : EdJoint::Type_Mouse;
+  out.anchorX = j->GetAnchorA().x;
+  out.anchorY = j->GetAnchorA().y;
+  out.axisX = out.axisY = 0;
+  if (j->GetType() == e_prismaticJoint) {
+    const b2Vec2 axis = static_cast<b2PrismaticJoint*>(j)->GetLocalAxisA();
+    out.axisX = axis.x;
+    out.axisY = axis.y;
+  }
+  return true;
+}
+
+void PhysicsBase::WakeBody(GameObj& obj, std::int32_t i) {
+  if (i < 0 || i >= static_cast<std::int32_t>(obj.bodies.size()) || !obj.bodies[i]) return;
+  obj.bodies[i]->body->SetAwake(true);
+}
