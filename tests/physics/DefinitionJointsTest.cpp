@@ -14,6 +14,7 @@
 #include "objects/GameObjects.h"
 #include "objects/PhysObjs.h"
 #include "physics/PhysicsBase.h"
+#include "physics/PhysicsFixture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -39,19 +40,8 @@ EdJoint Joint(std::int32_t type, std::string a, std::string b) {
   return j;
 }
 
-class DefinitionJointsTest : public ::testing::Test {
+class DefinitionJointsTest : public PhysicsFixture {
  protected:
-  void SetUp() override {
-    GameObjects::InitOnce(4);
-    Game::objectDefs = std::make_unique<PhysObjs>();
-    Game::physMaterials = {{"test", 1, 0.5, 0.2}};
-    PhysicsBase::InitPhysicsWorld();
-  }
-  void TearDown() override {
-    PhysicsBase::Reset();
-    Game::objectDefs.reset();
-    Game::physMaterials.clear();
-  }
   GameObj* Make(std::vector<EdJoint> joints, double x = 0, double y = 0, double rot = 0) {
     PhysObj def;
     def.name = "hinged";

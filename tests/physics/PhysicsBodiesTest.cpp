@@ -13,6 +13,7 @@
 #include "objects/GameObjects.h"
 #include "objects/PhysObjs.h"
 #include "physics/PhysicsBase.h"
+#include "physics/PhysicsFixture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -39,20 +40,8 @@ PhysObj_Shape Circle(double radius, pf::Point pos = {}) {
 // A 20 x 20 pixel box: one square metre.
 const std::vector<pf::Point> kBox{{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
 
-class PhysicsBodiesTest : public ::testing::Test {
+class PhysicsBodiesTest : public PhysicsFixture {
  protected:
-  void SetUp() override {
-    GameObjects::InitOnce(4);
-    Game::objectDefs = std::make_unique<PhysObjs>();
-    Game::physMaterials = {{"test", 1, 0.5, 0.2}};
-    PhysicsBase::InitPhysicsWorld();
-  }
-  void TearDown() override {
-    PhysicsBase::Reset();
-    Game::objectDefs.reset();
-    Game::physMaterials.clear();
-  }
-
   // A definition of one body holding the shape.
   void Define(const std::string& name, PhysObj_Shape shape, bool fixed = false, pf::Point pos = {}) {
     PhysObj def;
