@@ -14,47 +14,29 @@
 #include "platform/Display.h"
 #include "platform/MovieClip.h"
 #include "platform/TextField.h"
-#include "support/RunFixture.h"
 #include "ui/HintPopups.h"
+#include "ui/ScreenFixture.h"
 #include "ui/UI.h"
 #include "ui/screens/Screens.h"
 
 namespace {
 
-class LevelCompleteTest : public RunFixture {
+class LevelCompleteTest : public ScreenFixture {
  protected:
   void SetUp() override {
-    UI::ConnectToGame();
-    RunFixture::SetUp();
-    UI::InitOnce();
-    Audio::InitOnce();
+    ScreenFixture::SetUp();
     HintPopups::InitOnce();
-    stage_->addChild(root_);
-    AppRoot::theStage = stage_.get();
-    AppRoot::theRoot = root_.get();
   }
   void TearDown() override {
     UI::InitOnce();
     HintPopups::InitOnce();
-    AppRoot::theRoot = nullptr;
-    AppRoot::theStage = nullptr;
-    RunFixture::TearDown();
-  }
-  static pf::DisplayObject* Find(std::string_view path) {
-    auto* clip = dynamic_cast<pf::DisplayObjectContainer*>(UI::CurrentScreenClip());
-    return clip ? clip->getChildByPath(path) : nullptr;
+    ScreenFixture::TearDown();
   }
   static pf::MovieClip* Clip(std::string_view path) { return dynamic_cast<pf::MovieClip*>(Find(path)); }
   static std::string Text(const std::string& result) {
     auto* field = dynamic_cast<pf::TextField*>(Find(result + ".inner.txt"));
     return field ? field->text() : "(none)";
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; i++) stage_->advanceFrame();
-  }
-
-  std::shared_ptr<pf::Stage> stage_ = std::make_shared<pf::Stage>();
-  std::shared_ptr<pf::Sprite> root_ = std::make_shared<pf::Sprite>();
 };
 
 TEST(LevelCompleteDistance, TakenUpToTheNextHundredthWithoutFloatError) {

@@ -21,39 +21,21 @@
 #include "platform/MovieClip.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
-#include "support/RunFixture.h"
+#include "ui/ScreenFixture.h"
 #include "ui/UI.h"
 
 namespace {
 
-// The run brought up as in tests/game, with a stage holding the root for
-// the screens' clips, and no screen yet.
-class ScreensTest : public RunFixture {
+class ScreensTest : public ScreenFixture {
  protected:
-  void SetUp() override {
-    UI::ConnectToGame();
-    RunFixture::SetUp();
-    UI::InitOnce();
-    Audio::InitOnce();
-    stage_->addChild(root_);
-    AppRoot::theStage = stage_.get();
-    AppRoot::theRoot = root_.get();
-  }
   void TearDown() override {
     UI::transitionProbe = nullptr;
     UI::whenPrepared = nullptr;
     UI::InitOnce();
     SaveData::owners.clear();
-    AppRoot::theRoot = nullptr;
-    AppRoot::theStage = nullptr;
-    RunFixture::TearDown();
+    ScreenFixture::TearDown();
   }
 
-  // A named descendant of the current screen's clip ("generic.btn_Sound").
-  static pf::DisplayObject* Find(std::string_view path) {
-    auto* clip = dynamic_cast<pf::DisplayObjectContainer*>(UI::CurrentScreenClip());
-    return clip ? clip->getChildByPath(path) : nullptr;
-  }
   // A press and release at the middle of the object, through the stage.
   void ClickOn(const pf::DisplayObject* obj) {
     ASSERT_NE(obj, nullptr);
@@ -69,12 +51,6 @@ class ScreensTest : public RunFixture {
   }
   // Frames of the stage: the retired screens go, clips move on, the frame
   // handlers run.
-  void Frames(int n) {
-    for (int i = 0; i < n; i++) stage_->advanceFrame();
-  }
-
-  std::shared_ptr<pf::Stage> stage_ = std::make_shared<pf::Stage>();
-  std::shared_ptr<pf::Sprite> root_ = std::make_shared<pf::Sprite>();
 };
 
 TEST_F(ScreensTest, EveryNameOfTheTableMakesAScreenOnTopOfTheRoot) {

@@ -17,24 +17,18 @@
 #include "platform/MovieClip.h"
 #include "platform/Random.h"
 #include "platform/TextField.h"
-#include "support/RunFixture.h"
+#include "ui/ScreenFixture.h"
 #include "ui/UI.h"
 
 namespace {
 
 int g_saves = 0;
 
-class ShopTest : public RunFixture {
+class ShopTest : public ScreenFixture {
  protected:
   void SetUp() override {
-    UI::ConnectToGame();
-    RunFixture::SetUp();
-    UI::InitOnce();
-    Audio::InitOnce();
+    ScreenFixture::SetUp();
     UpgradeItems::ResetEverything();
-    stage_->addChild(root_);
-    AppRoot::theStage = stage_.get();
-    AppRoot::theRoot = root_.get();
     GameVars::shopTutorialShown = GameVars::shopTutorial2Shown = true;
     g_saves = 0;
   }
@@ -42,13 +36,7 @@ class ShopTest : public RunFixture {
     UI::InitOnce();
     SaveData::owners.clear();
     SaveData::directory.clear();
-    AppRoot::theRoot = nullptr;
-    AppRoot::theStage = nullptr;
-    RunFixture::TearDown();
-  }
-  static pf::DisplayObject* Find(std::string_view path) {
-    auto* clip = dynamic_cast<pf::DisplayObjectContainer*>(UI::CurrentScreenClip());
-    return clip ? clip->getChildByPath(path) : nullptr;
+    ScreenFixture::TearDown();
   }
   static std::string Text(std::string_view path) {
     auto* field = dynamic_cast<pf::TextField*>(Find(path));
@@ -63,13 +51,7 @@ class ShopTest : public RunFixture {
     stage_->deliverMouseButton(true, x, y);
     stage_->deliverMouseButton(false, x, y);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; i++) stage_->advanceFrame();
-  }
   static int CreatureLevels() { return UpgradeItems::CountSpecialUpgrades(); }
-
-  std::shared_ptr<pf::Stage> stage_ = std::make_shared<pf::Stage>();
-  std::shared_ptr<pf::Sprite> root_ = std::make_shared<pf::Sprite>();
 };
 
 TEST_F(ShopTest, APurchaseTakesThePriceOfTheCurrentLevelAndNeverGoesTooFar) {
