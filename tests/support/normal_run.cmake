@@ -5,26 +5,11 @@
 # run ends on the level-complete screen with the best distance and the cash
 # saved. Pictures of the launch, the dive, the flight among the animals, a
 # hit with its stars, the slide and the stop are left in OUT for a look.
-file(REMOVE_RECURSE ${OUT})
-file(MAKE_DIRECTORY ${OUT})
-# Every help page already seen, so none holds the run for its close button.
-configure_file(${CMAKE_CURRENT_LIST_DIR}/../data/help_seen_save.json ${OUT}/save/trundlewick_981.json COPYONLY)
-execute_process(
-  COMMAND ${BIN} --headless --frames 3000 --seed 1 --save-dir ${OUT}/save
-    --screen gamescreen --game-mode 0 --input ${INPUT} --until-screen levelcomplete
+include(${CMAKE_CURRENT_LIST_DIR}/play_run.cmake)
+play_run(0 3000
     --screenshot gamescreen+11:${OUT}/1_launch.png --screenshot gamescreen+75:${OUT}/2_dive.png
     --screenshot gamescreen+240:${OUT}/3_flight.png --screenshot gamescreen+265:${OUT}/4_hit.png
-    --screenshot gamescreen+1185:${OUT}/5_slide.png --screenshot gamescreen+1240:${OUT}/6_stopped.png
-  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  string(REGEX MATCH "trundlewick: [^\n]*" why "${err}")
-  message(FATAL_ERROR "the run exited with ${rc}: ${why}")
-endif()
-set(save ${OUT}/save/trundlewick_981.json)
-if(NOT EXISTS ${save})
-  message(FATAL_ERROR "the run saved nothing")
-endif()
-file(READ ${save} json)
+    --screenshot gamescreen+1185:${OUT}/5_slide.png --screenshot gamescreen+1240:${OUT}/6_stopped.png)
 # Statistics in their saved order: 0 Furthest Distance, 4 Total Animals Hit,
 # 8 Total Cash Collected, 9 Total Launches, 10 Total Distance, 15 Total
 # Bounces, 16 Total Rockets Used. The run's cash holds the 1000 given on the

@@ -3,24 +3,9 @@
 # is too slow and stops, well before the 60 seconds of the timer (3000
 # ticks); the progress is saved and the level-complete screen comes up.
 # Pictures of the start and of the flight are left in OUT for a look.
-file(REMOVE_RECURSE ${OUT})
-file(MAKE_DIRECTORY ${OUT})
-# Every help page already seen, so none holds the run for its close button.
-configure_file(${CMAKE_CURRENT_LIST_DIR}/../data/help_seen_save.json ${OUT}/save/trundlewick_981.json COPYONLY)
-execute_process(
-  COMMAND ${BIN} --headless --frames 3600 --seed 1 --save-dir ${OUT}/save
-    --screen gamescreen --game-mode 1 --input ${INPUT} --until-screen levelcomplete
-    --screenshot gamescreen+0:${OUT}/1_start.png --screenshot gamescreen+160:${OUT}/2_meadow.png
-  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  string(REGEX MATCH "trundlewick: [^\n]*" why "${err}")
-  message(FATAL_ERROR "the run exited with ${rc}: ${why}")
-endif()
-set(save ${OUT}/save/trundlewick_981.json)
-if(NOT EXISTS ${save})
-  message(FATAL_ERROR "the run saved nothing")
-endif()
-file(READ ${save} json)
+include(${CMAKE_CURRENT_LIST_DIR}/play_run.cmake)
+play_run(1 3600
+    --screenshot gamescreen+0:${OUT}/1_start.png --screenshot gamescreen+160:${OUT}/2_meadow.png)
 # Statistics in their saved order: 2 Longest Time, 4 Total Animals Hit,
 # 8 Total Cash Collected, 9 Total Launches, 24 TimeTrial Best. The run's
 # cash holds the 1000 given on the first runs.
