@@ -138,6 +138,7 @@ std::shared_ptr<pf::SoundChannel> Audio::Play(const SoundEffectDef& def, std::in
 void Audio::InitOnce() {
   // A second start (tests) first silences what the first one left playing.
   for (auto& s : activeSounds) s.Stop();
+  if (pf::Mixer* mixer = pf::SoundOut::TheMixer()) mixer->stopAll();
   isInitialised = true;
   soundAllowed = true;
   muteSFX = false;

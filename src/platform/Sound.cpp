@@ -238,6 +238,16 @@ void Mixer::applyGains(int voice, std::uint32_t serial, double volume, double pa
   }
 }
 
+void Mixer::stopAll() {
+  for (std::size_t i = 0; i < game_.size(); i++) {
+    if (!game_[i].inUse) continue;
+    if (auto channel = game_[i].owner.lock())
+      channel->stop();  // the channel knows it has stopped
+    else
+      stopVoice(int(i), game_[i].serial);
+  }
+}
+
 void Mixer::stopVoice(int voice, std::uint32_t serial) {
   Slot& s = game_[std::size_t(voice)];
   if (!s.inUse || s.serial != serial) return;

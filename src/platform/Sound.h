@@ -97,6 +97,8 @@ class Mixer : public std::enable_shared_from_this<Mixer> {
   // kLoopForever: until stopped). Null when no voice is free or there is no
   // sound. A new channel is heard from the next update() on, with whatever
   // volume and pan it has by then.
+  // Every voice stopped and freed (no completion events).
+  void stopAll();
   std::shared_ptr<SoundChannel> play(std::shared_ptr<const Sound> sound, std::int64_t times, double volume,
                                      double pan);
   // A sound whose frames come from the source, asked for a first block now

@@ -131,6 +131,18 @@ TEST(Mixer, StopSilencesAtOnceWithoutANotice) {
   ch->stop();
 }
 
+TEST(Mixer, StopAllFreesEveryVoiceForNewSounds) {
+  auto m = pf::Mixer::Make(2);
+  auto a = m->play(Constant(1000), 1, 1, 0);
+  auto b = m->play(Constant(1000), 1, 1, 0);
+  EXPECT_EQ(m->play(Constant(1000), 1, 1, 0), nullptr) << "every voice taken";
+  m->stopAll();
+  EXPECT_EQ(m->voicesInUse(), 0);
+  EXPECT_FALSE(a->playing());
+  EXPECT_FALSE(b->playing());
+  EXPECT_NE(m->play(Constant(1000), 1, 1, 0), nullptr);
+}
+
 TEST(Mixer, StoppingASoundThatHasEndedButNotYetReportedDropsTheNotice) {
   auto m = pf::Mixer::Make(1);
   auto ch = m->play(Constant(10), 1, 1, 0);

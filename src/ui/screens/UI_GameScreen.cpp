@@ -13,6 +13,10 @@ namespace {
 // second.
 class UI_GameScreen : public UIScreen {
  public:
+  // A screen dropped without its exit (a reset) leaves no container behind.
+  ~UI_GameScreen() override {
+    if (container_ && Game::currentMC == container_.get()) Game::currentMC = nullptr;
+  }
   void Enter() override;
   void Exit() override;
 
