@@ -119,6 +119,7 @@ TEST(RunArt, EveryFloorAnimalHasAFlatterHitLookOnTheSameFeet) {
       {"animal_sheep", 8, Feet, 85, 110},   {"animal_cow", 8, Feet, 105, 130},
       {"animal_cat", 8, Feet, 105, 135},    {"animal_bunny", 8, Feet, 110, 170},
       {"animal_chicken", 8, Feet, 90, 115}, {"animal_chicken_run", 8, Feet, 140, 170},
+      {"animal_pig", 8, Feet, 95, 120},
   };
   for (const auto& c : cases) {
     ExpectPlaced(c);

@@ -189,29 +189,34 @@ double QuietestMusicPeak() {
 
 double Db(double level) { return 20 * std::log10(level); }
 
+// The launch and the hero's bounce, which must cut through the music.
+bool StandsOut(const std::string& name) {
+  return name.starts_with("sfx_cannon_launch_") || name.starts_with("sfx_pig_bounce");
+}
+
 TEST(SoundLibrary, EffectsAsPlayedStayUnderTheMusicsLoudestMoments) {
   const double quietestMusicPeak = QuietestMusicPeak();
   ASSERT_LT(quietestMusicPeak, 1e9);
   for (auto& [name, m] : All()) {
-    if (!name.starts_with("sfx_")) continue;
+    if (!name.starts_with("sfx_") || StandsOut(name)) continue;
     EXPECT_LE(m.levels.loudest * PlayVolume(name), quietestMusicPeak)
         << name << ": " << Db(m.levels.loudest * PlayVolume(name)) << " dB against " << Db(quietestMusicPeak)
         << " dB";
   }
 }
 
-// The launch and the hero's floor bounce cut through the music, just under
-// its loudest moments; the many small hit squeaks of the animals sit well
-// below them.
+// The launch and the hero's floor bounce are heard over the music's loudest
+// moments (without clipping, checked above); the many small hit squeaks of
+// the animals sit well below them.
 TEST(SoundLibrary, LaunchAndBounceStandOutWhileHitSqueaksSitUnder) {
   const double musicDb = Db(QuietestMusicPeak());
   struct Role {
     const char* prefix;
     int count;
-    double minUnder, maxUnder;  // dB under the music's loudest moment, as played
+    double minUnder, maxUnder;  // dB under the music's loudest moment, as played (< 0: over it)
   } roles[] = {
-      {"sfx_cannon_launch_", 4, 0, 1.5},
-      {"sfx_pig_bounce", 5, 0, 1.5},
+      {"sfx_cannon_launch_", 4, -6, -3},
+      {"sfx_pig_bounce", 5, -6, -3},
       {"sfx_squeak_", 20, 6, 20},
   };
   for (const Role& r : roles) {
