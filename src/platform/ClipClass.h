@@ -3,6 +3,8 @@
 // the frames, their labels and actions, and per frame the ordered items that
 // stand in it (vector art, placed child clips, text fields, marker points).
 // Shared by every clip made of the class.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +60,7 @@ struct Raster {
   double a, b, c, d;
   int x0, y0;  // where the raster's top-left pixel sits, translation aside
   std::shared_ptr<BitmapData> bitmap;
+  std::uint64_t lastUse = 0;  // the art cache's clock when it was last drawn
 };
 
 struct Chunk {
@@ -81,6 +84,13 @@ struct ClipClass {
   double viewport[4] = {0, 0, 0, 0};  // x, y, width, height of the document's view box
   mutable std::vector<Chunk> chunks;
 };
+
+// The art cache's clock: one tick a raster drawn.
+std::uint64_t NextRasterUse();
+// Counts a raster of `bytes` about to be kept; once the rasters of every
+// class pass the budget, the least recently drawn go until a quarter of it
+// is free again.
+void KeepRasterBudget(std::size_t bytes);
 
 // Reads a class from SVG text; null with the reason when the file is not a
 // well-formed clip.

@@ -271,13 +271,17 @@ class Art : public DisplayObject {
   const Raster* rasterFor(const Matrix& world) const {
     Chunk& c = cls_->chunks[chunk_];
     for (auto& r : c.rasters)
-      if (r.a == world.a && r.b == world.b && r.c == world.c && r.d == world.d) return &r;
+      if (r.a == world.a && r.b == world.b && r.c == world.c && r.d == world.d) {
+        r.lastUse = NextRasterUse();
+        return &r;
+      }
     Matrix linear = world;
     linear.tx = linear.ty = 0;
     raster::PixelRect box = raster::EnclosingPixels(linear.transformRect(c.ink).inflated(1, 1));
     if (double(box.width()) * box.height() > kMaxRasterPixels) return nullptr;
-    Raster r{world.a, world.b, world.c, world.d, box.x0, box.y0, nullptr};
+    Raster r{world.a, world.b, world.c, world.d, box.x0, box.y0, nullptr, NextRasterUse()};
     if (!box.empty()) {
+      KeepRasterBudget(std::size_t(box.width()) * std::size_t(box.height()) * 4);
       r.bitmap = std::make_shared<BitmapData>(box.width(), box.height(), true, 0);
       Matrix m = linear;
       m.translate(-box.x0, -box.y0);
@@ -840,5 +844,66 @@ bool Define(std::string_view className, std::string_view svg, std::string* error
   return e.cls != nullptr;
 }
 
+std::size_t ArtCacheBytes() {
+  std::size_t bytes = 0;
+  for (auto& [name, e] : Index())
+    if (e.cls)
+      for (const clip::Chunk& c : e.cls->chunks)
+        for (const clip::Raster& r : c.rasters)
+          if (r.bitmap) bytes += std::size_t(r.bitmap->width()) * std::size_t(r.bitmap->height()) * 4;
+  return bytes;
+}
+
+namespace {
+std::size_t g_artBudget = kDefaultArtCacheBudget;
+std::size_t g_artEstimate = 0;  // at least what is kept; recounted when it passes the budget
+std::uint64_t g_artClock = 0;
+}  // namespace
+
+void SetArtCacheBudget(std::size_t bytes) {
+  g_artBudget = bytes;
+  g_artEstimate = ArtCacheBytes();
+}
+
 }  // namespace Library
+
+namespace clip {
+
+std::uint64_t NextRasterUse() { return ++Library::g_artClock; }
+
+void KeepRasterBudget(std::size_t bytes) {
+  using namespace Library;
+  g_artEstimate += bytes;
+  if (g_artEstimate <= g_artBudget) return;
+  struct Kept {
+    std::uint64_t lastUse;
+    std::vector<Raster>* list;
+    const BitmapData* bitmap;
+    std::size_t bytes;
+  };
+  std::vector<Kept> kept;
+  std::size_t total = bytes;
+  for (auto& [name, e] : Index()) {
+    if (!e.cls) continue;
+    for (Chunk& c : e.cls->chunks)
+      for (Raster& r : c.rasters) {
+        if (!r.bitmap) continue;
+        std::size_t b = std::size_t(r.bitmap->width()) * std::size_t(r.bitmap->height()) * 4;
+        kept.push_back({r.lastUse, &c.rasters, r.bitmap.get(), b});
+        total += b;
+      }
+  }
+  std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.lastUse < b.lastUse; });
+  const std::size_t target = g_artBudget - g_artBudget / 4;
+  for (const Kept& k : kept) {
+    if (total <= target) break;
+    auto& list = *k.list;
+    list.erase(
+        std::find_if(list.begin(), list.end(), [&](const Raster& r) { return r.bitmap.get() == k.bitmap; }));
+    total -= k.bytes;
+  }
+  g_artEstimate = total;
+}
+
+}  // namespace clip
 }  // namespace pf

@@ -4,6 +4,7 @@
 // read the first time a clip of it is made and kept from then on; asking
 // for a class the library lacks costs one lookup. The format is described in
 // assets/README.md.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,15 @@ std::vector<std::string> ClassNames();
 // child clip it places names a class of the library (and none places
 // itself, directly or not). False with the reason.
 bool Check(std::string_view className, std::string* error);
+
+// The art the clips draw is kept rasterised at the transforms it was drawn
+// at, within a budget: past it the least recently drawn rasters go (a movie
+// of full-screen frames plays through without keeping every frame).
+inline constexpr std::size_t kDefaultArtCacheBudget = std::size_t(64) << 20;
+// The bytes of every class's kept rasters.
+std::size_t ArtCacheBytes();
+// Sets the budget (tests).
+void SetArtCacheBudget(std::size_t bytes);
 
 // Adds a class from SVG text, or replaces one (tools and tests).
 bool Define(std::string_view className, std::string_view svg, std::string* error = nullptr);

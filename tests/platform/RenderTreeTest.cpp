@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/Bitmap.h"
 #include "platform/Graphics.h"
@@ -57,6 +58,40 @@ TEST(RenderTree, CachedClipArtLandsWhereADirectDrawPutsIt) {
         if (ChannelDiff(viaStage.getPixel32(x, y), direct.getPixel32(x, y)) > 8) bad++;
     EXPECT_EQ(bad, 0) << c.x << "," << c.y << " scale " << c.scale << " rotation " << c.rotation;
   }
+}
+
+// A clip of many full-size frames (a movie) keeps no more rasters than the
+// art cache's budget, and a frame whose raster went draws the same again.
+TEST(RenderTree, KeptArtStaysWithinItsBudget) {
+  std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:tw='urn:trundlewick:clip' viewBox='0 0 200 150'>";
+  for (int f = 1; f <= 12; f++)
+    svg += "<g tw:frame='" + std::to_string(f) + "'><rect x='" + std::to_string(f) +
+           "' width='190' height='150' fill='#" + (f % 2 ? std::string("c04020") : std::string("2040c0")) +
+           "'/></g>";
+  svg += "</svg>";
+  ASSERT_TRUE(pf::Library::Define("lib_movie", svg));
+  const std::size_t budget = 4 * 200 * 150 * 4;  // four frames' worth
+  pf::Library::SetArtCacheBudget(budget);
+  pf::Stage stage(200, 150);
+  stage.color = 0xFF000000;
+  auto mc = pf::Library::Create("lib_movie");
+  ASSERT_TRUE(mc);
+  mc->stop();
+  stage.addChild(mc);
+  pf::BitmapData first(200, 150, false, 0), again(200, 150, false, 0);
+  for (int f = 1; f <= 12; f++) {
+    mc->gotoAndStop(f);
+    stage.renderTo(f == 1 ? first : again);
+    EXPECT_LE(pf::Library::ArtCacheBytes(), budget) << "frame " << f;
+  }
+  mc->gotoAndStop(1);
+  stage.renderTo(again);
+  int bad = 0;
+  for (int y = 0; y < 150; y++)
+    for (int x = 0; x < 200; x++) bad += first.getPixel32(x, y) != again.getPixel32(x, y);
+  EXPECT_EQ(bad, 0);
+  pf::Library::SetArtCacheBudget(pf::Library::kDefaultArtCacheBudget);
 }
 
 TEST(RenderTree, LayerBlendAppliesAlphaToTheWholeGroup) {
