@@ -22,6 +22,7 @@
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "objects/ObjectHelpers.h"
+#include "platform/Trace.h"
 #include "road/RoadObj.h"
 #include "road/RoadRender.h"
 
@@ -46,6 +47,11 @@ constexpr double kBarHalfWidth = 180;
 double BossVar(const char* name) { return Vars::GetVarAsNumber(name); }
 
 void ShowHelpOnce(std::int32_t page) { Upcalls::helpShowOnce(page); }
+
+void TraceEncounter(const GameObj& boss, const char* what) {
+  pf::Trace("boss " + std::to_string(boss.bossCurrentZone + 1) + ": " + what + " at tick " +
+            std::to_string(Game::levelTimer));
+}
 
 // The fifth encounter, won or lost, ends the game (not in the unlimited
 // mode): the hero stops, and the run's end plays the end movie.
@@ -118,6 +124,7 @@ void GameObj::HitBoss() {
     hero->InitPlayerDieBoss();
     hero->scale = kHeroScale;
     floaterInitEffectFunction = nullptr;
+    TraceEncounter(*this, "caught the hero");
     state = bossState_Caught;
     timer = 0;
     SetClip(*this, "animal_bighead_float");
@@ -128,6 +135,7 @@ void GameObj::HitBoss() {
   if (state != bossState_Waiting) return;
 
   floaterInitEffectFunction = nullptr;
+  TraceEncounter(*this, "sucks the hero in");
   hero->StartBossMusic();
   state = bossState_Sucking;
   xpos1 = xpos;
@@ -145,6 +153,7 @@ void GameObj::HitBoss() {
 }
 
 void GameObj::Boss_Destroyed() {
+  TraceEncounter(*this, "beaten");
   timer = kExitTicks;
   state = bossState_Beaten;
   bossCurrentZone += 1;
@@ -153,6 +162,7 @@ void GameObj::Boss_Destroyed() {
 }
 
 void GameObj::Boss_Wins() {
+  TraceEncounter(*this, "won");
   timer = kExitTicks;
   state = bossState_Won;
   bossCurrentZone += 1;
