@@ -44,8 +44,6 @@ constexpr double kRiderClearance = 1300;
 // The bar's marker swings this far each side of its centre at scale 1.
 constexpr double kBarHalfWidth = 180;
 
-double BossVar(const char* name) { return Vars::GetVarAsNumber(name); }
-
 void ShowHelpOnce(std::int32_t page) { Upcalls::helpShowOnce(page); }
 
 void TraceEncounter(const GameObj& boss, const char* what) {
@@ -117,7 +115,9 @@ void GameObj::HitBoss() {
   GameObj* hero = Game::goPlayer;
   if (!hero) return;
   const double m = 1 + 0.4 * UpgradeItems::GetItemNormalisedLevel("boss");
-  const double needed = Vars::GetVarAsNumber("boss_speed_" + std::to_string(bossCurrentZone + 1));
+  // "boss_speed_1" to "boss_speed_5".
+  const std::string neededVar = "boss_speed_" + std::to_string(bossCurrentZone + 1);
+  const double needed = Vars::GetVarAsNumber(neededVar);
   if (hero->xvel * m < needed) {
     hero->StopPlayerRideWhenHitBoss();
     hero->xpos = xpos - kCaughtHeroOffset;
@@ -148,7 +148,7 @@ void GameObj::HitBoss() {
   SetClip(*hero, "vellup_fly_loop_g_roll");
   hero->zpos = zpos - 0.1;
   bossTimer1 = bossTimer2 = 0;
-  timer = timerMax = std::int32_t(50 * BossVar("boss_totaltime"));
+  timer = timerMax = std::int32_t(50 * Vars::GetVarAsNumber("boss_totaltime"));
   bossPlayerScale = kHeroScale;
 }
 
@@ -186,7 +186,7 @@ void GameObj::UpdateBoss() {
       CycleAnimation();
       xpos = xpos1 + Utils::RandBetweenFloat(-50, 50);
       ypos = ypos1 + Utils::RandBetweenFloat(-50, 50);
-      bossTimer2 += BossVar("boss_barspeed");
+      bossTimer2 += Vars::GetVarAsNumber("boss_barspeed");
       bossTimer1 = std::cos(bossTimer2);
       timer -= 1;
       if (timer <= 0) {
@@ -212,9 +212,10 @@ void GameObj::UpdateBoss() {
           hero->scale = kHeroScale;
           Game::SetCameraA();
           Boss_Destroyed();
-          const double skill = std::clamp(
-              BossVar("boss_skill_min") + (1 - std::abs(bossTimer1)) * BossVar("boss_skill_spread"), 0.0,
-              1.0);
+          const double skill =
+              std::clamp(Vars::GetVarAsNumber("boss_skill_min") +
+                             (1 - std::abs(bossTimer1)) * Vars::GetVarAsNumber("boss_skill_spread"),
+                         0.0, 1.0);
           hero->xvel *= skill;
           hero->PlayerHitChangeXvel(this);
           hero->yvel = 0;
@@ -292,7 +293,7 @@ void GameObj::RenderBoss(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer) {
   if (!visible) return;
   RenderObjectWithoutShadow(r, strip, renderer);
   if (state != bossState_Sucking) return;
-  const double s = BossVar("boss_bar_scale"), oy = BossVar("boss_bar_ypos");
+  const double s = Vars::GetVarAsNumber("boss_bar_scale"), oy = Vars::GetVarAsNumber("boss_bar_ypos");
   renderer.RenderBlockColorTransform(strip, r.zpos, GraphicObjects::GetDisplayObjByName("hud_bossbar"), 0,
                                      r.xpos, r.ypos, 0, r.scale * s, xflip, &ct, 0, oy);
   renderer.RenderBlockColorTransform(strip, r.zpos, GraphicObjects::GetDisplayObjByName("hud_bossbar_ball"),
