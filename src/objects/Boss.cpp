@@ -115,8 +115,10 @@ void GameObj::HitBoss() {
   GameObj* hero = Game::goPlayer;
   if (!hero) return;
   const double m = 1 + 0.4 * UpgradeItems::GetItemNormalisedLevel("boss");
-  // "boss_speed_1" to "boss_speed_5".
-  const std::string neededVar = "boss_speed_" + std::to_string(bossCurrentZone + 1);
+  // "boss_speed_1" to "boss_speed_5"; a boss met again after the fifth (by
+  // a finished game's sliding hero) asks the fifth's.
+  const std::int32_t encounter = std::clamp(bossCurrentZone, 0, kBosses - 1) + 1;
+  const std::string neededVar = "boss_speed_" + std::to_string(encounter);
   const double needed = Vars::GetVarAsNumber(neededVar);
   if (hero->xvel * m < needed) {
     hero->StopPlayerRideWhenHitBoss();

@@ -3,6 +3,7 @@
 // encounter that finishes the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -49,7 +50,7 @@ class BossTest : public RunFixture {
     Hero().OnHitPlayer(&Boss());
   }
   static double Needed(std::int32_t zone) {
-    return Vars::GetVarAsNumber("boss_speed_" + std::to_string(zone + 1));
+    return Vars::GetVarAsNumber("boss_speed_" + std::to_string(std::min(zone, 4) + 1));
   }
   static std::int32_t SuckTicks() { return std::int32_t(50 * Vars::GetVarAsNumber("boss_totaltime")); }
 };
@@ -85,6 +86,8 @@ TEST_F(BossTest, CatchesAHeroSlowerThanItsZoneNeeds) {
       {"the fifth boss, below", 4, 0, 0.99, true},
       {"0.72 with the full upgrade (x 1.4)", 0, 7, 0.72, false},
       {"0.71 with the full upgrade", 0, 7, 0.71, true},
+      {"met again after the fifth, below the fifth's", 5, 0, 0.99, true},
+      {"met again after the fifth, at the fifth's", 5, 0, 1.0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
