@@ -295,6 +295,9 @@ void GameObj::RenderBoss(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer) {
   if (!visible) return;
   RenderObjectWithoutShadow(r, strip, renderer);
   if (state != bossState_Sucking) return;
+  // The wind rushing into its mouth.
+  renderer.RenderBlockColorTransform(strip, r.zpos, dobj1, ToInt32(frame1), r.xpos, r.ypos, 0,
+                                     r.scale * scale, xflip, &ct);
   const double s = Vars::GetVarAsNumber("boss_bar_scale"), oy = Vars::GetVarAsNumber("boss_bar_ypos");
   renderer.RenderBlockColorTransform(strip, r.zpos, GraphicObjects::GetDisplayObjByName("hud_bossbar"), 0,
                                      r.xpos, r.ypos, 0, r.scale * s, xflip, &ct, 0, oy);
