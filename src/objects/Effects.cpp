@@ -1,6 +1,7 @@
 // Effects and decor: the hero's success trail, fire puffs, hit and bad
-// stars, cash particles and floor bounce; air particles and scenery placed
-// ahead of the hero, the sun or moon, and the background object.
+// stars, cash particles and floor bounce; the click games' good and bad
+// signs; air particles and scenery placed ahead of the hero, the sun or
+// moon, and the background object.
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +12,7 @@
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "objects/GameObj.h"
+#include "objects/GameObjects.h"
 #include "objects/ObjectHelpers.h"
 #include "road/RoadRender.h"
 
@@ -48,6 +50,23 @@ void UpdateStar(GameObj& o) {
 // The point (x, y) turned by the angle.
 pf::Point Rotated(double x, double y, double angle) {
   return {x * std::cos(angle) - y * std::sin(angle), x * std::sin(angle) + y * std::cos(angle)};
+}
+
+// A sign played once from its first frame; screen-fixed at (x, y), else
+// drawn at the hero y below it.
+void StartSign(GameObj& o, const char* clip, bool screenFixed, double x, double y) {
+  StartEffect(o, clip);
+  o.frameVel = 1;
+  o.scale = 1;
+  o.dir = 0;
+  o.renderFunction = nullptr;
+  if (screenFixed)
+    o.renderFunction = [&o](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) {
+      o.RenderSignScreenRelative(r, s, rr);
+    };
+  o.xpos1 = x;
+  o.ypos1 = y;
+  o.updateFunction = [&o] { o.UpdateGoodSign(); };
 }
 
 }  // namespace
@@ -261,4 +280,37 @@ void GameObj::RenderBackground(pf::BitmapData& bmp) const {
   };
   layer(dobj1, 0, xpos1);
   layer(dobj, ToInt32(frame), xpos);
+}
+
+// ---------------------------------------------------------------- signs
+
+void GameObj::GenerateGoodSign(bool screenFixed, double x, double y) {
+  GameObjects::AddObjBackwards(0, 0, 0)->InitGoodSign(screenFixed, x, y);
+}
+
+void GameObj::GenerateBadSign(bool screenFixed, double x, double y) {
+  GameObjects::AddObjBackwards(0, 0, 0)->InitBadSign(screenFixed, x, y);
+}
+
+void GameObj::InitGoodSign(bool screenFixed, double x, double y) {
+  StartSign(*this, "fx_qte_good_anim", screenFixed, x, y);
+}
+
+void GameObj::InitBadSign(bool screenFixed, double x, double y) {
+  StartSign(*this, "fx_qte_bad_anim", screenFixed, x, y);
+}
+
+void GameObj::UpdateGoodSign() {
+  if (const GameObj* hero = Game::goPlayer) {
+    xpos = hero->xpos;
+    ypos = hero->ypos + ypos1;
+    zpos = hero->zpos - 1;
+  }
+  if (PlayAnimation()) RemoveObject();
+}
+
+void GameObj::RenderSignScreenRelative(RoadObj&, RoadDrawSeg&, RoadRender& renderer) {
+  if (!visible || !dobj) return;
+  if (pf::BitmapData* target = renderer.GetDrawBD())
+    dobj->RenderAtRotScaled(ToInt32(frame), *target, xpos1, ypos1, scale, 0, &ct, true);
 }

@@ -20,6 +20,7 @@ constexpr GameObj::NamedMethod kNamedMethods[] = {
     {"PlayerDoSpaceVellupCamera", &GameObj::PlayerDoSpaceVellupCamera},
     {"PlayerDoLaunchingCamera", &GameObj::PlayerDoLaunchingCamera},
     {"LauncherUpdateCamera", &GameObj::LauncherUpdateCamera},
+    {"CamFunction_Boss", &GameObj::CamFunction_Boss},
     // init methods of definitions
     {"InitFloor", &GameObj::InitFloor},
     {"InitBestDistanceMarker", &GameObj::InitBestDistanceMarker},

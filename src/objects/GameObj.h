@@ -56,6 +56,8 @@ struct WheelMarker {
   pf::Point GetRandomPoint(bool flip = false) const;
 };
 
+class GameObj;
+
 // A rigid link between an attach point on the hero and one on the ride it
 // hangs from, each in its object's unscaled, unturned clip units; the
 // length in world units. The two ends are those of the last step.
@@ -64,6 +66,23 @@ struct PlayerRope {
   double go_offsetX = 0, go_offsetY = 0;
   double distance = 0;
   pf::Point ropePosA, ropePosB;
+
+  PlayerRope() = default;
+  PlayerRope(double playerOffsetX, double playerOffsetY, double goOffsetX, double goOffsetY, double length)
+      : player_offsetX(playerOffsetX),
+        player_offsetY(playerOffsetY),
+        go_offsetX(goOffsetX),
+        go_offsetY(goOffsetY),
+        distance(length) {}
+  // The point at the rope's length from the ride's attach point toward the
+  // hero's (straight to the right when they meet); both ends kept (Rope.cpp).
+  pf::Point Update(const GameObj& hero, const GameObj& ride);
+  const pf::Point& GetRopePosA() const { return ropePosA; }
+  const pf::Point& GetRopePosB() const { return ropePosB; }
+  void SetOffsetB(const pf::Point& p) {
+    go_offsetX = p.x;
+    go_offsetY = p.y;
+  }
 };
 
 class GameObj {
@@ -497,17 +516,49 @@ class GameObj {
   void UpdateGeneric_OffEdges();
   void UpdateGeneric_Dead();
   void UpdateFloater_YMovement();
+  // The set-up every floating thing shares (rides and the boss too): in the
+  // hero's lane near its height, drifting a little slower than it.
+  void InitFloater();
+  void UpdateFloater();
   void InitFloater_Normal();
+  void UpdateFloater_Normal();
   void InitFloater_Baddie();
   void InitFloater_ExtraBounce();
+  void UpdateFloater_ExtraBounce();
   void InitFloater_Biscuit();
+  void UpdateFloater_Biscuit();
   void InitFloor_Biscuit();
+  void UpdateFloor_Biscuit();
+  void FloaterStartDeath();
+  // A smoke puff of the parent (taken at its position): from a sheep
+  // plane's exhaust in its tint, or untinted.
+  void InitPlaneSmoke(GameObj* parent);
+  void InitFartSmoke(GameObj* parent);
+  void UpdatePlaneSmoke();
+  void RenderPlaneSmoke(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
 
   // ---- the boss (Boss.cpp)
   double bossPlayerScale = kUnset, bossTimer1 = kUnset, bossTimer2 = kUnset;
   std::int32_t bossCurrentZone = 0;
   bool debounceButtonDown = false;
+  // 0 waiting, 1 sucking the hero in, 3 beaten, 4 has caught the hero, 10
+  // has won and retreats.
+  static constexpr std::int32_t bossState_Waiting = 0, bossState_Sucking = 1, bossState_Beaten = 3,
+                                bossState_Caught = 4, bossState_Won = 10;
   void InitBoss();
+  void UpdateBoss();
+  // The ride callback: catches a hero too slow, else sucks it in.
+  void HitBoss();
+  // At its zone's end, or at the hero once the hero has passed it.
+  void BossSetXpos();
+  void Boss_Destroyed();
+  void Boss_Wins();
+  void CamFunction_Boss();
+  void RenderBoss(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  void InitBossBreath(GameObj* boss);
+  void UpdateBossBreath();
+  void InitBossLaugh(GameObj* boss);
+  void UpdateBossLaugh();
 
   // ---- what the rides share (rides/)
   // The sheep plane's smoke tint, 0 to -255 each, handed to its puffs.
@@ -534,8 +585,18 @@ class GameObj {
   // A ride's rope, made at each ride start; none before the first.
   std::optional<PlayerRope> rope;
   void InitRopeObject();
+  void RenderRopeObject(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
   // Every rope piece hidden.
   void MakeRopeInvisible();
+  // On a ride: a new rope from the hero's attach point to the ride's, of
+  // that length (world units).
+  void InitRope(double playerOffsetX, double playerOffsetY, double goOffsetX, double goOffsetY,
+                double distance);
+  // On a ride, each tick it holds the hero: the rope step, with the pieces
+  // spread from the hero's end to the ride's (shown or hidden); returns the
+  // end at which the ride puts the hero (UpdatePlayerFromPos). The hero
+  // where it was without a rope.
+  pf::Point UpdateRope(bool show = true);
 
   // ---- the floor and the bounce and cash values (Floor.cpp)
   void InitFloor();
@@ -569,6 +630,14 @@ class GameObj {
   void UpdateBackgoundObject();
   void InitMoon();
   void UpdateMoon();
+  // The click games' GOOD! and BAD! signs, taken from the top of the pool;
+  // a screen-fixed one is drawn at the screen point, else at the hero.
+  void GenerateGoodSign(bool screenFixed = false, double x = 0, double y = 0);
+  void GenerateBadSign(bool screenFixed = false, double x = 0, double y = 0);
+  void InitGoodSign(bool screenFixed, double x, double y);
+  void InitBadSign(bool screenFixed, double x, double y);
+  void UpdateGoodSign();
+  void RenderSignScreenRelative(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
   // The background object: two scroll values each tick, never drawn (not a
   // depth-drawn object, and its layer clips are never set).
   void InitBackground();

@@ -3,10 +3,12 @@
 // the knocked-out slide and fall, leaving play, and the speed check.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/GraphicObjects.h"
+#include "game/Zones.h"
 #include "objects/PhysObjs.h"
 #include "support/RunFixture.h"
 
@@ -170,6 +172,130 @@ TEST_F(CreaturesTest, ACreatureStopsWhenItsLifeIsOut) {
   EXPECT_EQ(o.xvel, speed) << "no check yet";
   o.Update();
   EXPECT_EQ(o.xvel, 0);
+}
+
+// ---- floaters and biscuits
+
+TEST_F(CreaturesTest, AFloaterHangsNearTheHerosHeightButNotLowNorAboveTheCeiling) {
+  struct Case {
+    double heroY, lowest, highest;  // the range of y a new floater takes
+  } cases[] = {{0, -700, -600}, {-3000, -3600, -2400}, {-12000, -12000, -11400}, {-11800, -12000, -11200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heroY);
+    Game::goPlayer->ypos = c.heroY;
+    for (int i = 0; i < 50; i++) {
+      GameObj& o = Spawn("obj_bird");
+      EXPECT_GE(o.ypos, c.lowest);
+      EXPECT_LE(o.ypos, c.highest);
+      EXPECT_EQ(o.ypos1, o.ypos);
+      EXPECT_EQ(o.name, "gummy_floater");
+      EXPECT_EQ(o.zpos, GameVars::actionZpos);
+      EXPECT_FALSE(o.colFlag_onlyBounceOn) << "hit rising as well as falling";
+      EXPECT_LE(o.xvel, 100 - 20);
+      EXPECT_GT(o.xvel, 100 - 30);
+      o.RemoveObject();
+    }
+  }
+}
+
+TEST_F(CreaturesTest, APlainFloaterBobsUntilKnockedOut) {
+  GameObj& o = Spawn("obj_bird");
+  o.ypos = o.ypos1 = -2000;
+  o.Update();
+  EXPECT_NEAR(o.ypos, -2000 + 60 * std::sin(0.1), 1e-9);
+  o.StartGummyDead();
+  const double y = o.ypos;
+  o.yvel = 0;
+  o.Update();
+  EXPECT_EQ(o.ypos, y + 1) << "falls, no longer bobbing";
+}
+
+TEST_F(CreaturesTest, FloatersOfEachKindAreSetUpByTheirInit) {
+  struct Case {
+    const char* def;
+    const char* name;
+    std::int32_t launches;
+    bool stays;
+  } cases[] = {
+      {"obj_bird", "gummy_floater", 1, true},
+      {"obj_vulture", "baddie", 1, true},
+      {"obj_floater_extrabounce", "gummy_floater", 5, false},
+      {"obj_floater_extrabounce", "gummy_floater", 6, true},
+      {"obj_floater_biscuits", "gummy_floater", 2, false},
+      {"obj_floater_biscuits", "gummy_floater", 3, true},
+      {"obj_floor_biscuits", "gummy_floater", 2, false},
+      {"obj_floor_biscuits", "gummy_floater", 3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.def) + " at launch " + std::to_string(c.launches));
+    Stats::ResetStats();
+    Stats::Add("Total Launches", c.launches);
+    GameObj& o = Spawn(c.def);
+    EXPECT_EQ(o.name, c.name);
+    EXPECT_EQ(!o.killed, c.stays);
+    EXPECT_TRUE(o.colFlag_canHitPlayer);
+  }
+}
+
+TEST_F(CreaturesTest, BiscuitsKeepTheirKindAndTheFloorOneRollsLow) {
+  Stats::Add("Total Launches", 3);
+  GameObj& fly = Spawn("obj_floater_biscuits");
+  fly.frame = 3;
+  fly.Update();
+  EXPECT_EQ(fly.frame, 3) << "not animated";
+  GameObj& roll = Spawn("obj_floor_biscuits");
+  EXPECT_EQ(roll.ypos, -100);
+  roll.xvel = 50;
+  const double dir = roll.dir;
+  roll.Update();
+  EXPECT_NEAR(roll.dir, dir + 0.05, 1e-12) << "rolls clockwise as it moves right";
+}
+
+TEST_F(CreaturesTest, ABiscuitPaysOnce) {
+  struct Case {
+    const char* def;
+  } cases[] = {{"obj_floater_biscuits"}, {"obj_floor_biscuits"}};
+  Stats::Add("Total Launches", 3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.def);
+    GameObj& b = Spawn(c.def);
+    const std::int32_t cash = GameVars::cash, biscuits = Stats::GetValueByName("Total Biscuits Hit");
+    Game::goPlayer->yvel = 20;
+    Game::goPlayer->OnHitPlayer(&b);
+    const std::int32_t paid = GameVars::cash - cash;
+    EXPECT_GT(paid, 0);
+    Game::goPlayer->OnHitPlayer(&b);
+    EXPECT_EQ(GameVars::cash - cash, paid) << "a second touch pays nothing";
+    EXPECT_EQ(Stats::GetValueByName("Total Biscuits Hit") - biscuits, 1);
+    EXPECT_FALSE(b.colFlag_canHitPlayer);
+  }
+}
+
+TEST_F(CreaturesTest, EachZoneHasItsOwnFloatersAndBaddies) {
+  struct Case {
+    std::int32_t zone;
+    std::vector<std::string> floaters;  // the air group, extra-bounce aside
+  } cases[] = {
+      {0, {"obj_bird", "obj_duck"}},
+      {1, {"obj_bee", "obj_butterfly", "obj_pig_fly"}},
+      {2, {"obj_parrot", "obj_hummingbird", "obj_vulture"}},
+      {3, {"obj_goose", "obj_snowbird", "obj_stormcloud"}},
+      {4, {"obj_moth", "obj_skyjelly", "obj_bat"}},
+      {5, {"obj_owl", "obj_glowbug"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    std::vector<std::string> names;
+    for (const ZoneCreature& z : Zones::GetZoneByIndex(c.zone).creatures)
+      if (z.group == 1 && z.name != "obj_floater_extrabounce") names.push_back(z.name);
+    EXPECT_EQ(names, c.floaters);
+    for (const std::string& n : names) {
+      GameObj& o = Spawn(n.c_str());
+      EXPECT_EQ(o.name == "baddie", n == c.floaters.back() && c.floaters.size() == 3) << n;
+      ASSERT_NE(o.dobj, nullptr) << n << " has its art";
+      EXPECT_NE(GraphicObjects::GetDisplayObjByName(o.physobj->graphics[0].graphicName + "_hit"), nullptr);
+    }
+  }
 }
 
 }  // namespace

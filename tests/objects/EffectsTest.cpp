@@ -42,6 +42,8 @@ TEST_F(EffectsTest, EachEffectLivesItsTime) {
       {"bad stars", [](GameObj& o, GameObj* h) { o.InitBadStar(h); }, "fx_bad_anim", 0},
       {"launcher smoke", [](GameObj& o, GameObj*) { o.InitLauncherSmoke(); }, "fx_smoke_particle", 0},
       {"full-blast flash", [](GameObj& o, GameObj*) { o.InitLauncherSmoke1(); }, "fx_blam_anim", 0},
+      {"good sign", [](GameObj& o, GameObj*) { o.InitGoodSign(false, 0, 0); }, "fx_qte_good_anim", 0},
+      {"bad sign", [](GameObj& o, GameObj*) { o.InitBadSign(true, 500, 360); }, "fx_qte_bad_anim", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -57,6 +59,67 @@ TEST_F(EffectsTest, EachEffectLivesItsTime) {
       n++;
     }
     EXPECT_EQ(n, want);
+  }
+}
+
+// A sign follows the hero, in front of it, its y offset below it; a
+// screen-fixed one is drawn at its screen point by its own render slot.
+TEST_F(EffectsTest, SignsFollowTheHero) {
+  struct Case {
+    bool screenFixed;
+    double x, y;
+  } cases[] = {{false, 0, 0}, {true, 500, 360}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screenFixed);
+    GameObj* o = GameObjects::AddObjBackwards(0, 0, 0);
+    o->InitGoodSign(c.screenFixed, c.x, c.y);
+    o->Update();
+    EXPECT_EQ(o->xpos, hero_->xpos);
+    EXPECT_EQ(o->ypos, hero_->ypos + c.y);
+    EXPECT_EQ(o->zpos, hero_->zpos - 1);
+    EXPECT_EQ(bool(o->renderFunction), c.screenFixed);
+    EXPECT_EQ(o->scale, 1);
+  }
+}
+
+// Smoke from a ride's exhaust takes its tint; the blow-up's is untinted and
+// starts a tick of the ride's fall back.
+TEST_F(EffectsTest, SmokePuffsComeFromTheirParent) {
+  GameObj& plane = *GameObjects::AddObj(1000, -500, 220);
+  plane.xvel = 40;
+  plane.yvel = 6;
+  plane.dir = 0;
+  plane.scale = 1;
+  plane.particleR = -10;
+  plane.particleG = -20;
+  plane.particleB = -30;
+  struct Case {
+    const char* what;
+    bool fart;
+    double wantY, wantR, wantG, wantB;
+  } cases[] = {{"plane smoke", false, -500 + 56, -10, -20, -30},
+               {"fart smoke", true, -500 + 56 - 6, 0, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObj* o = GameObjects::AddObjBackwards(plane.xpos, plane.ypos, plane.zpos);
+    if (c.fart)
+      o->InitFartSmoke(&plane);
+    else
+      o->InitPlaneSmoke(&plane);
+    EXPECT_EQ(o->dobj, GraphicObjects::GetDisplayObjByName("fx_planesmoke_particle"));
+    EXPECT_EQ(o->xpos, 1000 - 83 - 40);
+    EXPECT_EQ(o->ypos, c.wantY);
+    EXPECT_EQ(o->ct.redOffset, c.wantR);
+    EXPECT_EQ(o->ct.greenOffset, c.wantG);
+    EXPECT_EQ(o->ct.blueOffset, c.wantB);
+    EXPECT_GE(o->scale, 2);
+    EXPECT_LT(o->scale, 4);
+    int n = 0;
+    while (!o->killed && n < 100) {
+      o->Update();
+      n++;
+    }
+    EXPECT_LT(n, 100) << "plays once and goes";
   }
 }
 

@@ -247,7 +247,10 @@ const Field kKeptFields[] = {
           [](const GameObj& o) { return o.scrollingBarPoints.size() == 2; }},
     KEPT(badgerClicked, true),
     KEPT(badgerIsClose, true),
-    Field{"rope", [](GameObj& o) { o.rope = PlayerRope{0, 0, -24, 72, 400, {}, {}}; },
+    Field{"rope",
+          [](GameObj& o) {
+            o.rope = PlayerRope{0, 0, -24, 72, 400};
+          },
           [](const GameObj& o) { return o.rope && o.rope->distance == 400 && o.rope->go_offsetY == 72; }},
 };
 

@@ -1,13 +1,17 @@
 # A headless run from the game screen in game mode MODE, at most FRAMES
 # frames, driven by the input script INPUT and ending on the level-complete
 # screen, with every help page already seen (so none holds the run for its
-# close button); the remaining arguments go to the binary (screenshots into
-# OUT). Sets `save` to the save file and `json` to what it holds.
+# close button), from the save SAVE when it is given; the remaining
+# arguments go to the binary (screenshots into OUT). Sets `save` to the save
+# file and `json` to what it holds.
 function(play_run mode frames)
   file(REMOVE_RECURSE ${OUT})
   file(MAKE_DIRECTORY ${OUT})
-  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../data/help_seen_save.json
-    ${OUT}/save/trundlewick_981.json COPYONLY)
+  set(start ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../data/help_seen_save.json)
+  if(DEFINED SAVE)
+    set(start ${SAVE})
+  endif()
+  configure_file(${start} ${OUT}/save/trundlewick_981.json COPYONLY)
   execute_process(
     COMMAND ${BIN} --headless --frames ${frames} --seed 1 --save-dir ${OUT}/save
       --screen gamescreen --game-mode ${mode} --input ${INPUT} --until-screen levelcomplete ${ARGN}

@@ -1,12 +1,13 @@
 // The creatures the hero meets: the base every creature shares (its set-up
 // as a depth-drawn object with the definition's hit boxes, the statistics of
 // a hit, the knocked-out state 100, the generic movement steps) and the
-// floor animals with their baddie and extra-bounce kinds. Floaters, baddies
-// in the air and biscuits are still stand-ins: drawn from the definition's
-// graphic, cycling their first frames, never hit.
+// floor animals with their baddie and extra-bounce kinds, the floaters in
+// the air with theirs, the biscuits, and the smoke puffs rides give off.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "core/DisplayObj.h"
 #include "core/GraphicObjects.h"
 #include "core/Utils.h"
 #include "core/Vars.h"
@@ -20,7 +21,6 @@
 
 using ObjectHelpers::Behind;
 using ObjectHelpers::DrawWithShadow;
-using ObjectHelpers::LoopFrames;
 
 namespace {
 
@@ -56,27 +56,11 @@ void SlideOut(GameObj& o) {
   if (o.xvel < 0) o.xvel = 0;
 }
 
-// ---- the stand-in floaters and biscuits
+// Biscuits stay in play from the third launch on.
+constexpr std::int32_t kBiscuitLaunches = 3;
 
-constexpr double kStandInLifeBehind = 2000;
-
-void UpdateStandInCreature(GameObj& o) {
-  LoopFrames(o, 3);
-  if (Behind(o, kStandInLifeBehind)) o.RemoveObject();
-}
-
-void PlaceStandInCreature(GameObj& o) {
-  // A slot a ride or the boss had keeps its ride start: a plain creature
-  // has none.
-  o.floaterInitEffectFunction = nullptr;
-  o.is3DObject = true;
-  o.zpos = GameVars::actionZpos;
-  o.ypos = -(Vars::GetVarAsNumber("flyer_lowesty") +
-             Utils::RandBetweenFloat(0, Vars::GetVarAsNumber("flyer_yrange")));
-  o.frameVel = 0.15;
-  o.frame = Utils::RandBetweenInt(0, 2);
-  DrawWithShadow(o);
-  o.updateFunction = [&o] { UpdateStandInCreature(o); };
+void RemoveWhileTooFewLaunchesForBiscuits(GameObj& o) {
+  if (Stats::GetValueByName("Total Launches") < kBiscuitLaunches) o.RemoveObject();
 }
 
 }  // namespace
@@ -230,16 +214,138 @@ void GameObj::UpdateFloater_YMovement() {
   ypos = ypos1 + 60 * std::sin(0.1 * timer1);
 }
 
-// ---------------------------------------------------------------- stand-ins
+// ---------------------------------------------------------------- floaters
 
-void GameObj::InitFloater_Normal() { PlaceStandInCreature(*this); }
+void GameObj::InitFloater() {
+  floaterInitEffectFunction = nullptr;
+  GetSimpleCollisionDataFromPhysObj();
+  InitRoadObject();
+  colFlag_canHitPlayer = true;
+  onHitFunction = [this](GameObj* other) { HitGummy(other); };
+  updateFunction = [this] { UpdateFloater(); };
+  canBeHitByBadger = true;
+  name = "gummy_floater";
+  collisionType = "landon";
+  zpos = GameVars::actionZpos;
+  // Within the range above or below the hero, never low over the floor nor
+  // above the ceiling.
+  const double heroY = Game::goPlayer ? Game::goPlayer->ypos : 0;
+  const double range = Vars::GetVarAsNumber("flyer_yrange");
+  const double lo = std::min(heroY + range, -Vars::GetVarAsNumber("flyer_lowesty"));
+  const double hi = std::max(heroY - range, -Vars::GetVarAsNumber("ceiling"));
+  ypos = lo + Utils::RandBetweenFloat(0, 1) * (hi - lo);
+  changeSpeedTimer = 0;
+  const double heroXvel = Game::goPlayer ? Game::goPlayer->xvel : 0;
+  xvel = heroXvel - Utils::RandBetweenFloat(20, 30);
+  existanceTimer = std::int32_t(Utils::RandBetweenFloat(10, 20) * 50);
+  timer1 = 0;
+  ypos1 = ypos;
+}
+
+void GameObj::UpdateFloater() {
+  UpdateGeneric_Init();
+  UpdateGeneric_Movement();
+  UpdateGeneric_SpeedChange();
+  UpdateGeneric_OffEdges();
+}
+
+void GameObj::InitFloater_Normal() {
+  InitFloater();
+  updateFunction = [this] { UpdateFloater_Normal(); };
+}
+
+void GameObj::UpdateFloater_Normal() {
+  UpdateFloater();
+  if (state != kKnockedOut) UpdateFloater_YMovement();
+}
+
 void GameObj::InitFloater_Baddie() {
-  PlaceStandInCreature(*this);
+  InitFloater();
   name = "baddie";
 }
-void GameObj::InitFloater_ExtraBounce() { PlaceStandInCreature(*this); }
-void GameObj::InitFloater_Biscuit() { PlaceStandInCreature(*this); }
+
+void GameObj::InitFloater_ExtraBounce() {
+  InitFloater();
+  updateFunction = [this] { UpdateFloater_ExtraBounce(); };
+  if (Stats::GetValueByName("Total Launches") <= GameVars::minLaunchesBeforeBouncer) RemoveObject();
+}
+
+void GameObj::UpdateFloater_ExtraBounce() { UpdateFloater(); }
+
+void GameObj::InitFloater_Biscuit() {
+  InitFloater();
+  updateFunction = [this] { UpdateFloater_Biscuit(); };
+  frame = dobj && dobj->GetNumFrames() > 0 ? dobj->GetRandomFrame() : 0;
+  RemoveWhileTooFewLaunchesForBiscuits(*this);
+}
+
+void GameObj::UpdateFloater_Biscuit() {
+  UpdateGeneric_Init();
+  UpdateGeneric_Movement_NoAnim();
+  UpdateGeneric_SpeedChange();
+  UpdateGeneric_OffEdges();
+}
+
 void GameObj::InitFloor_Biscuit() {
-  PlaceStandInCreature(*this);
+  InitFloater_Biscuit();
+  updateFunction = [this] { UpdateFloor_Biscuit(); };
+  dir = 0;
   ypos = -100;
+  RemoveWhileTooFewLaunchesForBiscuits(*this);
+}
+
+void GameObj::UpdateFloor_Biscuit() {
+  UpdateFloater_Biscuit();
+  dir += xvel * 0.001;
+}
+
+void GameObj::FloaterStartDeath() {
+  yvel = 0;
+  state = kKnockedOut;
+}
+
+// ---------------------------------------------------------------- smoke puffs
+
+void GameObj::InitPlaneSmoke(GameObj* parent) {
+  renderFunction = [this](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) { RenderPlaneSmoke(r, s, rr); };
+  is3DObject = true;
+  updateFunction = [this] { UpdatePlaneSmoke(); };
+  dobj = GraphicObjects::GetDisplayObjByName("fx_planesmoke_particle");
+  frameVel = Utils::RandBetweenFloat(0.3, 0.5);
+  frame = dobj && dobj->GetNumFrames() > 0 ? dobj->GetRandomFrame() : 0;
+  scale = Utils::RandBetweenFloat(2, 4);
+  if (!parent) return;
+  xvel = parent->xvel + Utils::RandBetweenFloat(-5, 5);
+  yvel = Utils::RandBetweenFloat(-5, 5);
+  zvel = Utils::RandBetweenFloat(-0.5, 0.5);
+  // From the plane's exhaust.
+  const double a = std::isnan(parent->dir) ? 0 : parent->dir;
+  const double s = std::isnan(parent->scale) ? 1 : parent->scale;
+  xpos += (-83 * std::cos(a) - 56 * std::sin(a)) * s;
+  ypos += (-83 * std::sin(a) + 56 * std::cos(a)) * s;
+  xpos -= parent->xvel;
+  ct.redOffset = parent->particleR;
+  ct.greenOffset = parent->particleG;
+  ct.blueOffset = parent->particleB;
+}
+
+void GameObj::InitFartSmoke(GameObj* parent) {
+  InitPlaneSmoke(parent);
+  if (!parent) return;
+  ypos -= parent->yvel;
+  ct.redOffset = ct.greenOffset = ct.blueOffset = 0;
+}
+
+void GameObj::UpdatePlaneSmoke() {
+  xvel *= 0.99;
+  yvel *= 0.99;
+  zvel *= 0.99;
+  xpos += xvel;
+  ypos += yvel;
+  zpos += zvel;
+  if (PlayAnimation()) RemoveObject();
+}
+
+void GameObj::RenderPlaneSmoke(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer) {
+  RenderObjectWithoutShadow(r, strip, renderer);
 }
