@@ -131,6 +131,7 @@ void LicDef::InitFromPreloader(pf::DisplayObjectContainer* root, const std::stri
   InitSkus();
   stg = root;
   movieUrl = url;
+  params = loaderParams;
   domain = GetDomain();
   auto flag = loaderParams.find("vandorel");
   vandorelEmbedFlag = flag != loaderParams.end() && !flag->second.empty();
@@ -143,12 +144,18 @@ bool LicDef::Reset(int id) {
   movieUrl.clear();
   domain.clear();
   vandorelEmbedFlag = true;
+  params.clear();
   bool known = HasRow(id);
   licensor = known ? id : buildLicensor;
   return known;
 }
 
 pf::DisplayObjectContainer* LicDef::GetStage() { return stg; }
+
+std::string LicDef::LoaderParam(const std::string& name) {
+  auto it = params.find(name);
+  return it == params.end() ? std::string() : it->second;
+}
 
 std::string LicDef::DomainOf(const std::string& url) {
   std::string host = pf::http::HostOf(url);
