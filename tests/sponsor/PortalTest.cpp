@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/TextField.h"
 #include "sponsor/Lic.h"
 #include "sponsor/LicSettings.h"
+#include "sponsor/Tracking.h"
 #include "support/LocalHttpServer.h"
 #include "ui/UI.h"
 
@@ -175,4 +177,25 @@ TEST_F(PortalTest, ApiAddressMustLieOnThePortal) {
   }
 }
 
+}  // namespace
+
+namespace {
+TEST(NetworkTracking, PostsToTheCollectorOnly) {
+  testing_support::LocalHttpServer server(
+      [](const auto&) { return testing_support::LocalHttpServer::Reply{}; });
+  auto before = pf::http::Started();
+  NetworkTrackingSink none("");
+  none.PageView("/view");
+  EXPECT_EQ(pf::http::Started(), before);
+  NetworkTrackingSink sink(server.url("/collect"));
+  sink.PageView("/view");
+  sink.Event("link", "https://a.example/x?y=1", "", std::nan(""));
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (pf::http::Pending() > 0 && std::chrono::steady_clock::now() < until) pf::http::Poll(20);
+  auto reqs = server.requests();
+  ASSERT_EQ(reqs.size(), 2u);
+  EXPECT_EQ(reqs[0].body, "tid=" + Tracking::account + "&t=pageview&dp=%2Fview");
+  EXPECT_EQ(reqs[1].body,
+            "tid=" + Tracking::account + "&t=event&ec=link&ea=https%3A%2F%2Fa.example%2Fx%3Fy%3D1&el=");
+}
 }  // namespace
