@@ -28,7 +28,9 @@
 #include "road/S3d.h"
 #include "shell/CommandLine.h"
 #include "shell/Connect.h"
+#include "sponsor/AdHolder.h"
 #include "sponsor/Lic.h"
+#include "sponsor/LicAds.h"
 #include "ui/UI.h"
 
 namespace {
@@ -169,14 +171,18 @@ int Run(int argc, char** argv) {
     }
   });
 
-  // The preloader step hands the root to the sponsor layer before it joins
-  // the stage; joining the stage starts the game up. The game runs from a
-  // local file, with no loader parameters.
+  // The preloader step runs on a root of its own: it hands that root to the
+  // sponsor layer, fills the ad lists and shows the pre-game ad screen; only
+  // its completion puts the game's root on the stage, which starts the game
+  // up. The game runs from a local file, with no loader parameters.
+  auto preloader = std::make_shared<pf::Sprite>();
+  stage->addChild(preloader);
   auto root = std::make_shared<Main>();
   std::error_code noPath;
-  LicDef::InitFromPreloader(root.get(), "file://" + std::filesystem::absolute(argv[0], noPath).string(), {});
+  LicDef::InitFromPreloader(preloader.get(), "file://" + std::filesystem::absolute(argv[0], noPath).string(),
+                            {});
   s3d::stageRoot = root.get();
-  stage->addChild(root);
+  AdHolder::InitOnce([&] { LicAds::ShowAd([&] { stage->addChild(root); }); });
 
   // Joining the stage has started the intro; the game starts up at its end.
   // The scene test draws its views once it has.

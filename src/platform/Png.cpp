@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/Pixel.h"
@@ -99,6 +100,66 @@ std::shared_ptr<BitmapData> Read(const std::string& path, std::string* error) {
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      const unsigned char* p = rows[y] + x * 4;
+      out->setPixel32(x, y, (std::uint32_t(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2]);
+    }
+  return out;
+}
+
+namespace {
+struct Memory {
+  const unsigned char* data;
+  std::size_t size, at;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t n) {
+  auto* m = static_cast<Memory*>(png_get_io_ptr(png));
+  if (n > m->size - m->at) png_error(png, "short data");
+  std::memcpy(out, m->data + m->at, n);
+  m->at += n;
+}
+}  // namespace
+
+std::shared_ptr<BitmapData> ReadMemory(std::string_view bytes, int maxWidth, int maxHeight,
+                                       std::string* error) {
+  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
+    SetError(error, "not a PNG");
+    return nullptr;
+  }
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    SetError(error, "out of memory");
+    return nullptr;
+  }
+  Memory source{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0};
+  std::vector<unsigned char> all;
+  std::vector<png_bytep> rows;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    SetError(error, "not a readable PNG");
+    return nullptr;
+  }
+  png_set_read_fn(png, &source, ReadFromMemory);
+  png_set_user_limits(png, png_uint_32(maxWidth), png_uint_32(maxHeight));
+  png_read_info(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  int w = int(png_get_image_width(png, info)), h = int(png_get_image_height(png, info));
+  all.resize(std::size_t(w) * 4 * h);
+  rows.resize(h);
+  for (int y = 0; y < h; y++) rows[y] = all.data() + std::size_t(y) * w * 4;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  auto out = std::make_shared<BitmapData>(w, h, true, 0);
   for (int y = 0; y < h; y++)
     for (int x = 0; x < w; x++) {
       const unsigned char* p = rows[y] + x * 4;

@@ -1,6 +1,7 @@
 #include "platform/Runtime.h"
 
 #include "platform/Clock.h"
+#include "platform/Http.h"
 #include "platform/QuitSignals.h"
 
 namespace pf {
@@ -15,6 +16,8 @@ Runtime::Runtime(Backend& backend, Stage& stage)
 }
 
 Runtime::~Runtime() {
+  // Requests still under way end with the run, their completions unrun.
+  http::CancelAll();
   if (g_current == this) g_current = nullptr;
   Clock::SetSource(nullptr);
 }
@@ -40,6 +43,8 @@ void Runtime::step() {
   input_.clear();
   backend_.collectInput(n, input_);
   for (auto& e : input_) deliver(e);
+  // Replies that arrived since the last frame are handled between frames.
+  http::Poll();
   stage_.advanceFrame();
   stage_.renderTo(frameBmp_);
   backend_.present(frameBmp_);

@@ -8,7 +8,7 @@
 #include "platform/Trace.h"
 #include "sponsor/Tracking.h"
 
-void Lic::InitFromMain() {}
+void Lic::InitFromMain() { InitHighscores(); }
 void Lic::Playtomic_Log() {
   Tracking::InitOnce();
   Tracking::LogView();
@@ -116,6 +116,3 @@ void Lic::ResetIntro() {
   g_showIntroCallback = g_showSecondaryIntroCallback = nullptr;
   g_oldFrameRate = 0;
 }
-
-void Lic::Vandorel_SubmitStat(double, const std::string&) {}
-std::string Lic::Vandorel_GetUserName(const std::string& fallback) { return fallback; }

@@ -1,7 +1,9 @@
 #pragma once
 // Sponsor editions and portal services: the start-up hooks the shell calls,
 // and the edition's buttons on the screens.
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "sponsor/LicDef.h"
@@ -11,6 +13,7 @@ class DisplayObject;
 class DisplayObjectContainer;
 class MovieClip;
 class Stage;
+class TextField;
 }  // namespace pf
 
 struct Lic {
@@ -30,8 +33,48 @@ struct Lic {
   static pf::MovieClip* Intro();
   // Drops a playing intro and the completions (tests).
   static void ResetIntro();
+  // ---- portal services (LicPortal.cpp)
+  // Portal V's API module is the portal's own code: this program reaches it
+  // only through this interface, from a loader that hands one over (none is
+  // set in this program, so it never loads).
+  struct PortalModule {
+    virtual ~PortalModule() = default;
+    virtual void connect() = 0;
+    virtual std::string getUsername() = 0;
+    virtual void submitStat(const std::string& name, double value) = 0;
+    virtual bool isGuest() = 0;
+  };
+  using ModuleLoaded = std::function<void(std::shared_ptr<PortalModule>)>;
+  static inline std::function<void(const std::string& address, ModuleLoaded loaded)> portalModuleLoader;
+
+  static inline std::string submitScoreName = "Your Name";
+  static constexpr std::size_t kMaxUserNameLength = 32;
+  // The Ravelton score page (tests point it at a local server).
+  static inline std::string raveltonHiscoreUrl;
+
+  // Keeps the level-complete screen's submit button and name field, hidden
+  // but on the Ravelton edition; either missing skips them both.
+  static void SubmitScoreButton(pf::MovieClip* button, pf::TextField* nameField,
+                                std::function<void()> onDone = nullptr);
+  static void SubmitScore_Clicked_Callback();
+  static void SubmitScore_Complete_Callback();
+  // Posts the score and name; onDone runs only when the reply came.
+  static void SubmitScore_Ravelton(int score, const std::string& name, std::function<void()> onDone);
+  static int RetrieveHighScore(int ignored = 0);
+  static void InitHighscores();
+  static void InitHighScores_Vandorel();
+  // The module's address: an allowed `api_path` loader parameter, else the
+  // default.
+  static std::string VandorelApiAddress();
+  static bool VandoIsLoaded();
   static void Vandorel_SubmitStat(double value, const std::string& name);
-  static std::string Vandorel_GetUserName(const std::string& fallback);
+  static std::string Vandorel_GetUserName(const std::string& fallback = "UserName");
+  static bool Vandorel_IsGuest();
+  // The sponsor's score board: reached by no edition, and unavailable.
+  static void InitHighScores_PlenwoodGames();
+  static void SubmitScore_PlenwoodGames(int score, std::function<void()> onClose);
+  static void ViewScore_PlenwoodGames(std::function<void()> onClose);
+  static void ResetPortal();
 
   static int GetLicensor() { return LicDef::GetLicensor(); }
   static const LicSku* GetCurrentSku() { return LicDef::GetCurrentSku(); }

@@ -1,12 +1,11 @@
 #include "sponsor/LicDef.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <memory>
 
+#include "platform/Http.h"
 #include "sponsor/LicSettings.h"
 
 #ifndef TW_LICENSOR
@@ -132,6 +131,7 @@ void LicDef::InitFromPreloader(pf::DisplayObjectContainer* root, const std::stri
   InitSkus();
   stg = root;
   movieUrl = url;
+  params = loaderParams;
   domain = GetDomain();
   auto flag = loaderParams.find("vandorel");
   vandorelEmbedFlag = flag != loaderParams.end() && !flag->second.empty();
@@ -144,6 +144,7 @@ bool LicDef::Reset(int id) {
   movieUrl.clear();
   domain.clear();
   vandorelEmbedFlag = true;
+  params.clear();
   bool known = HasRow(id);
   licensor = known ? id : buildLicensor;
   return known;
@@ -151,15 +152,14 @@ bool LicDef::Reset(int id) {
 
 pf::DisplayObjectContainer* LicDef::GetStage() { return stg; }
 
+std::string LicDef::LoaderParam(const std::string& name) {
+  auto it = params.find(name);
+  return it == params.end() ? std::string() : it->second;
+}
+
 std::string LicDef::DomainOf(const std::string& url) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), curl_url_cleanup);
-  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return "";
-  char* raw = nullptr;
-  if (curl_url_get(handle.get(), CURLUPART_HOST, &raw, 0) != CURLUE_OK || !raw) return "";
-  std::string host(raw);
-  curl_free(raw);
-  std::transform(host.begin(), host.end(), host.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string host = pf::http::HostOf(url);
+  if (host.empty()) return "";
   std::size_t last = host.rfind('.');
   if (last == std::string::npos || last == 0) return host;
   std::size_t before = host.rfind('.', last - 1);

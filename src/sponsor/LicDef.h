@@ -39,6 +39,8 @@ struct LicDef {
   static void SkuModify();
 
   static bool HasRow(int id);
+  // A loader parameter of the movie ("" when absent).
+  static std::string LoaderParam(const std::string& name);
 
  private:
   static void InitSkus();
@@ -48,15 +50,7 @@ struct LicDef {
   static inline std::string movieUrl;
   static inline std::string domain;
   static inline bool vandorelEmbedFlag = true;
+  static inline std::map<std::string, std::string> params;
 };
 
-// The hosting-domain tests of the ad screens.
-struct LicAds {
-  static bool FilterAdForSites();
-  static bool ShouldTryLoadAdXML();
-  static bool IsAtTextPanelPortal();
-  static bool IsAtExtraPortal();
-  static int GetLicensor() { return LicDef::GetLicensor(); }
-  static const LicSku* GetSku(int id) { return LicDef::GetSku(id); }
-  static const LicSku* GetCurrentSku() { return LicDef::GetCurrentSku(); }
-};
+#include "sponsor/LicAds.h"

@@ -64,6 +64,26 @@ inline constexpr std::string_view pregameAdRes = "700x525";
 inline constexpr std::array<std::string_view, 2> contentSpotIDs = {"0A1B2C3D4E5F6", "6F5E4D3C2B1A0"};
 inline constexpr std::string_view raveltonHiscoreUrl =
     "https://www.ravelton.example/games/glimmerhop/highscores_glimmerhop.php";
+
+// The publisher's ad server: the remote ad list, and the built-in ads' links.
+inline constexpr std::string_view adUrl = "https://zandrel.example/Ads_Trundlewick.php";
+inline constexpr std::string_view corbelinLink = "https://zandrel.example/corbelin.php";
+inline constexpr std::string_view prequelLink =
+    "https://www.vandorel.example/games/Quillbeam/bramblewing?haref=trundlewick&src=spon&cm=trundlewick";
+inline constexpr std::string_view prequelListLink = "https://www.vandorel.example/games/Quillbeam/mossglint";
+// Interstitial content-spot ids (none in this build), the pre-game ad's
+// fixed time in seconds, and the ad-server movie's settings.
+inline constexpr std::array<std::string_view, 0> intersitialSpotIDs = {};
+inline constexpr int preAdFixedTime = 10;
+inline constexpr std::string_view adServerPublisherCode = "abc123def4";
+inline constexpr std::string_view adServerMovie = "https://ads.zandrel.example/adserver.png";
+
+// Portal V's API module: its default address and the domains an `api_path`
+// may name.
+inline constexpr std::string_view vandorelApiDefault = "https://api.vandorel.example/portal-api";
+inline constexpr std::array<std::string_view, 1> vandorelApiDomains = {vandorelDomain};
+// The web-analytics collector; empty: nothing is sent.
+inline constexpr std::string_view analyticsCollector = "";
 inline constexpr std::string_view plenwoodDevKey = "00112233445566778899aabbccddeeff";
 inline constexpr std::string_view plenwoodGameKey = "trundle-wick-game-keys";
 }  // namespace LicSettings

@@ -1,6 +1,8 @@
 #include "sponsor/Tracking.h"
 
+#include "platform/Http.h"
 #include "sponsor/LicDef.h"
+#include "sponsor/LicSettings.h"
 
 namespace {
 std::shared_ptr<TrackingSink> g_sink;
@@ -23,7 +25,12 @@ bool Tracking::HasTracker() { return g_tracker != nullptr; }
 
 void Tracking::InitOnce() {
   if (!IsActive() || g_tracker) return;
-  g_tracker = g_sink ? g_sink : std::make_shared<NullTrackingSink>();
+  if (g_sink)
+    g_tracker = g_sink;
+  else if (LicSettings::analyticsCollector.empty())
+    g_tracker = std::make_shared<NullTrackingSink>();
+  else
+    g_tracker = std::make_shared<NetworkTrackingSink>(std::string(LicSettings::analyticsCollector));
 }
 
 void Tracking::LogView() {
@@ -37,4 +44,19 @@ void Tracking::LogLink(const std::string& url, const std::string& label) {
 void Tracking::Event(const std::string& category, const std::string& action,
                      const std::optional<std::string>& label, double value) {
   if (IsActive() && g_tracker) g_tracker->Event(category, action, label, value);
+}
+
+void NetworkTrackingSink::PageView(const std::string& path) {
+  if (collector.empty()) return;
+  pf::http::PostForm(collector, {{"tid", Tracking::account}, {"t", "pageview"}, {"dp", path}},
+                     [](const pf::http::Response&) {});
+}
+
+void NetworkTrackingSink::Event(const std::string& category, const std::string& action,
+                                const std::optional<std::string>& label, double value) {
+  if (collector.empty()) return;
+  pf::http::Fields fields = {{"tid", Tracking::account}, {"t", "event"}, {"ec", category}, {"ea", action}};
+  if (label) fields.emplace_back("el", *label);
+  if (!std::isnan(value)) fields.emplace_back("ev", std::to_string(value));
+  pf::http::PostForm(collector, fields, [](const pf::http::Response&) {});
 }

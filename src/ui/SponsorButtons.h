@@ -7,6 +7,7 @@
 
 #include "platform/Display.h"
 #include "platform/MovieClip.h"
+#include "platform/TextField.h"
 
 struct SponsorButtons {
   // Set-ups by the edition: shown, labelled and linked, or hidden.
@@ -15,6 +16,9 @@ struct SponsorButtons {
   static inline std::function<void(pf::DisplayObject*)> k4Logo;
   static inline std::function<void(pf::DisplayObjectContainer*)> mainLogo;
   static inline std::function<void(pf::DisplayObject*)> playWithScores;
+  // The level-end ad slot, and the score submission's button and name field.
+  static inline std::function<void(pf::DisplayObjectContainer*)> addAd, removeAd;
+  static inline std::function<void(pf::MovieClip*, pf::TextField*)> submitScore;
 
   static void MoreGames(pf::MovieClip* clip, const std::string& tag) {
     if (moreGames)
@@ -45,6 +49,24 @@ struct SponsorButtons {
       playWithScores(button);
     else
       Hide(button);
+  }
+
+  static void AddAd(pf::DisplayObjectContainer* slot) {
+    if (addAd)
+      addAd(slot);
+    else
+      Hide(slot);
+  }
+  static void RemoveAd(pf::DisplayObjectContainer* slot) {
+    if (removeAd) removeAd(slot);
+  }
+  static void SubmitScore(pf::MovieClip* button, pf::TextField* nameField) {
+    if (submitScore) {
+      submitScore(button, nameField);
+      return;
+    }
+    Hide(button);
+    Hide(nameField);
   }
 
  private:

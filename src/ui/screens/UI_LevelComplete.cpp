@@ -67,9 +67,11 @@ void UI_LevelComplete::Enter() {
   UI::AddAnimatedMCButton(Child("btn_NextLevel"), [](pf::MouseEvent&) { UI::StartTransition("shop"); });
   SponsorButtons::MoreGames(Child("btn_MoreGame"), "levelcomplete");
   SponsorButtons::PlayWithScores(mc_->getChildByName("button_PlayWithScores"));
-  // No edition of this build has a score service or shows ads.
-  if (pf::DisplayObject* submit = mc_->getChildByName("submitScore")) submit->visible = false;
-  if (pf::DisplayObject* ad = mc_->getChildByName("adloader")) ad->visible = false;
+  auto* submit = dynamic_cast<pf::DisplayObjectContainer*>(mc_->getChildByName("submitScore"));
+  SponsorButtons::SubmitScore(
+      submit ? dynamic_cast<pf::MovieClip*>(submit->getChildByName("buttonSubmitScore")) : nullptr,
+      submit ? dynamic_cast<pf::TextField*>(submit->getChildByName("buttonSubmitScoreName")) : nullptr);
+  SponsorButtons::AddAd(dynamic_cast<pf::DisplayObjectContainer*>(mc_->getChildByName("adloader")));
   FillResults();
   HintPopups::InitForLevel();
   InitTweens();
@@ -80,6 +82,7 @@ void UI_LevelComplete::Enter() {
 void UI_LevelComplete::Exit() {
   if (!mc_) return;
   HintPopups::ExitForLevel(mc_.get());
+  SponsorButtons::RemoveAd(dynamic_cast<pf::DisplayObjectContainer*>(mc_->getChildByName("adloader")));
   mc_->removeEventListener(frameId_);
   UI::RemoveAllButtons();
   UI::RemoveGeneric();

@@ -1,0 +1,68 @@
+#pragma once
+// The pre-game ad screen of the preloader step, and the hosting-domain tests
+// the ad screens use. The screen shows the edition's logo, an author link,
+// the load bar, an ad box and a continue button; continue is offered once
+// the movie has loaded and an ad (when one is shown) has been up for its
+// fixed time, and pressing it removes the screen and runs the completion.
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "sponsor/LicDef.h"
+
+namespace pf {
+class DisplayObject;
+class DisplayObjectContainer;
+class MovieClip;
+}  // namespace pf
+
+struct LicAds {
+  static bool FilterAdForSites();
+  static bool ShouldTryLoadAdXML();
+  static bool IsAtTextPanelPortal();
+  static bool IsAtExtraPortal();
+  static int GetLicensor() { return LicDef::GetLicensor(); }
+  static const LicSku* GetSku(int id) { return LicDef::GetSku(id); }
+  static const LicSku* GetCurrentSku() { return LicDef::GetCurrentSku(); }
+
+  enum class Screen { NoAd, Zandrel, ContentSpot, AdServer, Pregame };
+  // The screen for an ad kind; a kind outside the five gets the no-ad one.
+  static Screen ScreenFor(int adtype, bool preAdLoaded, bool filtered);
+
+  // What the preloader step waits on. Unset, the movie is whole (the desktop
+  // program is loaded before it starts) and time is the runtime's clock (ms).
+  static inline std::function<std::pair<double, double>()> loadProgress;
+  static inline std::function<double()> clock;
+  // The outside pre-game ad service: asked to show its ad, it calls finished
+  // when done; false when it is not available (none is, in this program).
+  static inline std::function<bool(std::function<void()> finished)> pregameService;
+
+  static void ShowAd(std::function<void()> onDone);
+  static void ShowNoAd();
+  static void ShowZandrelAd();
+  static void ShowContentSpotAd();
+  static void ShowAdServerAd();
+  static void ShowPregameAd_Preload();
+  static void ShowPregameAd();
+  static void PregameAdFinished();
+  static void AddIntroScreenAndSetUpButtons();
+  // The load bar's frame for a fraction 0..1 (NaN counts as loaded).
+  static int LoaderBarFrame(double fraction, int frames);
+  static void RenderLoaderBar(double fraction);
+  static void buttonSkipAdPressed();
+
+  static void DoLink(const std::string& url);
+  static void MainLogoButton(pf::DisplayObjectContainer* logo);
+  static void AuthorButton(pf::DisplayObject* button);
+  static void AuthorLinkPressed();
+  static void ClickedLinkURL();
+  static void ClickedMainLogoURL();
+
+  static pf::MovieClip* ScreenClip();
+  static pf::DisplayObject* Ad();
+  static int ReadyCount();
+  static int TickCount();
+  // Drops the screen, its watchers and the completion (tests).
+  static void Reset();
+};
