@@ -1,5 +1,8 @@
 #include "game/Upcalls.h"
+#include "racing/CarLog.h"
+#include "racing/Ghosts.h"
 #include "racing/Racing.h"
+#include "racing/Rain.h"
 
 void Game_Skelvane3D::ConnectToGame() {
   Upcalls::racingInitGhosts = GhostRecordings::InitOnce;
