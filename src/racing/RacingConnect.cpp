@@ -2,6 +2,7 @@
 #include "racing/CarLog.h"
 #include "racing/Ghosts.h"
 #include "racing/Racing.h"
+#include "racing/RacingScreens.h"
 #include "racing/Rain.h"
 
 void Game_Skelvane3D::ConnectToGame() {
@@ -11,4 +12,5 @@ void Game_Skelvane3D::ConnectToGame() {
   Upcalls::racingInitRain = Rain::InitOnce;
   Upcalls::racingInitTelemetry = CarLog::InitOnce;
   Upcalls::racingCalculateRacePositions = Game_Skelvane3D::CalculateRacePositions;
+  RacingScreens::Provide();
 }
