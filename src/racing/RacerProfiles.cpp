@@ -33,6 +33,8 @@ double HeroDepth() { return Game::goPlayer ? Game::goPlayer->zpos : 0; }
 
 }  // namespace
 
+// The times come from the seeded generator, which play never draws from, so
+// the run's own random numbers are the same with or without them.
 void Game_Skelvane3D::InitRacerProfiles() {
   racerProfiles.clear();
   racerProfiles.emplace_back("PLAYER", 1);
@@ -44,7 +46,7 @@ void Game_Skelvane3D::InitRacerProfiles() {
   racerLevelTimes.clear();
   for (std::int32_t level = 0; level < numLevelsTimed; level++)
     for (std::size_t racer = 0; racer < racerProfiles.size(); racer++)
-      racerLevelTimes.push_back({std::int32_t(racer), level, Utils::RandBetweenInt(10000, 20000)});
+      racerLevelTimes.push_back({std::int32_t(racer), level, Utils::RandBetweenInt_Seeded(10000, 20000)});
 }
 
 void Game_Skelvane3D::SetRaceTimes() {

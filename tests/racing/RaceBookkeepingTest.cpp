@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "core/Utils.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/Levels.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
-#include "platform/Random.h"
 #include "racing/Racing.h"
 #include "road/RoadBlockBase.h"
 
@@ -42,7 +42,7 @@ class RaceBookkeepingTest : public ::testing::Test {
 };
 
 TEST_F(RaceBookkeepingTest, StartUpMakesFortyProfilesAndEightHundredTimes) {
-  pf::Random::Seed(7);
+  SeededRandom::SetSeed(7);
   Game_Skelvane3D::InitRacerProfiles();
   const auto& profiles = Game_Skelvane3D::racerProfiles;
   ASSERT_EQ(profiles.size(), 40u);
