@@ -1,5 +1,9 @@
 #include "game/Upcalls.h"
+#include "racing/CarLog.h"
+#include "racing/Ghosts.h"
 #include "racing/Racing.h"
+#include "racing/RacingScreens.h"
+#include "racing/Rain.h"
 
 void Game_Skelvane3D::ConnectToGame() {
   Upcalls::racingInitGhosts = GhostRecordings::InitOnce;
@@ -8,4 +12,5 @@ void Game_Skelvane3D::ConnectToGame() {
   Upcalls::racingInitRain = Rain::InitOnce;
   Upcalls::racingInitTelemetry = CarLog::InitOnce;
   Upcalls::racingCalculateRacePositions = Game_Skelvane3D::CalculateRacePositions;
+  RacingScreens::Provide();
 }

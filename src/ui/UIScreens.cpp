@@ -1,5 +1,7 @@
 #include "ui/UIScreens.h"
 
+#include <iterator>
+
 #include "ui/screens/Screens.h"
 
 namespace {
@@ -29,12 +31,24 @@ constexpr UIScreenEntry kScreens[] = {
 };
 // clang-format on
 
+// The screens the layers above provide, by table position.
+std::unique_ptr<UIScreen> (*provided[std::size(kScreens)])() = {};
+
 }  // namespace
 
 std::span<const UIScreenEntry> ScreenTable() { return kScreens; }
 
 std::unique_ptr<UIScreen> MakeScreen(const std::string& name) {
-  for (const UIScreenEntry& e : kScreens)
-    if (name == e.name) return e.make();
+  for (std::size_t i = 0; i < std::size(kScreens); i++)
+    if (name == kScreens[i].name) return provided[i] ? provided[i]() : kScreens[i].make();
   return nullptr;
+}
+
+bool ProvideScreen(std::string_view name, std::unique_ptr<UIScreen> (*make)()) {
+  for (std::size_t i = 0; i < std::size(kScreens); i++)
+    if (name == kScreens[i].name) {
+      provided[i] = make;
+      return true;
+    }
+  return false;
 }

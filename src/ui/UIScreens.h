@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "ui/UI.h"
 
@@ -17,3 +18,8 @@ std::span<const UIScreenEntry> ScreenTable();
 
 // A new visit of the named screen; null for a name not in the table.
 std::unique_ptr<UIScreen> MakeScreen(const std::string& name);
+
+// A layer above this one gives a name of the table its own screen (the
+// racing screens); false for a name outside the table. Null puts the
+// table's maker back.
+bool ProvideScreen(std::string_view name, std::unique_ptr<UIScreen> (*make)());

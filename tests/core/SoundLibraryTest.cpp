@@ -151,7 +151,8 @@ TEST(SoundLibrary, EveryRecipeRendersCleanly) {
     ASSERT_TRUE(m.sound) << name << " does not render";
     const pf::Sound& s = *m.sound;
     const bool music = name.starts_with("music_");
-    EXPECT_TRUE(music || name.starts_with("sfx_")) << name;
+    // The racing carry-overs keep their cars' impact names.
+    EXPECT_TRUE(music || name.starts_with("sfx_") || name.starts_with("car_impact_")) << name;
     if (music)
       EXPECT_GT(s.lengthMs(), 4000) << name;
     else
