@@ -11,7 +11,7 @@ set(shots 1_results 2_bought 3_spinning 4_spun 5_second_launch 6_second_flight)
 execute_process(
   COMMAND ${BIN} --headless --frames 4500 --seed 1 --save-dir ${OUT}/save --screen gamescreen --game-mode 0
     --input ${INPUT}
-    --screenshot levelcomplete+40:${OUT}/1_results.png --screenshot shop+50:${OUT}/2_bought.png
+    --screenshot levelcomplete+200:${OUT}/1_results.png --screenshot shop+50:${OUT}/2_bought.png
     --screenshot shop+120:${OUT}/3_spinning.png --screenshot shop+290:${OUT}/4_spun.png
     --screenshot shop+320:${OUT}/5_second_launch.png --screenshot shop+560:${OUT}/6_second_flight.png
   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
