@@ -10,7 +10,7 @@ namespace {
 // clang-format off
 constexpr UIScreenEntry kScreens[] = {
     {"title", MakeTitleScreen},
-    {"achievements", MakeBackdrop},
+    {"achievements", MakeAchievements},
     {"levelselect", MakeBackdrop},
     {"levelcomplete", MakeLevelComplete},
     {"gamecomplete", MakeBackdrop},
@@ -27,7 +27,7 @@ constexpr UIScreenEntry kScreens[] = {
     {"racestatsscreen", MakeBackdrop},
     {"trackinfoscreen", MakeBackdrop},
     {"shop", MakeShop},
-    {"bonusmodes", MakeBackdrop},
+    {"bonusmodes", MakeBonusModes},
 };
 // clang-format on
 

@@ -428,6 +428,8 @@ TEST_F(ScreensTest, ThePreparingScreenFillsItsBarOneGraphicAFrameThenShowsTheTit
 TEST_F(ScreensTest, EveryNamedChildTheScreensReadIsInTheirClips) {
   const std::vector<std::string> topBar = {"generic", "generic.btn_Sound", "generic.btn_Home",
                                            "generic.textPlayerCash", "generic.btn_Sound.toggleIcon"};
+  const std::set<std::string> withTopBar = {"Screen_Start", "Screen_Credits", "Screen_Achievements",
+                                            "Screen_Bonus"};
   struct Case {
     const char* clip;
     std::vector<std::string> animated;  // animated buttons
@@ -446,14 +448,24 @@ TEST_F(ScreensTest, EveryNamedChildTheScreensReadIsInTheirClips) {
       {"Screen_Preparing", {}, {"prepare_bar", "buttonPlayWithHighcores"}},
       {"Screen_Help", {"buttonPrev", "buttonNext", "buttonOK"}, {"generic"}},
       {"Dialog_AreYouSure", {"btn_yes", "btn_no"}, {"textQuestion"}},
+      {"Screen_Achievements",
+       {"stats.inner.buttonNextPage", "stats.inner.btn_Stats", "btn_MainMenu", "btn_MoreGame",
+        "generic.btn_Sound", "generic.btn_Home"},
+       {"holder", "achievement.txt_AchNum", "achievement.txt_AchName", "achievement.txt_AchDesc",
+        "achievement.tick", "stats.inner.txt_Name", "stats.inner.txt_Value", "awardimg"}},
+      {"Button_Achieve_Num", {}, {"buttonName", "buttonAnimation.buttonText.buttonName"}},
+      {"Screen_Bonus",
+       {"buttonOK", "btn_TimeTrial", "btn_CreatureCrash", "btn_CaveGame", "btn_Unlimited", "btn_DreamMode",
+        "btn_MoreGame", "generic.btn_Sound", "generic.btn_Home"},
+       {"txtBonusScores", "info1.popup.infoText", "info2.popup.infoText", "info3.popup.infoText",
+        "info4.popup.infoText", "info5.popup.infoText", "btn_DreamMode.tick", "randomPic"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clip);
     std::shared_ptr<pf::MovieClip> clip = pf::Library::Create(c.clip);
     ASSERT_NE(clip, nullptr);
     std::vector<std::string> others = c.others;
-    if (std::string(c.clip) == "Screen_Start" || std::string(c.clip) == "Screen_Credits")
-      others.insert(others.end(), topBar.begin(), topBar.end());
+    if (withTopBar.count(c.clip)) others.insert(others.end(), topBar.begin(), topBar.end());
     for (const std::string& path : others) EXPECT_NE(clip->getChildByPath(path), nullptr) << path;
     for (const std::string& path : c.animated) {
       auto* button = dynamic_cast<pf::MovieClip*>(clip->getChildByPath(path));

@@ -19,5 +19,7 @@ std::unique_ptr<UIScreen> MakePreparingScreen();
 std::unique_ptr<UIScreen> MakeGameScreen();
 std::unique_ptr<UIScreen> MakeStartMovie();
 std::unique_ptr<UIScreen> MakeEndMovie();
+std::unique_ptr<UIScreen> MakeAchievements();
+std::unique_ptr<UIScreen> MakeBonusModes();
 // The plain backdrop of the names that have no screen yet.
 std::unique_ptr<UIScreen> MakeBackdrop();
