@@ -526,9 +526,66 @@ class GameObj {
   double camxo = kUnset, camyo = kUnset, camToxo = kUnset, camToyo = kUnset;
   std::int32_t camoTimer = 0, camoTimerMax = 0;
 
+  // ---- the floater set-up and idle update the rides start from, the smoke
+  // puffs, the click games' signs and the rope step (rides/FloaterSteps.cpp)
+  void InitFloater();
+  void UpdateFloater();
+  // A puff at the plane's exhaust, tinted by its particle offsets.
+  void InitPlaneSmoke(GameObj* parent);
+  void UpdatePlaneSmoke();
+  // A sign that follows the hero; screen-fixed ones are drawn at (x, y) of
+  // the screen.
+  void GenerateGoodSign(bool screenFixed = false, double x = 0, double y = 0);
+  void GenerateBadSign(bool screenFixed = false, double x = 0, double y = 0);
+  void InitGoodSign(bool screenFixed, double x, double y);
+  void InitBadSign(bool screenFixed, double x, double y);
+  void UpdateGoodSign();
+  void RenderSignScreenRelative(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  // On the ride: a new rope; the rope step, which places the pieces and
+  // answers where the hero hangs.
+  void InitRope(double playerOffsetX, double playerOffsetY, double goOffsetX, double goOffsetY,
+                double distance);
+  pf::Point UpdateRope(bool show = true);
+
   // ---- the ceiling shuttle (rides/Shuttle.cpp)
   double shuttle_yoffset = kUnset;
   void InitFloater_Shuttle();
+  void HitFloater_Shuttle();
+  void UpdateFloater_Shuttle();
+
+  // ---- the sheep plane (rides/SheepPlane.cpp)
+  void InitFloater_SheepPlane();
+  void HitFloater_SheepPlane();
+  void UpdateFloater_SheepPlane();
+  void CamFunction_SheepPlane();
+
+  // ---- the shark (rides/Shark.cpp)
+  void InitFloater_Shark();
+  void HitFloater_Shark();
+  void UpdateFloater_Shark();
+  void CamFunction_Shark();
+
+  // ---- the UFO (rides/Ufo.cpp)
+  void InitFloater_UFO();
+  void HitFloater_UFO();
+  void UpdateFloater_UFO();
+  // The UFO, and while it is ridden the bar and its marker on the screen.
+  void RenderFloater_UFO(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  void CamFunction_UFO();
+
+  // ---- the rocket ride (rides/RocketRide.cpp)
+  void InitRocketRide();
+  void HitRocketRide();
+  void UpdateRocketRide();
+  void RenderRocketRide(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  void CamFunction_RocketRide();
+
+  // ---- the trolley (rides/Trolley.cpp)
+  void InitTrolley();
+  void HitTrolley();
+  void UpdateTrolley();
+  void RenderTrolley(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  void CamFunction_Trolley();
 
   // ---- the rope (Rope.cpp)
   // A ride's rope, made at each ride start; none before the first.
