@@ -2,7 +2,8 @@
 # frames, driven by the input script INPUT and ending on the level-complete
 # screen, with every help page already seen (so none holds the run for its
 # close button); the remaining arguments go to the binary (screenshots into
-# OUT). Sets `save` to the save file and `json` to what it holds.
+# OUT). Sets `save` to the save file, `json` to what it holds and `output`
+# to what the run wrote to stderr.
 function(play_run mode frames)
   file(REMOVE_RECURSE ${OUT})
   file(MAKE_DIRECTORY ${OUT})
@@ -23,4 +24,5 @@ function(play_run mode frames)
   file(READ ${file} text)
   set(save ${file} PARENT_SCOPE)
   set(json "${text}" PARENT_SCOPE)
+  set(output "${err}" PARENT_SCOPE)
 endfunction()

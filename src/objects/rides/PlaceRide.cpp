@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/Vars.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "objects/GameObj.h"
@@ -15,10 +16,11 @@ GameObj* g_ride = nullptr;
 std::int32_t g_lastState = -1;
 std::int32_t g_ticks = 0;
 bool g_placed = false;
+bool g_heroRode = false;
 
 bool ReadyFor(const GameObj& hero, bool onFloor) {
-  if (GameVars::isLaunching || hero.state != 0 || hero.IsPlayerRiding() || hero.yvel < 0) return false;
-  return onFloor ? hero.ypos > -250 : hero.ypos < -300;
+  if (GameVars::isLaunching || hero.state != 0 || hero.IsPlayerRiding()) return false;
+  return onFloor ? hero.ypos > -250 : hero.ypos < -300 && hero.yvel >= 0;
 }
 
 GameObj* Place(GameObj& hero) {
@@ -31,6 +33,8 @@ GameObj* Place(GameObj& hero) {
   }
   GameObj* ride = Game::AddRoadGameObjectAt(PlaceRide::definition, 0, 0, GameVars::actionZpos, 0, 1);
   ride->xpos = hero.xpos;
+  // Its size in play from the start (the first update would set it).
+  ride->scale = Vars::GetVarAsNumber("global_scale");
   if (ride->ypos != 0) ride->ypos = ride->ypos1 = hero.ypos;
   return ride;
 }
@@ -47,10 +51,19 @@ void PlaceRide::OnTickStep(std::string_view step) {
     g_ride = Place(*hero);
     pf::Trace("placed " + definition + " at tick " + std::to_string(g_ticks));
   }
-  if (g_ride && g_ride->active && g_ride->state != g_lastState) {
+  // Its slot handed on to another object: the ride is over.
+  if (g_ride && (!g_ride->active || !g_ride->physobj || g_ride->physobj->name != definition))
+    g_ride = nullptr;
+  if (g_ride && g_ride->state != g_lastState) {
     g_lastState = g_ride->state;
     pf::Trace(definition + " state " + std::to_string(g_lastState) + " at tick " + std::to_string(g_ticks));
   }
+  // A good end leaves the hero its success trail.
+  const bool rides = g_ride && hero->playerRidingGO == g_ride;
+  if (g_heroRode && !rides)
+    pf::Trace(definition + (hero->successTrailTimer > 0 ? " ride succeeded" : " ride failed") + " at tick " +
+              std::to_string(g_ticks));
+  g_heroRode = rides;
 }
 
 void PlaceRide::Reset() {
@@ -59,4 +72,5 @@ void PlaceRide::Reset() {
   g_lastState = -1;
   g_ticks = 0;
   g_placed = false;
+  g_heroRode = false;
 }

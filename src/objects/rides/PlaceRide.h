@@ -9,8 +9,9 @@ struct PlaceRide {
   // shuttle instead); empty places nothing.
   static inline std::string definition;
   // Run from the tick (the controller's tick probe, at its generation step):
-  // once the hero flies and falls (near the floor for the trolley), the ride
-  // is put on it. Then traces the ride's state on each tick it changes.
+  // once the hero flies and falls (for the trolley: once it flies near the
+  // floor), the ride is put on it. Then traces the ride's state on each tick it changes, and
+  // how the ride ended.
   static void OnTickStep(std::string_view step);
   // Back to placing nothing.
   static void Reset();
