@@ -14,8 +14,10 @@
 
 #include "core/ClipPreview.h"
 #include "core/SaveData.h"
+#include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/SceneTest.h"
+#include "objects/rides/PlaceRide.h"
 #include "platform/Backend.h"
 #include "platform/InputScript.h"
 #include "platform/Png.h"
@@ -144,6 +146,11 @@ int Run(int argc, char** argv) {
       if (options.gameMode) GameVars::gameMode = *options.gameMode;
       UI::StartTransition(options.screen.empty() ? "title" : options.screen);
     };
+  }
+
+  if (!options.rideAhead.empty()) {
+    PlaceRide::definition = options.rideAhead;
+    Game::tickProbe = PlaceRide::OnTickStep;
   }
 
   pf::Runtime runtime(*backend, *stage);

@@ -37,6 +37,17 @@ constexpr GameObj::NamedMethod kNamedMethods[] = {
     {"InitFloor_Biscuit", &GameObj::InitFloor_Biscuit},
     {"InitBoss", &GameObj::InitBoss},
     {"InitFloater_Shuttle", &GameObj::InitFloater_Shuttle},
+    // the rides of rides/: init methods and camera methods
+    {"InitFloater_SheepPlane", &GameObj::InitFloater_SheepPlane},
+    {"InitFloater_Shark", &GameObj::InitFloater_Shark},
+    {"InitFloater_UFO", &GameObj::InitFloater_UFO},
+    {"InitRocketRide", &GameObj::InitRocketRide},
+    {"InitTrolley", &GameObj::InitTrolley},
+    {"CamFunction_SheepPlane", &GameObj::CamFunction_SheepPlane},
+    {"CamFunction_Shark", &GameObj::CamFunction_Shark},
+    {"CamFunction_UFO", &GameObj::CamFunction_UFO},
+    {"CamFunction_RocketRide", &GameObj::CamFunction_RocketRide},
+    {"CamFunction_Trolley", &GameObj::CamFunction_Trolley},
     // shared set-ups a definition may name
     {"GameObj_InitCycleAnim", &GameObj::GameObj_InitCycleAnim},
     {"InitSortByY", &GameObj::InitSortByY},

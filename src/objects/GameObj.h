@@ -580,6 +580,42 @@ class GameObj {
   // ---- the ceiling shuttle (rides/Shuttle.cpp)
   double shuttle_yoffset = kUnset;
   void InitFloater_Shuttle();
+  void HitFloater_Shuttle();
+  void UpdateFloater_Shuttle();
+
+  // ---- the sheep plane (rides/SheepPlane.cpp)
+  void InitFloater_SheepPlane();
+  void HitFloater_SheepPlane();
+  void UpdateFloater_SheepPlane();
+  void CamFunction_SheepPlane();
+
+  // ---- the shark (rides/Shark.cpp)
+  void InitFloater_Shark();
+  void HitFloater_Shark();
+  void UpdateFloater_Shark();
+  void CamFunction_Shark();
+
+  // ---- the UFO (rides/Ufo.cpp)
+  void InitFloater_UFO();
+  void HitFloater_UFO();
+  void UpdateFloater_UFO();
+  // The UFO, and while it is ridden the bar and its marker on the screen.
+  void RenderFloater_UFO(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  void CamFunction_UFO();
+
+  // ---- the rocket ride (rides/RocketRide.cpp)
+  void InitRocketRide();
+  void HitRocketRide();
+  void UpdateRocketRide();
+  void RenderRocketRide(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  void CamFunction_RocketRide();
+
+  // ---- the trolley (rides/Trolley.cpp)
+  void InitTrolley();
+  void HitTrolley();
+  void UpdateTrolley();
+  void RenderTrolley(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  void CamFunction_Trolley();
 
   // ---- the rope (Rope.cpp)
   // A ride's rope, made at each ride start; none before the first.

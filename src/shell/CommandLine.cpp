@@ -103,7 +103,9 @@ std::string CommandLine::Usage() {
          "  --game-mode N        play runs in game mode N: 0 normal, 1 time trial,\n"
          "                       2 creature crash, 3 cave game, 4 unlimited\n"
          "  --until-screen NAME  stop when screen NAME comes up; exit status 1 when\n"
-         "                       the frames run out before it does\n";
+         "                       the frames run out before it does\n"
+         "  --ride-ahead DEF     put the ride of definition DEF in the hero's way once\n"
+         "                       it flies (a testing aid)\n";
 }
 
 std::string CommandLine::DefaultSaveDir() {
@@ -208,6 +210,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = a + " needs the name of a screen, not '" + out + "'";
         return false;
       }
+    } else if (a == "--ride-ahead") {
+      if (!value(rideAhead)) return false;
     } else if (a == "--game-mode") {
       if (!value(v)) return false;
       std::int32_t mode = 0;

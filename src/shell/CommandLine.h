@@ -37,6 +37,8 @@ struct CommandLine {
   std::string screen;
   std::optional<std::int32_t> gameMode;
   std::string untilScreen;
+  // Testing aid: a ride definition put in the hero's way once in a run.
+  std::string rideAhead;
 
   // False with a message naming the bad option.
   bool Parse(const std::vector<std::string>& args, std::string& error);

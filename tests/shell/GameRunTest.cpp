@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/LaunchGauge.h"
 #include "game/Levels.h"
 #include "game/QTEs.h"
 #include "game/Zones.h"
@@ -315,7 +316,12 @@ TEST_F(GameRunTest, ARunPlaysFromTheLaunchToItsEndAndIsSaved) {
 }
 
 TEST_F(GameRunTest, ARestartFromInsideTheTickLeavesTheRestOfItSafe) {
-  StartAndLaunch();
+  // Fired at half power, whatever the gauge's random start.
+  Game::StartLevel();
+  LaunchGauge::launcherPos = 0.5;
+  Press();
+  Tick();
+  Release();
   Tick(200);
   ASSERT_GT(Game::goPlayer->xpos, 10000);
   ASSERT_GT(CountActive(), 40);

@@ -3,7 +3,7 @@
 # screen, with every help page already seen (so none holds the run for its
 # close button), from the save SAVE when it is given; the remaining
 # arguments go to the binary (screenshots into OUT). Sets `save` to the save
-# file and `json` to what it holds.
+# file, `json` to what it holds and `output` to what the run wrote to stderr.
 function(play_run mode frames)
   file(REMOVE_RECURSE ${OUT})
   file(MAKE_DIRECTORY ${OUT})
@@ -27,4 +27,5 @@ function(play_run mode frames)
   file(READ ${file} text)
   set(save ${file} PARENT_SCOPE)
   set(json "${text}" PARENT_SCOPE)
+  set(output "${err}" PARENT_SCOPE)
 endfunction()
