@@ -39,6 +39,10 @@ constexpr GameObj::NamedMethod kNamedMethods[] = {
     // shared set-ups a definition may name
     {"GameObj_InitCycleAnim", &GameObj::GameObj_InitCycleAnim},
     {"InitSortByY", &GameObj::InitSortByY},
+    // physics-driven levels: wake functions and joint controllers
+    {"KeepAwake_Constant", &GameObj::KeepAwake_Constant},
+    {"KeepAwake_ConstantAndNearby", &GameObj::KeepAwake_ConstantAndNearby},
+    {"InitGameObjJoint_Null", &GameObj::InitGameObjJoint_Null},
     // set-ups the level start runs on pool objects
     {"InitPlayer", &GameObj::InitPlayer},
     {"InitLauncher", &GameObj::InitLauncher},

@@ -576,4 +576,67 @@ class GameObj {
   // Its layers flat into the bitmap: dobj2 at the origin, then dobj1 and
   // dobj side by side from minus their scroll values.
   void RenderBackground(pf::BitmapData& bmp) const;
+
+  // ---- physics-driven levels: body access, keep-awake, joint references
+  // (PhysBodies.cpp). Body i counts from 0 in bodies; an index past them
+  // does nothing or answers 0. Metres and radians, except where pixels are
+  // named.
+  double physObjOffsetX = kUnset, physObjOffsetY = kUnset;
+  // The joint a level joint's controller was made for; none once let go.
+  PhysJoint* jointController_joint = nullptr;
+  void WakeUp();
+  void Sleep();
+  // Every other active object strictly closer than radius pixels.
+  void WakeUpNearbyObjects(double radius = 50);
+  // Binds keepAwakeFunction to the definition's wake function, if any.
+  void InitKeepAwakeFunction();
+  void KeepAwake_Constant();
+  void KeepAwake_ConstantAndNearby();
+  // (0, 0) without body i.
+  pf::Point GetBodyWorldPos(std::int32_t i) const;
+  pf::Point GetBodyWorldPosWorldCoords(std::int32_t i) const;
+  pf::Point GetBodyWorldCenter(std::int32_t i) const;
+  double GetBodyAngle(std::int32_t i) const;
+  double GetBodyMass(std::int32_t i) const;
+  pf::Point GetBodyLinearVelocity(std::int32_t i) const;
+  double GetBodyAngleFromLinearVelocity(std::int32_t i) const;
+  struct XForm {
+    pf::Point position;
+    double angle = 0;
+  };
+  XForm GetXForm(std::int32_t i) const;
+  void SetBodyXForm(std::int32_t i, double x, double y, double angle);
+  // Every body.
+  void SetXForm(double x, double y, double angle);
+  // The first body, in place.
+  void SetXFormRot(double angle);
+  // Every body to the first body's position; i is not read.
+  void SetBodyAngle(std::int32_t i, double angle);
+  // These act on the first body; i is not read.
+  void SetBodyLinearVelocity(std::int32_t i, double vx, double vy);
+  void SetBodyAngularVelocity(std::int32_t i, double w);
+  void SetBodyLinearDamping(std::int32_t i, double d);
+  void SetBodyAngularDamping(std::int32_t i, double d);
+  void ApplyTorque(std::int32_t i, double t);
+  void LimitAngularVelocity(double max);
+  // Every body, at its world centre.
+  void ApplyImpulse(double ix, double iy);
+  void ApplyForce(double fx, double fy);
+  void ApplyImpulseRotSpeed(double angle, double speed);
+  // Body i, or every body for -1.
+  void SetBodyFixed(std::int32_t i, bool fixed);
+  void SetBodySensor(bool flag);
+  void SetBodyCollisionMask(std::int32_t i, std::int32_t mask);
+  void SetBodyCollisionMask_Special(std::int32_t i, std::int32_t mask);
+  // Of body i's first shape; 0 without one.
+  std::int32_t GetBodyCollisionMask(std::int32_t i) const;
+  // The first body's shapes take the material (the mass stays).
+  void SetPolysMaterial(std::string_view name);
+  void AddJointReference(PhysJoint* joint);
+  // Destroys the real joints of the list and empties it.
+  void RemoveJoints();
+  // Destroys every body and empties the list.
+  void RemovePhysObj();
+  // A level joint's default controller: holds nothing, invisible.
+  void InitGameObjJoint_Null();
 };
