@@ -426,6 +426,8 @@ bool PhysicsBase::HasWorld() { return current != nullptr; }
 
 std::int32_t PhysicsBase::BodyCount() { return current ? current->world.GetBodyCount() : 0; }
 
+std::int32_t PhysicsBase::JointCount() { return current ? current->world.GetJointCount() : 0; }
+
 std::intptr_t PhysicsBase::GroundUserData() {
   return current ? static_cast<std::intptr_t>(current->ground->GetUserData().pointer) : 0;
 }

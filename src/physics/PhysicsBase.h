@@ -58,8 +58,9 @@ struct PhysicsBase {
   // (Persist), reach the objects' hit slots.
   static void Step();
   static bool HasWorld();
-  // Bodies in the world, the ground included.
+  // Bodies in the world, the ground included, and joints.
   static std::int32_t BodyCount();
+  static std::int32_t JointCount();
   // The ground body's user data (-1), or 0 without a world.
   static std::intptr_t GroundUserData();
   // Drops the world, as before the first level start.

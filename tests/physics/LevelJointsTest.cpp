@@ -156,8 +156,8 @@ TEST_F(LevelJointsTest, AnEndNamingALineTakesItsObjectButNoSlot) {
   line.id = "ground_line";
   GameObj* wall = Place("", 0, 300, "wall");
   wall->linkedPhysLine = &line;
-  wall->active = false;  // line look-ups search inactive slots too
   GameObj* box = Place("box1", 0, 200);
+  wall->active = false;  // line look-ups search inactive slots too
   EdJoint j = Record(EdJoint::Type_Distance, "ground_line", "box1");
   j.dist_pos0 = {0, 300};
   j.dist_pos1 = {0, 200};
