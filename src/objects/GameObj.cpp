@@ -43,6 +43,16 @@ constexpr GameObj::NamedMethod kNamedMethods[] = {
     {"KeepAwake_Constant", &GameObj::KeepAwake_Constant},
     {"KeepAwake_ConstantAndNearby", &GameObj::KeepAwake_ConstantAndNearby},
     {"InitGameObjJoint_Null", &GameObj::InitGameObjJoint_Null},
+    // physics-driven levels: switches and path followers
+    {"InitGameObj_Switch", &GameObj::InitGameObj_Switch},
+    {"InitPhysObj_Switch", &GameObj::InitPhysObj_Switch},
+    {"InitPhysObj_HitSwitch", &GameObj::InitPhysObj_HitSwitch},
+    {"InitPhysObj_PathSwitch", &GameObj::InitPhysObj_PathSwitch},
+    {"InitSwitch_Once", &GameObj::InitSwitch_Once},
+    {"InitSwitch_2Way", &GameObj::InitSwitch_2Way},
+    {"InitSwitch_Timer", &GameObj::InitSwitch_Timer},
+    {"InitGameObj_Path", &GameObj::InitGameObj_Path},
+    {"InitPhysObj_Path", &GameObj::InitPhysObj_Path},
     // set-ups the level start runs on pool objects
     {"InitPlayer", &GameObj::InitPlayer},
     {"InitLauncher", &GameObj::InitLauncher},
@@ -99,6 +109,12 @@ constexpr GameObj::NamedFlag kBoolFields[] = {
     {"badgerClicked", &GameObj::badgerClicked},
     {"badgerIsClose", &GameObj::badgerIsClose},
     {"showAlert", &GameObj::showAlert},
+    {"switchFlag", &GameObj::switchFlag},
+    {"pathSwitchDoneOnce", &GameObj::pathSwitchDoneOnce},
+    {"lineLoop", &GameObj::lineLoop},
+    {"lineResetAtEnd", &GameObj::lineResetAtEnd},
+    {"lineSpline", &GameObj::lineSpline},
+    {"lineRotateToPath", &GameObj::lineRotateToPath},
 };
 
 }  // namespace

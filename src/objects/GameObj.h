@@ -639,4 +639,62 @@ class GameObj {
   void RemovePhysObj();
   // A level joint's default controller: holds nothing, invisible.
   void InitGameObjJoint_Null();
+
+  // ---- physics-driven levels: switches and path followers (PhysSwitches.cpp)
+  // Touch switches: "once", "timed" or "2way".
+  std::string switchType;
+  // A timed press in ticks.
+  std::int32_t switch_timer = 0;
+  // Touchers still near since they pressed a two-way touch switch.
+  std::vector<GameObj*> switchContactList;
+  bool switchFlag = false;
+  std::int32_t pathSwitchTimer = 0, pathSwitchControlMode = 0;
+  bool pathSwitchDoneOnce = false;
+  // The followed line of the current level (-1 for none), the place on it
+  // (0 to 1) and the change per tick.
+  std::int32_t lineIndex = -1;
+  double lineLinearPos = 0, lineSpeed = 0;
+  bool lineLoop = false, lineResetAtEnd = false, lineSpline = false, lineRotateToPath = false;
+  // A physics path: 0 waiting, 1 forward, 2 backward.
+  std::int32_t pathControlMode = 0;
+  // A path switch's path update, run before its own.
+  Slot pathInnerUpdate;
+  void InitGameObj_Switch();
+  void InitPhysObj_Switch();
+  void InitPhysObj_HitSwitch();
+  void InitPhysObj_PathSwitch();
+  void InitSwitch_Once();
+  void InitSwitch_2Way();
+  void InitSwitch_Timer();
+  bool Switch_IsInContactList(const GameObj* obj) const;
+  void Switch_AddToContactList(GameObj* obj);
+  void Switch_RemoveFromContactList(const GameObj* obj);
+  bool Switch_IsDown() const;
+  // Presses exactly on a "missile".
+  void HitPhysObj_HitSwitch(GameObj* other);
+  bool SwitchOnceHit(GameObj* other);
+  bool Switch2WayHit(GameObj* other);
+  bool SwitchTimerHit(GameObj* other);
+  void UpdateSwitchOnce();
+  void UpdateSwitch2Way();
+  void UpdateSwitchTimer();
+  // A press for a switch animated over its frame range.
+  bool SwitchedPhysObj_TwoWaySwitch_Anim();
+  void InitGameObj_Path();
+  void InitPhysObj_Path();
+  void UpdateObj_Path();
+  void UpdateObj_Path_2way();
+  void UpdateObj_Path_2way_switched();
+  void UpdatePhysObj_Path();
+  void UpdatePhysObj_Path_2way();
+  void UpdatePhysObj_Path_2way_switched();
+  void SwitchFunction_Path();
+  void SwitchFunction_PhysObj_Path();
+  void SwitchFunction_Path_2way();
+  void SwitchFunction_PhysObj_Path_2way();
+  // Moves along the line by delta; the point there in pixels, (0, 0)
+  // without a line.
+  pf::Point UpdateLine(double delta);
+  double GetLineAngle() const;
+  std::int32_t GetLineIndexByName(std::string_view name) const;
 };
