@@ -175,7 +175,12 @@ struct Game {
   static std::int32_t GetNumLevelsUnlocked();
   // The other object of the first switch joint naming this one; "" for none.
   static std::string GetSwitchJointName(std::string_view name);
-  // ---- a level's joints (GameJoints.cpp)
+  // ---- a physics level's lines and joints (GamePhysics.cpp)
+  // Every polygon line of the current level into bodies by its material
+  // ("nophysics", "surface" bands, "poly" triangles), each with a line
+  // object; InitLines1 builds them all static, of the material "average".
+  static void InitLines();
+  static void InitLines1();
   // The physics joint of one record (hinge, slider or distance) between the
   // objects or lines its names give, the ground for an empty or unknown
   // name; each end found by id gets it as a reference, and the record's

@@ -57,6 +57,9 @@ struct PhysicsAccess {
   // when the engine would refuse it.
   virtual PhysJoint* MakeLevelJoint(const EdJoint& joint, GameObj* end0, GameObj* end1, std::int32_t index0,
                                     std::int32_t index1) = 0;
+  // The current level's polygon lines into bodies and line objects: by
+  // their materials, or all as static polygons.
+  virtual void BuildLines(bool withMaterials) = 0;
   // Every joint of the world that carries level-joint slots, oldest first.
   struct LinkedJoint {
     PhysJoint* joint;

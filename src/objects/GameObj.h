@@ -697,4 +697,14 @@ class GameObj {
   pf::Point UpdateLine(double delta);
   double GetLineAngle() const;
   std::int32_t GetLineIndexByName(std::string_view name) const;
+
+  // ---- physics-driven levels: line objects (PhysLines.cpp)
+  std::int32_t invisibleTimer = 0, invisibleTimerMax = 0;
+  // Makes the object the drawn owner of a level line and its body (or none).
+  void InitPhysicsLineObject(const EdLine* line, PhysBody* body);
+  void UpdatePhysicsLineObject() {}
+  void InitInvisibleTimer();
+  void SetInvisibleTimer(std::int32_t n);
+  // True on the tick the timer runs out.
+  bool UpdateInvisibleTimer();
 };

@@ -140,6 +140,7 @@ class Access final : public PhysicsAccess {
   }
   PhysJoint* MakeLevelJoint(const EdJoint& j, GameObj* end0, GameObj* end1, std::int32_t index0,
                             std::int32_t index1) override;
+  void BuildLines(bool withMaterials) override { PhysicsBase::BuildLines(withMaterials); }
   std::vector<LinkedJoint> LevelJoints() override {
     std::vector<LinkedJoint> out;
     if (World* w = Current())

@@ -18,9 +18,33 @@
 namespace physics_internal {
 namespace {
 std::unique_ptr<World> current;
+
+// The shortest triangle side the engine keeps (closer corners it welds into
+// one, leaving too few).
+constexpr double kMinSide = 0.5 * b2_linearSlop;
+
 }  // namespace
 
 World* Current() { return current.get(); }
+
+bool PolygonFits(const b2Vec2* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!Finite(v[i])) return false;
+  // Corners closer than this the engine welds into one.
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (b2Distance(v[i], v[j]) < kMinSide) return false;
+  double area = 0, sign = 0;
+  for (int i = 0; i < n; ++i) {
+    const b2Vec2 a = v[i], b = v[(i + 1) % n], c = v[(i + 2) % n];
+    area += b2Cross(a, b);
+    const double turn = b2Cross(b - a, c - b);
+    if (turn * sign < 0) return false;  // not convex
+    if (turn != 0) sign = turn;
+  }
+  // Either winding: the engine orders the corners itself.
+  return 0.5 * std::abs(area) > b2_epsilon;
+}
 
 b2Vec2 ToB2(pf::Point p) { return b2Vec2(static_cast<float>(p.x), static_cast<float>(p.y)); }
 
@@ -140,20 +164,6 @@ void Route(const ContactListener::Event& e, const PhysContactPoint* point) {
   }
 }
 
-// The shortest triangle side the engine keeps (closer corners it welds into
-// one, leaving too few).
-constexpr double kMinSide = 0.5 * b2_linearSlop;
-
-// Whether the engine takes this triangle without tripping an assertion.
-bool TriangleFits(const b2Vec2 (&v)[3]) {
-  for (const b2Vec2& p : v)
-    if (!Finite(p)) return false;
-  for (int i = 0; i < 3; ++i)
-    if (b2Distance(v[i], v[(i + 1) % 3]) < kMinSide) return false;
-  // Either winding: the engine orders the corners itself.
-  return 0.5 * std::abs(b2Cross(v[1] - v[0], v[2] - v[0])) > b2_epsilon;
-}
-
 void AddShapes(World& w, b2Body* body, const PhysObj_Body& def, double scale) {
   for (const PhysObj_Shape& shape : def.shapes) {
     const PhysObj_Material mat = Game::GetPhysMaterialByName(shape.materialName);
@@ -191,7 +201,7 @@ void AddShapes(World& w, b2Body* body, const PhysObj_Body& def, double scale) {
     for (std::size_t t = 0; t + 2 < tris->size(); t += 3) {
       b2Vec2 v[3];
       for (int i = 0; i < 3; ++i) v[i] = ToB2(*(*tris)[t + i] * k);
-      if (!TriangleFits(v)) {
+      if (!PolygonFits(v, 3)) {
         Utils::trace("object failed triangulating: " + std::to_string(shape.poly_points.size()));
         continue;
       }

@@ -48,6 +48,9 @@ struct PhysicsBase {
                                std::string_view instanceName, std::string_view initParams,
                                std::string_view id);
 
+  // The current level's polygon lines into bodies, each with its line
+  // object: by their materials, or all static polygons of "average".
+  static void BuildLines(bool withMaterials);
   // The bodies and joints of the current world (game/PhysicsAccess.h);
   // null without a world.
   static PhysicsAccess* Access();

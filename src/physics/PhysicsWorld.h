@@ -86,5 +86,8 @@ World* Current();
 
 b2Vec2 ToB2(pf::Point p);
 bool Finite(b2Vec2 p);
+// Whether the engine takes this convex polygon without tripping an
+// assertion: finite corners apart from each other, an area.
+bool PolygonFits(const b2Vec2* v, int n);
 
 }  // namespace physics_internal

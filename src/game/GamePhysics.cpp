@@ -1,4 +1,5 @@
-// A level's joints between its placed objects, lines and the ground.
+// A physics level's lines and its joints between placed objects, lines and
+// the ground.
 #include <string>
 
 #include "core/Utils.h"
@@ -66,4 +67,12 @@ void Game::RelinkAllJoints() {
     if (GameObj* o = slot(j.index0)) o->AddJointReference(j.joint);
     if (GameObj* o = slot(j.index1)) o->AddJointReference(j.joint);
   }
+}
+
+void Game::InitLines() {
+  if (PhysicsAccess* physics = Upcalls::physicsAccess()) physics->BuildLines(true);
+}
+
+void Game::InitLines1() {
+  if (PhysicsAccess* physics = Upcalls::physicsAccess()) physics->BuildLines(false);
 }
