@@ -159,7 +159,7 @@ PhysJoint* Access::MakeLevelJoint(const EdJoint& j, GameObj* end0, GameObj* end1
   World* w = Current();
   if (!w) return nullptr;
   auto refuse = [&](const std::string& why) -> PhysJoint* {
-    Utils::trace("joint " + j.id + " not made: " + why);
+    Utils::trace("joint " + j.name + " not made: " + why);
     return nullptr;
   };
   auto body = [&](GameObj* end, const std::string& name, const std::string& tag) {
