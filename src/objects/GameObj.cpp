@@ -53,6 +53,16 @@ constexpr GameObj::NamedMethod kNamedMethods[] = {
     {"InitSwitch_Timer", &GameObj::InitSwitch_Timer},
     {"InitGameObj_Path", &GameObj::InitGameObj_Path},
     {"InitPhysObj_Path", &GameObj::InitPhysObj_Path},
+    // physics-driven levels: simple and animated objects
+    {"Init_SimpleRotator", &GameObj::Init_SimpleRotator},
+    {"Init_PlayAnimList", &GameObj::Init_PlayAnimList},
+    {"Init_SwitchedAnim", &GameObj::Init_SwitchedAnim},
+    {"InitSwitchable_Disappear", &GameObj::InitSwitchable_Disappear},
+    {"GameObj_InitGenerator", &GameObj::GameObj_InitGenerator},
+    {"GameObj_InitInvisible", &GameObj::GameObj_InitInvisible},
+    {"GameObj_UpdateCycleAnim", &GameObj::GameObj_UpdateCycleAnim},
+    {"GameObj_UpdateCycleAnimEx", &GameObj::GameObj_UpdateCycleAnimEx},
+    {"GameObj_UpdatePlayAnimEx", &GameObj::GameObj_UpdatePlayAnimEx},
     // set-ups the level start runs on pool objects
     {"InitPlayer", &GameObj::InitPlayer},
     {"InitLauncher", &GameObj::InitLauncher},
@@ -249,6 +259,10 @@ void GameObj::Update() {
 
 void GameObj::Render(pf::BitmapData& bmp) {
   bd = &bmp;
+  if (visible && isPolyObject && linkedPhysLine) {
+    RenderPhysicsLineObject();
+    return;
+  }
   if (!visible || !dobj) return;
   const pf::ColorTransform* c = colorTransform ? &*colorTransform : nullptr;
   dobj->RenderAtRotScaled(ToInt32(frame), bmp, xpos - Game::camera.x, ypos - Game::camera.y, scale, dir, c);

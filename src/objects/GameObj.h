@@ -707,4 +707,33 @@ class GameObj {
   void SetInvisibleTimer(std::int32_t n);
   // True on the tick the timer runs out.
   bool UpdateInvisibleTimer();
+  // The flat drawing of a line object into bd: its polygon (unless the
+  // invisibility timer runs), then the timer's bar.
+  void RenderPhysicsLineObject();
+  void RenderPhysicsLineObjectShadow();
+  // The polygon tiled with the material's fill fixed to the world; "death"
+  // adds spikes along its edges, "line_for_show" a white outline.
+  void RenderPhysicsLineObjectInner();
+  // Black, red for the part of the time left, 30 x 5 pixels above the object.
+  void RenderInvisibleBar(double dx, double dy);
+
+  // ---- physics-driven levels: rotators, animation lists, switched and
+  // disappearing objects, generator timers (PhysAnimObjs.cpp)
+  std::int32_t numAnims = 0, currentAnim = 0;
+  std::string generator_type;
+  std::int32_t generator_delay = 0;
+  void Init_SimpleRotator();
+  void Update_SimpleRotator();
+  void Init_PlayAnimList();
+  void Update_PlayAnimList();
+  void Init_SwitchedAnim();
+  void Set_SwitchedAnim(std::int32_t s);
+  void Update_SwitchedAnim();
+  void SwitchFunction_SwitchedAnim();
+  void InitSwitchable_Disappear();
+  void UpdateSwitchable_Disappear();
+  void Switchable_Disappear_Switched();
+  void GameObj_InitGenerator();
+  void GameObj_UpdateGenerator();
+  void GameObj_InitInvisible();
 };
