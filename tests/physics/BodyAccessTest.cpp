@@ -203,4 +203,26 @@ TEST_F(BodyAccessTest, DestroyedJointsLeaveEveryList) {
   for (int i = 0; i < 10; ++i) PhysicsBase::Step();
 }
 
+// A hit slot may destroy bodies while the step's contacts are still being
+// routed: the later events of the step name shapes the world still holds.
+TEST_F(BodyAccessTest, HitSlotsMayRemoveBodiesWhileContactsAreRouted) {
+  GameObj* floor = Place("floor", 0, 200);
+  GameObj* a = Place("pair", -20, 80);
+  GameObj* b = Place("box", 40, 80);
+  int hits = 0;
+  floor->onHitFunction = [&](GameObj* other) {
+    ++hits;
+    other->RemovePhysObj();
+    floor->RemoveJoints();
+  };
+  floor->onHitPersistFunction = [&](GameObj*) { floor->RemovePhysObj(); };
+  a->WakeUp();
+  b->WakeUp();
+  for (int i = 0; i < 200; ++i) PhysicsBase::Step();
+  EXPECT_GT(hits, 0);
+  EXPECT_TRUE(a->bodies.empty() || b->bodies.empty());
+  PhysicsBase::InitPhysicsWorld();
+  EXPECT_EQ(PhysicsBase::BodyCount(), 1);
+}
+
 }  // namespace

@@ -14,6 +14,8 @@
 #include "game/EdObj.h"
 #include "game/Game.h"
 #include "game/Levels.h"
+#include "game/PhysicsAccess.h"
+#include "game/Upcalls.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "objects/PhysObjs.h"
@@ -149,6 +151,30 @@ TEST_F(LevelJointsTest, HingeToTheGroundAtItsWorldAnchorReferencedByItsObjectOnl
   ASSERT_TRUE(PhysicsBase::GetJointInfo(*door, 0, info));
   EXPECT_NEAR(info.anchorX, 4.5, 1e-5);  // no object offset added
   EXPECT_NEAR(info.anchorY, 5.5, 1e-5);
+}
+
+// The door's hinge: its motor and limits set later, the limits in order
+// whichever way they come (the engine aborts on lower above upper).
+TEST_F(LevelJointsTest, HingeMotorAndLimitsSetLater) {
+  GameObj* door = Place("door", 100, 100);
+  PhysJoint* hinge = Game::AddJoint(Record(EdJoint::Type_Rev, "", "door"));
+  ASSERT_NE(hinge, nullptr);
+  PhysicsAccess* physics = Upcalls::physicsAccess();
+  ASSERT_NE(physics, nullptr);
+  physics->SetHingeMotor(*hinge, true, -6, 4);
+  physics->SetHingeLimits(*hinge, true, 0.5, -0.5);
+  PhysicsBase::JointInfo info;
+  ASSERT_TRUE(PhysicsBase::GetJointInfo(*door, 0, info));
+  EXPECT_TRUE(info.motor);
+  EXPECT_TRUE(info.limit);
+  EXPECT_NEAR(info.lower, -0.5, 1e-6);
+  EXPECT_NEAR(info.upper, 0.5, 1e-6);
+  physics->SetHingeLimits(*hinge, true, std::nan(""), 1);  // not finite: left as it was
+  ASSERT_TRUE(PhysicsBase::GetJointInfo(*door, 0, info));
+  EXPECT_NEAR(info.lower, -0.5, 1e-6);
+  door->WakeUp();
+  for (int i = 0; i < 20; ++i) PhysicsBase::Step();
+  EXPECT_GE(door->GetBodyAngle(0), -0.5 - 0.05);
 }
 
 TEST_F(LevelJointsTest, AnEndNamingALineTakesItsObjectButNoSlot) {

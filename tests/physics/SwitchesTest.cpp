@@ -175,4 +175,31 @@ TEST_F(SwitchesTest, AnimatedTwoWayPressWaitsForTheEndsOfItsRange) {
   EXPECT_EQ(sw->state, 0);
 }
 
+// A path switch rides its own path; its press changes only its frame.
+TEST_F(SwitchesTest, PathSwitchesShowTheirPressAndKeepFollowing) {
+  struct Case {
+    const char* type;
+    std::vector<bool> presses;
+    double frameBefore, frameAfter;
+  };
+  const std::vector<Case> cases{
+      {"once", {true, false}, 1, 2},
+      {"2way", {true, false}, 1, 0},
+      {"timed", {}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    GameObj* sw = Switch(&GameObj::InitPhysObj_PathSwitch, std::string("type=") + c.type);
+    ASSERT_TRUE(sw->onHitFunction);
+    ASSERT_TRUE(sw->pathInnerUpdate == nullptr);  // no line: no path update
+    sw->Update();
+    EXPECT_EQ(sw->frame, c.frameBefore);
+    EXPECT_EQ(bool(sw->doSwitchFunction), !c.presses.empty());
+    for (std::size_t i = 0; i < c.presses.size(); ++i) EXPECT_EQ(sw->doSwitchFunction(), c.presses[i]) << i;
+    sw->Update();
+    EXPECT_EQ(sw->frame, c.frameAfter);
+    GameObjects::InitOnce(8);
+  }
+}
+
 }  // namespace
