@@ -162,6 +162,11 @@ void PhysicsBase::BuildLines(bool withMaterials) {
       continue;
     }
     LineBuild b{*w, line, Game::GetPhysMaterialByName(m->materialName), !m->fixed};
+    // A band or a drawn-only line is drawn about the place of its object.
+    if (m->initType == "nophysics" || m->initType == "surface") {
+      line.centrex = Mean(line.points).x;
+      line.centrey = Mean(line.points).y;
+    }
     if (m->initType == "nophysics") {
       GameObj* obj = GameObjects::AddObj(Mean(line.points).x, Mean(line.points).y, 0);
       if (obj && obj != GameObjects::Spare()) obj->InitPhysicsLineObject(&line, nullptr);

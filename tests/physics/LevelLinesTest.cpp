@@ -143,6 +143,18 @@ TEST_F(LevelLinesTest, TheCentreIsTheMeanOfTheTriangleCentroids) {
   EXPECT_NEAR(Body(*objs[0]).x * PhysicsBase::p2w, 41.6667, 1e-3);
 }
 
+// Drawn about their objects' places, bands and drawn-only lines keep the
+// mean of their points as their centre, so they are drawn at their points.
+TEST_F(LevelLinesTest, BandsAndDrawnOnlyLinesAreCentredOnTheirObjects) {
+  for (const char* material : {"lawn", "paint"}) {
+    SCOPED_TRACE(material);
+    const std::vector<GameObj*> objs = Build(kL, material);
+    ASSERT_EQ(objs.size(), 1u);
+    EXPECT_EQ(line->centrex, objs[0]->xpos);
+    EXPECT_EQ(line->centrey, objs[0]->ypos);
+  }
+}
+
 TEST_F(LevelLinesTest, ASurfaceReachesAHundredPixelsDown) {
   const std::vector<GameObj*> objs = Build({{0, 0}, {100, 0}}, "lawn");
   ASSERT_EQ(objs.size(), 1u);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "core/ExternalData.h"
+#include "core/GraphicObjects.h"
 #include "game/Game.h"
 #include "game/Levels.h"
 #include "game/PolyMaterials.h"
@@ -14,6 +16,9 @@
 #include "objects/PhysObjs.h"
 #include "physics/PhysicsBase.h"
 #include "physics/PhysicsFixture.h"
+#include "platform/Bitmap.h"
+#include "platform/Display.h"
+#include "platform/Png.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -75,6 +80,27 @@ TEST_F(PhysicsLevelTest, AMissileOnTheButtonStartsTheLift) {
   EXPECT_NEAR(lift->GetBodyWorldPosWorldCoords(0).x, 580, 1e-3);  // at the end, standing
   EXPECT_EQ(lift->pathControlMode, 0);
   EXPECT_LT(ball->GetBodyWorldPosWorldCoords(0).y, 300);  // resting on the button, above the ground
+}
+
+// A still of the level's line objects for a look: backdrop, ground, turf.
+TEST_F(PhysicsLevelTest, AStillOfItsLines) {
+  GraphicObjects::InitOnce();
+  Game::fillScreenMC = std::make_shared<pf::Sprite>();
+  Game::gameState = Game::gameState_Play;
+  Game::camera.x = Game::camera.y = 0;
+  Game::InitLines();
+  pf::BitmapData still(640, 480, false, 0xFF8ECAE6);
+  std::int32_t drawn = 0;
+  for (auto& o : GameObjects::objs)
+    if (o->active && o->isPolyObject) {
+      o->Render(still);
+      drawn += o->dobj ? 1 : 0;
+    }
+  EXPECT_EQ(drawn, 3);
+  EXPECT_NE(still.getPixel32(320, 400), 0xFF8ECAE6u);  // the ground is filled
+  pf::png::Write(still, testing_support::OutputDir() + "/physics_fixture_level.png");
+  Game::gameState = Game::gameState_UI;
+  Game::fillScreenMC.reset();
 }
 
 }  // namespace
