@@ -148,6 +148,8 @@ TEST_F(LevelLinesTest, TheCentreIsTheMeanOfTheTriangleCentroids) {
 TEST_F(LevelLinesTest, BandsAndDrawnOnlyLinesAreCentredOnTheirObjects) {
   for (const char* material : {"lawn", "paint"}) {
     SCOPED_TRACE(material);
+    PhysicsBase::InitPhysicsWorld();
+    GameObjects::InitOnce(16);
     const std::vector<GameObj*> objs = Build(kL, material);
     ASSERT_EQ(objs.size(), 1u);
     EXPECT_EQ(line->centrex, objs[0]->xpos);
