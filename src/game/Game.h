@@ -16,6 +16,8 @@
 
 class EdObj;
 class EditableObjectBase;
+class EdJoint;
+struct PhysJoint;
 class GameObj;
 class EdLine;
 struct Level;
@@ -173,6 +175,21 @@ struct Game {
   static std::int32_t GetNumLevelsUnlocked();
   // The other object of the first switch joint naming this one; "" for none.
   static std::string GetSwitchJointName(std::string_view name);
+  // ---- a physics level's lines and joints (GamePhysics.cpp)
+  // Every polygon line of the current level into bodies by its material
+  // ("nophysics", "surface" bands, "poly" triangles), each with a line
+  // object; InitLines1 builds them all static, of the material "average".
+  static void InitLines();
+  static void InitLines1();
+  // The physics joint of one record (hinge, slider or distance) between the
+  // objects or lines its names give, the ground for an empty or unknown
+  // name; each end found by id gets it as a reference, and the record's
+  // "joint_initfunction" runs on a new pool object. Null for the other kinds
+  // and for joints the engine would refuse.
+  static PhysJoint* AddJoint(const EdJoint& joint);
+  static void InitJoints();
+  // Every object's joint list rebuilt from the level joints' ends.
+  static void RelinkAllJoints();
   // Stops and hides a score overlay on its last frame.
   static void scoreOverlay_EnterFrame(pf::MovieClip& clip);
 

@@ -33,6 +33,7 @@ void Upcalls::ClearAll() {
   portalUserName.Clear();
   physicsInitWorld.Clear();
   physicsAddObjectAt.Clear();
+  physicsAccess.Clear();
   editorInit.Clear();
   editorUpdate.Clear();
   editorRoadSetCameraZ.Clear();

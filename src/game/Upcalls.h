@@ -24,6 +24,7 @@ class EdObj;
 class EditableObjectBase;
 class GameObj;
 struct PhysObj;
+struct PhysicsAccess;
 
 // One call: a function of the upper layer, or nothing.
 template <typename Signature>
@@ -95,6 +96,8 @@ struct Upcalls {
   static inline Upcall<GameObj*(std::string_view, double, double, double, double, std::string_view,
                                 std::string_view, std::string_view)>
       physicsAddObjectAt;
+  // The bodies and joints of the world; null without one.
+  static inline Upcall<PhysicsAccess*()> physicsAccess;
 
   // ---- the editor (editor)
   static inline Upcall<void(double, double, std::int32_t)> editorInit;

@@ -51,6 +51,30 @@ constexpr GameObj::NamedMethod kNamedMethods[] = {
     // shared set-ups a definition may name
     {"GameObj_InitCycleAnim", &GameObj::GameObj_InitCycleAnim},
     {"InitSortByY", &GameObj::InitSortByY},
+    // physics-driven levels: wake functions and joint controllers
+    {"KeepAwake_Constant", &GameObj::KeepAwake_Constant},
+    {"KeepAwake_ConstantAndNearby", &GameObj::KeepAwake_ConstantAndNearby},
+    {"InitGameObjJoint_Null", &GameObj::InitGameObjJoint_Null},
+    // physics-driven levels: switches and path followers
+    {"InitGameObj_Switch", &GameObj::InitGameObj_Switch},
+    {"InitPhysObj_Switch", &GameObj::InitPhysObj_Switch},
+    {"InitPhysObj_HitSwitch", &GameObj::InitPhysObj_HitSwitch},
+    {"InitPhysObj_PathSwitch", &GameObj::InitPhysObj_PathSwitch},
+    {"InitSwitch_Once", &GameObj::InitSwitch_Once},
+    {"InitSwitch_2Way", &GameObj::InitSwitch_2Way},
+    {"InitSwitch_Timer", &GameObj::InitSwitch_Timer},
+    {"InitGameObj_Path", &GameObj::InitGameObj_Path},
+    {"InitPhysObj_Path", &GameObj::InitPhysObj_Path},
+    // physics-driven levels: simple and animated objects
+    {"Init_SimpleRotator", &GameObj::Init_SimpleRotator},
+    {"Init_PlayAnimList", &GameObj::Init_PlayAnimList},
+    {"Init_SwitchedAnim", &GameObj::Init_SwitchedAnim},
+    {"InitSwitchable_Disappear", &GameObj::InitSwitchable_Disappear},
+    {"GameObj_InitGenerator", &GameObj::GameObj_InitGenerator},
+    {"GameObj_InitInvisible", &GameObj::GameObj_InitInvisible},
+    {"GameObj_UpdateCycleAnim", &GameObj::GameObj_UpdateCycleAnim},
+    {"GameObj_UpdateCycleAnimEx", &GameObj::GameObj_UpdateCycleAnimEx},
+    {"GameObj_UpdatePlayAnimEx", &GameObj::GameObj_UpdatePlayAnimEx},
     // set-ups the level start runs on pool objects
     {"InitPlayer", &GameObj::InitPlayer},
     {"InitLauncher", &GameObj::InitLauncher},
@@ -107,6 +131,12 @@ constexpr GameObj::NamedFlag kBoolFields[] = {
     {"badgerClicked", &GameObj::badgerClicked},
     {"badgerIsClose", &GameObj::badgerIsClose},
     {"showAlert", &GameObj::showAlert},
+    {"switchFlag", &GameObj::switchFlag},
+    {"pathSwitchDoneOnce", &GameObj::pathSwitchDoneOnce},
+    {"lineLoop", &GameObj::lineLoop},
+    {"lineResetAtEnd", &GameObj::lineResetAtEnd},
+    {"lineSpline", &GameObj::lineSpline},
+    {"lineRotateToPath", &GameObj::lineRotateToPath},
 };
 
 }  // namespace
@@ -241,6 +271,10 @@ void GameObj::Update() {
 
 void GameObj::Render(pf::BitmapData& bmp) {
   bd = &bmp;
+  if (visible && isPolyObject && linkedPhysLine) {
+    RenderPhysicsLineObject();
+    return;
+  }
   if (!visible || !dobj) return;
   const pf::ColorTransform* c = colorTransform ? &*colorTransform : nullptr;
   dobj->RenderAtRotScaled(ToInt32(frame), bmp, xpos - Game::camera.x, ypos - Game::camera.y, scale, dir, c);

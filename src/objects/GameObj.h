@@ -681,4 +681,164 @@ class GameObj {
   // Its layers flat into the bitmap: dobj2 at the origin, then dobj1 and
   // dobj side by side from minus their scroll values.
   void RenderBackground(pf::BitmapData& bmp) const;
+
+  // ---- physics-driven levels: body access, keep-awake, joint references
+  // (PhysBodies.cpp). Body i counts from 0 in bodies; an index past them
+  // does nothing or answers 0. Metres and radians, except where pixels are
+  // named.
+  double physObjOffsetX = kUnset, physObjOffsetY = kUnset;
+  // The joint a level joint's controller was made for; none once let go.
+  PhysJoint* jointController_joint = nullptr;
+  void WakeUp();
+  void Sleep();
+  // Every other active object strictly closer than radius pixels.
+  void WakeUpNearbyObjects(double radius = 50);
+  // Binds keepAwakeFunction to the definition's wake function, if any.
+  void InitKeepAwakeFunction();
+  void KeepAwake_Constant();
+  void KeepAwake_ConstantAndNearby();
+  // (0, 0) without body i.
+  pf::Point GetBodyWorldPos(std::int32_t i) const;
+  pf::Point GetBodyWorldPosWorldCoords(std::int32_t i) const;
+  pf::Point GetBodyWorldCenter(std::int32_t i) const;
+  double GetBodyAngle(std::int32_t i) const;
+  double GetBodyMass(std::int32_t i) const;
+  pf::Point GetBodyLinearVelocity(std::int32_t i) const;
+  double GetBodyAngleFromLinearVelocity(std::int32_t i) const;
+  struct XForm {
+    pf::Point position;
+    double angle = 0;
+  };
+  XForm GetXForm(std::int32_t i) const;
+  void SetBodyXForm(std::int32_t i, double x, double y, double angle);
+  // Every body.
+  void SetXForm(double x, double y, double angle);
+  // The first body, in place.
+  void SetXFormRot(double angle);
+  // Every body to the first body's position; i is not read.
+  void SetBodyAngle(std::int32_t i, double angle);
+  // These act on the first body; i is not read.
+  void SetBodyLinearVelocity(std::int32_t i, double vx, double vy);
+  void SetBodyAngularVelocity(std::int32_t i, double w);
+  void SetBodyLinearDamping(std::int32_t i, double d);
+  void SetBodyAngularDamping(std::int32_t i, double d);
+  void ApplyTorque(std::int32_t i, double t);
+  void LimitAngularVelocity(double max);
+  // Every body, at its world centre.
+  void ApplyImpulse(double ix, double iy);
+  void ApplyForce(double fx, double fy);
+  void ApplyImpulseRotSpeed(double angle, double speed);
+  // Body i, or every body for -1.
+  void SetBodyFixed(std::int32_t i, bool fixed);
+  void SetBodySensor(bool flag);
+  void SetBodyCollisionMask(std::int32_t i, std::int32_t mask);
+  void SetBodyCollisionMask_Special(std::int32_t i, std::int32_t mask);
+  // Of body i's first shape; 0 without one.
+  std::int32_t GetBodyCollisionMask(std::int32_t i) const;
+  // The first body's shapes take the material (the mass stays).
+  void SetPolysMaterial(std::string_view name);
+  void AddJointReference(PhysJoint* joint);
+  // Destroys the real joints of the list and empties it.
+  void RemoveJoints();
+  // Destroys every body and empties the list.
+  void RemovePhysObj();
+  // A level joint's default controller: holds nothing, invisible.
+  void InitGameObjJoint_Null();
+
+  // ---- physics-driven levels: switches and path followers (PhysSwitches.cpp)
+  // Touch switches: "once", "timed" or "2way".
+  std::string switchType;
+  // A timed press in ticks.
+  std::int32_t switch_timer = 0;
+  // Touchers still near since they pressed a two-way touch switch.
+  std::vector<GameObj*> switchContactList;
+  bool switchFlag = false;
+  std::int32_t pathSwitchTimer = 0, pathSwitchControlMode = 0;
+  bool pathSwitchDoneOnce = false;
+  // The followed line of the current level (-1 for none), the place on it
+  // (0 to 1) and the change per tick.
+  std::int32_t lineIndex = -1;
+  double lineLinearPos = 0, lineSpeed = 0;
+  bool lineLoop = false, lineResetAtEnd = false, lineSpline = false, lineRotateToPath = false;
+  // A physics path: 0 waiting, 1 forward, 2 backward.
+  std::int32_t pathControlMode = 0;
+  // A path switch's path update, run before its own.
+  Slot pathInnerUpdate;
+  void InitGameObj_Switch();
+  void InitPhysObj_Switch();
+  void InitPhysObj_HitSwitch();
+  void InitPhysObj_PathSwitch();
+  void InitSwitch_Once();
+  void InitSwitch_2Way();
+  void InitSwitch_Timer();
+  bool Switch_IsInContactList(const GameObj* obj) const;
+  void Switch_AddToContactList(GameObj* obj);
+  void Switch_RemoveFromContactList(const GameObj* obj);
+  bool Switch_IsDown() const;
+  // Presses exactly on a "missile".
+  void HitPhysObj_HitSwitch(GameObj* other);
+  bool SwitchOnceHit(GameObj* other);
+  bool Switch2WayHit(GameObj* other);
+  bool SwitchTimerHit(GameObj* other);
+  void UpdateSwitchOnce();
+  void UpdateSwitch2Way();
+  void UpdateSwitchTimer();
+  // A press for a switch animated over its frame range.
+  bool SwitchedPhysObj_TwoWaySwitch_Anim();
+  void InitGameObj_Path();
+  void InitPhysObj_Path();
+  void UpdateObj_Path();
+  void UpdateObj_Path_2way();
+  void UpdateObj_Path_2way_switched();
+  void UpdatePhysObj_Path();
+  void UpdatePhysObj_Path_2way();
+  void UpdatePhysObj_Path_2way_switched();
+  void SwitchFunction_Path();
+  void SwitchFunction_PhysObj_Path();
+  void SwitchFunction_Path_2way();
+  void SwitchFunction_PhysObj_Path_2way();
+  // Moves along the line by delta; the point there in pixels, (0, 0)
+  // without a line.
+  pf::Point UpdateLine(double delta);
+  double GetLineAngle() const;
+  std::int32_t GetLineIndexByName(std::string_view name) const;
+
+  // ---- physics-driven levels: line objects (PhysLines.cpp)
+  std::int32_t invisibleTimer = 0, invisibleTimerMax = 0;
+  // Makes the object the drawn owner of a level line and its body (or none).
+  void InitPhysicsLineObject(const EdLine* line, PhysBody* body);
+  void UpdatePhysicsLineObject() {}
+  void InitInvisibleTimer();
+  void SetInvisibleTimer(std::int32_t n);
+  // True on the tick the timer runs out.
+  bool UpdateInvisibleTimer();
+  // The flat drawing of a line object into bd: its polygon (unless the
+  // invisibility timer runs), then the timer's bar.
+  void RenderPhysicsLineObject();
+  void RenderPhysicsLineObjectShadow();
+  // The polygon tiled with the material's fill fixed to the world; "death"
+  // adds spikes along its edges, "line_for_show" a white outline.
+  void RenderPhysicsLineObjectInner();
+  // Black, red for the part of the time left, 30 x 5 pixels above the object.
+  void RenderInvisibleBar(double dx, double dy);
+
+  // ---- physics-driven levels: rotators, animation lists, switched and
+  // disappearing objects, generator timers (PhysAnimObjs.cpp)
+  std::int32_t numAnims = 0, currentAnim = 0;
+  std::string generator_type;
+  std::int32_t generator_delay = 0;
+  void Init_SimpleRotator();
+  void Update_SimpleRotator();
+  void Init_PlayAnimList();
+  void Update_PlayAnimList();
+  void Init_SwitchedAnim();
+  void Set_SwitchedAnim(std::int32_t s);
+  void Update_SwitchedAnim();
+  void SwitchFunction_SwitchedAnim();
+  void InitSwitchable_Disappear();
+  void UpdateSwitchable_Disappear();
+  void Switchable_Disappear_Switched();
+  void GameObj_InitGenerator();
+  void GameObj_UpdateGenerator();
+  void GameObj_InitInvisible();
 };

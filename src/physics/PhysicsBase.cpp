@@ -1,7 +1,5 @@
 #include "physics/PhysicsBase.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -14,78 +12,106 @@
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "objects/PhysObjs.h"
+#include "physics/PhysicsWorld.h"
 #include "physics/Triangulate.h"
 
-// The engine body and joint an object lists; freed with the world.
-struct PhysBody {
-  b2Body* body = nullptr;
-};
-struct PhysJoint {
-  b2Joint* joint = nullptr;
-};
-
+namespace physics_internal {
 namespace {
-
-struct BodyUserData {
-  std::string type;
-  std::string bodyName;
-  std::int32_t gameObjectIndex = -1;
-  std::int32_t id = 0;
-};
-
-using ShapeUserData = PhysShape;
-
-// The engine reports contacts inside its step, where the world may not be
-// changed; they are kept here and reach the objects after it.
-class ContactListener : public b2ContactListener {
- public:
-  enum class Kind { Add, Persist, Remove };
-  struct Event {
-    Kind kind;
-    std::int32_t index1, index2;  // pool slots, -1 for none
-    PhysContactPoint point;
-  };
-  std::vector<Event> events;
-  std::vector<b2Contact*> begun;
-  std::shared_ptr<const std::vector<Event>> routed;  // what the objects' hitContactPoint show
-
-  void BeginContact(b2Contact* c) override {
-    begun.push_back(c);
-    Keep(Kind::Add, c);
-  }
-  void EndContact(b2Contact* c) override { Keep(Kind::Remove, c); }
-  void Keep(Kind kind, b2Contact* c) {
-    Event e{kind, Index(c->GetFixtureA()), Index(c->GetFixtureB()), {}};
-    e.point.shape1 = reinterpret_cast<const PhysShape*>(c->GetFixtureA()->GetUserData().pointer);
-    e.point.shape2 = reinterpret_cast<const PhysShape*>(c->GetFixtureB()->GetUserData().pointer);
-    if (c->IsTouching() && c->GetManifold()->pointCount > 0) {
-      b2WorldManifold m;
-      c->GetWorldManifold(&m);
-      e.point.point = {m.points[0].x, m.points[0].y};
-      e.point.normal = {m.normal.x, m.normal.y};
-    }
-    events.push_back(e);
-  }
-  static std::int32_t Index(b2Fixture* f);
-};
-
-struct World {
-  b2World world{b2Vec2(0, static_cast<float>(PhysicsBase::physGravity))};
-  b2Body* ground = nullptr;
-  std::vector<std::unique_ptr<PhysBody>> bodies;
-  std::vector<std::unique_ptr<PhysJoint>> joints;
-  std::vector<std::unique_ptr<BodyUserData>> bodyData;
-  std::vector<std::unique_ptr<ShapeUserData>> shapeData;
-  ContactListener listener;
-};
-
 std::unique_ptr<World> current;
 
-std::int32_t ContactListener::Index(b2Fixture* f) {
+// The shortest triangle side the engine keeps (closer corners it welds into
+// one, leaving too few).
+constexpr double kMinSide = 0.5 * b2_linearSlop;
+
+}  // namespace
+
+World* Current() { return current.get(); }
+
+bool PolygonFits(const b2Vec2* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!Finite(v[i])) return false;
+  // Corners closer than this the engine welds into one.
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (b2Distance(v[i], v[j]) < kMinSide) return false;
+  double area = 0, sign = 0;
+  for (int i = 0; i < n; ++i) {
+    const b2Vec2 a = v[i], b = v[(i + 1) % n], c = v[(i + 2) % n];
+    area += b2Cross(a, b);
+    const double turn = b2Cross(b - a, c - b);
+    if (turn * sign < 0) return false;  // not convex
+    if (turn != 0) sign = turn;
+  }
+  // Either winding: the engine orders the corners itself.
+  return 0.5 * std::abs(area) > b2_epsilon;
+}
+
+b2Vec2 ToB2(pf::Point p) { return b2Vec2(static_cast<float>(p.x), static_cast<float>(p.y)); }
+
+bool Finite(b2Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+namespace {
+std::int32_t Index(b2Fixture* f) {
   const std::uintptr_t p = f->GetBody()->GetUserData().pointer;
   if (!current || p == 0 || p == current->ground->GetUserData().pointer) return -1;
   return reinterpret_cast<const BodyUserData*>(p)->gameObjectIndex;
 }
+}  // namespace
+
+void ContactListener::BeginContact(b2Contact* c) {
+  if (!stepping) return;
+  begun.push_back(c);
+  Keep(Kind::Add, c);
+}
+
+void ContactListener::EndContact(b2Contact* c) {
+  if (stepping) Keep(Kind::Remove, c);
+}
+
+void ContactListener::Keep(Kind kind, b2Contact* c) {
+  Event e{kind, Index(c->GetFixtureA()), Index(c->GetFixtureB()), {}};
+  e.point.shape1 = reinterpret_cast<const PhysShape*>(c->GetFixtureA()->GetUserData().pointer);
+  e.point.shape2 = reinterpret_cast<const PhysShape*>(c->GetFixtureB()->GetUserData().pointer);
+  if (c->IsTouching() && c->GetManifold()->pointCount > 0) {
+    b2WorldManifold m;
+    c->GetWorldManifold(&m);
+    e.point.point = {m.points[0].x, m.points[0].y};
+    e.point.normal = {m.normal.x, m.normal.y};
+  }
+  events.push_back(e);
+}
+
+void DestructionListener::SayGoodbye(b2Joint* joint) {
+  if (current && joint->GetUserData().pointer)
+    current->Forget(*reinterpret_cast<PhysJoint*>(joint->GetUserData().pointer));
+}
+
+PhysJoint* World::Keep(b2Joint* joint) {
+  joints.push_back(std::make_unique<PhysJoint>());
+  PhysJoint* r = joints.back().get();
+  r->joint = joint;
+  joint->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(r);
+  return r;
+}
+
+void World::Forget(PhysJoint& joint) {
+  joint.joint = nullptr;
+  auto drop = [&](std::vector<PhysJoint*>& list) { std::erase(list, &joint); };
+  auto leave = [&](GameObj* obj) {
+    if (!obj) return;
+    drop(obj->joints);
+    drop(obj->jointList);
+    if (obj->jointController_joint == &joint) obj->jointController_joint = nullptr;
+  };
+  for (auto& obj : GameObjects::objs) leave(obj.get());
+  leave(GameObjects::spare.get());
+}
+
+}  // namespace physics_internal
+
+using namespace physics_internal;
+
+namespace {
 
 GameObj* Slot(std::int32_t i) {
   if (i < 0 || i >= static_cast<std::int32_t>(GameObjects::objs.size())) return nullptr;
@@ -138,24 +164,6 @@ void Route(const ContactListener::Event& e, const PhysContactPoint* point) {
   }
 }
 
-// The shortest triangle side the engine keeps (closer corners it welds into
-// one, leaving too few).
-constexpr double kMinSide = 0.5 * b2_linearSlop;
-
-bool Finite(b2Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-// Whether the engine takes this triangle without tripping an assertion.
-bool TriangleFits(const b2Vec2 (&v)[3]) {
-  for (const b2Vec2& p : v)
-    if (!Finite(p)) return false;
-  for (int i = 0; i < 3; ++i)
-    if (b2Distance(v[i], v[(i + 1) % 3]) < kMinSide) return false;
-  // Either winding: the engine orders the corners itself.
-  return 0.5 * std::abs(b2Cross(v[1] - v[0], v[2] - v[0])) > b2_epsilon;
-}
-
-b2Vec2 ToB2(pf::Point p) { return b2Vec2(static_cast<float>(p.x), static_cast<float>(p.y)); }
-
 void AddShapes(World& w, b2Body* body, const PhysObj_Body& def, double scale) {
   for (const PhysObj_Shape& shape : def.shapes) {
     const PhysObj_Material mat = Game::GetPhysMaterialByName(shape.materialName);
@@ -193,7 +201,7 @@ void AddShapes(World& w, b2Body* body, const PhysObj_Body& def, double scale) {
     for (std::size_t t = 0; t + 2 < tris->size(); t += 3) {
       b2Vec2 v[3];
       for (int i = 0; i < 3; ++i) v[i] = ToB2(*(*tris)[t + i] * k);
-      if (!TriangleFits(v)) {
+      if (!PolygonFits(v, 3)) {
         Utils::trace("object failed triangulating: " + std::to_string(shape.poly_points.size()));
         continue;
       }
@@ -291,30 +299,38 @@ PhysJoint* AddDefinitionJoint(World& w, const PhysObj& def, const EdJoint& j, co
     }
     default: return refuse("no such kind");
   }
-  w.joints.push_back(std::make_unique<PhysJoint>(PhysJoint{made}));
-  return w.joints.back().get();
+  return w.Keep(made);
 }
 
 }  // namespace
 
-void PhysicsBase::InitPhysicsWorld() {
-  // Nothing may point into the world about to go, in active slots or not.
+namespace {
+// Nothing may point into the world about to go, in active slots or not.
+void ForgetWorld() {
   auto forget = [](GameObj* obj) {
     if (!obj) return;
     obj->bodies.clear();
     obj->joints.clear();
+    obj->jointList.clear();
+    obj->jointController_joint = nullptr;
     obj->hitShape = nullptr;
     obj->hitContactPoint = nullptr;
   };
   for (auto& obj : GameObjects::objs) forget(obj.get());
   forget(GameObjects::spare.get());
   current.reset();
+}
+}  // namespace
+
+void PhysicsBase::InitPhysicsWorld() {
+  ForgetWorld();
   current = std::make_unique<World>();
   current->world.SetAllowSleeping(true);
   b2BodyDef groundDef;  // static, no fixtures
   groundDef.userData.pointer = static_cast<std::uintptr_t>(-1);
   current->ground = current->world.CreateBody(&groundDef);
   current->world.SetContactListener(&current->listener);
+  current->world.SetDestructionListener(&current->destruction);
 }
 
 GameObj* PhysicsBase::AddPhysObjAt(std::string_view objName, double x, double y, double rotDeg, double scale,
@@ -344,6 +360,9 @@ GameObj* PhysicsBase::AddPhysObjAt(std::string_view objName, double x, double y,
   obj->scale = scale;
   obj->colFlag_isPhysObj = true;
   obj->isPhysObj = true;
+  obj->physObjOffsetX = obj->physObjOffsetY = 0;
+  obj->keepAwakeFunction = nullptr;
+  obj->InitKeepAwakeFunction();
   if (def->bodies.size() > 1) Utils::trace("AddPhysObjAt() - more than one body: " + std::string(objName));
   const double c = std::cos(rot), s = std::sin(rot);
   auto place = [&](pf::Point p) {  // scale x (p turned by rot), then moved to (x, y)
@@ -358,10 +377,12 @@ GameObj* PhysicsBase::AddPhysObjAt(std::string_view objName, double x, double y,
     bdef.linearDamping = 0;
     bdef.angularDamping = 0;
     bdef.awake = false;
-    w.bodyData.push_back(
-        std::make_unique<BodyUserData>(BodyUserData{std::string(objName), bd.name, obj->listIndex, 0}));
+    PhysBody* record = w.bodies.emplace_back(std::make_unique<PhysBody>()).get();
+    w.bodyData.push_back(std::make_unique<BodyUserData>(
+        BodyUserData{std::string(objName), bd.name, obj->listIndex, 0, record}));
     bdef.userData.pointer = reinterpret_cast<std::uintptr_t>(w.bodyData.back().get());
     b2Body* body = w.world.CreateBody(&bdef);
+    record->body = body;
     if (!bd.graphics.empty()) {
       const PhysObj_Graphic& g = bd.graphics.front();
       obj->zpos = g.zoffset;
@@ -373,8 +394,7 @@ GameObj* PhysicsBase::AddPhysObjAt(std::string_view objName, double x, double y,
     body->SetAngularVelocity(0);
     body->SetLinearVelocity(b2Vec2(0, 0));
     body->SetAwake(false);
-    w.bodies.push_back(std::make_unique<PhysBody>(PhysBody{body}));
-    obj->bodies.push_back(w.bodies.back().get());
+    obj->bodies.push_back(record);
   }
   // One entry per definition joint, empty where none was made.
   for (const EdJoint& j : def->joints)
@@ -395,7 +415,9 @@ void PhysicsBase::Step() {
   ContactListener& l = w.listener;
   l.events.clear();
   l.begun.clear();
+  l.stepping = true;
   w.world.Step(static_cast<float>(physStep), physNumIterations, physNumIterations);
+  l.stepping = false;
   for (b2Contact* c = w.world.GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching() || std::find(l.begun.begin(), l.begun.end(), c) != l.begun.end()) continue;
     l.Keep(ContactListener::Kind::Persist, c);
@@ -414,19 +436,17 @@ bool PhysicsBase::HasWorld() { return current != nullptr; }
 
 std::int32_t PhysicsBase::BodyCount() { return current ? current->world.GetBodyCount() : 0; }
 
+std::int32_t PhysicsBase::JointCount() { return current ? current->world.GetJointCount() : 0; }
+
 std::intptr_t PhysicsBase::GroundUserData() {
   return current ? static_cast<std::intptr_t>(current->ground->GetUserData().pointer) : 0;
 }
 
-void PhysicsBase::Reset() {
-  for (auto& obj : GameObjects::objs)
-    if (obj) obj->bodies.clear();
-  if (GameObjects::spare) GameObjects::spare->bodies.clear();
-  current.reset();
-}
+void PhysicsBase::Reset() { ForgetWorld(); }
 
 bool PhysicsBase::GetBodyInfo(const GameObj& obj, std::int32_t i, BodyInfo& out) {
-  if (i < 0 || i >= static_cast<std::int32_t>(obj.bodies.size()) || !obj.bodies[i]) return false;
+  if (i < 0 || i >= static_cast<std::int32_t>(obj.bodies.size()) || !obj.bodies[i] || !obj.bodies[i]->body)
+    return false;
   const b2Body* b = obj.bodies[i]->body;
   out.x = b->GetWorldCenter().x;
   out.y = b->GetWorldCenter().y;
@@ -445,7 +465,8 @@ bool PhysicsBase::GetBodyInfo(const GameObj& obj, std::int32_t i, BodyInfo& out)
 }
 
 bool PhysicsBase::GetJointInfo(const GameObj& obj, std::int32_t i, JointInfo& out) {
-  if (i < 0 || i >= static_cast<std::int32_t>(obj.joints.size()) || !obj.joints[i]) return false;
+  if (i < 0 || i >= static_cast<std::int32_t>(obj.joints.size()) || !obj.joints[i] || !obj.joints[i]->joint)
+    return false;
   b2Joint* j = obj.joints[i]->joint;
   out.kind = j->GetType() == e_revoluteJoint    ? EdJoint::Type_Rev
              : j->GetType() == e_prismaticJoint ? EdJoint::Type_Prismatic
@@ -454,15 +475,32 @@ bool PhysicsBase::GetJointInfo(const GameObj& obj, std::int32_t i, JointInfo& ou
   out.anchorX = j->GetAnchorA().x;
   out.anchorY = j->GetAnchorA().y;
   out.axisX = out.axisY = 0;
+  out.limit = out.motor = false;
+  out.lower = out.upper = 0;
   if (j->GetType() == e_prismaticJoint) {
-    const b2Vec2 axis = static_cast<b2PrismaticJoint*>(j)->GetLocalAxisA();
+    auto* p = static_cast<b2PrismaticJoint*>(j);
+    const b2Vec2 axis = p->GetLocalAxisA();
     out.axisX = axis.x;
     out.axisY = axis.y;
+    out.limit = p->IsLimitEnabled();
+    out.motor = p->IsMotorEnabled();
+    out.lower = p->GetLowerLimit();
+    out.upper = p->GetUpperLimit();
   }
+  if (j->GetType() == e_revoluteJoint) {
+    auto* r = static_cast<b2RevoluteJoint*>(j);
+    out.limit = r->IsLimitEnabled();
+    out.motor = r->IsMotorEnabled();
+    out.lower = r->GetLowerLimit();
+    out.upper = r->GetUpperLimit();
+  }
+  out.index0 = obj.joints[i]->gameObjectIndex0;
+  out.index1 = obj.joints[i]->gameObjectIndex1;
   return true;
 }
 
 void PhysicsBase::WakeBody(GameObj& obj, std::int32_t i) {
-  if (i < 0 || i >= static_cast<std::int32_t>(obj.bodies.size()) || !obj.bodies[i]) return;
+  if (i < 0 || i >= static_cast<std::int32_t>(obj.bodies.size()) || !obj.bodies[i] || !obj.bodies[i]->body)
+    return;
   obj.bodies[i]->body->SetAwake(true);
 }

@@ -10,6 +10,7 @@
 #include "platform/Geom.h"
 
 class GameObj;
+struct PhysicsAccess;
 
 // A shape the physics layer made: the definition shape it came from (none
 // for level lines) and that shape's name.
@@ -47,14 +48,22 @@ struct PhysicsBase {
                                std::string_view instanceName, std::string_view initParams,
                                std::string_view id);
 
+  // The current level's polygon lines into bodies, each with its line
+  // object: by their materials, or all static polygons of "average".
+  static void BuildLines(bool withMaterials);
+  // The bodies and joints of the current world (game/PhysicsAccess.h);
+  // null without a world.
+  static PhysicsAccess* Access();
+
   // ---- for tests: nothing in play steps the world
   // One step; then the contacts it began (Add) and ended (Remove), in the
   // order reported, and those still touching from an earlier step
   // (Persist), reach the objects' hit slots.
   static void Step();
   static bool HasWorld();
-  // Bodies in the world, the ground included.
+  // Bodies in the world, the ground included, and joints.
   static std::int32_t BodyCount();
+  static std::int32_t JointCount();
   // The ground body's user data (-1), or 0 without a world.
   static std::intptr_t GroundUserData();
   // Drops the world, as before the first level start.
@@ -76,6 +85,10 @@ struct PhysicsBase {
     std::int32_t kind = 0;            // as the joint records number them
     double anchorX = 0, anchorY = 0;  // first anchor, metres
     double axisX = 0, axisY = 0;      // a sliding joint's axis
+    bool limit = false, motor = false;
+    double lower = 0, upper = 0;  // a hinge's angles, a slider's translations
+    // A level joint's ends (-1 for none; both -1 for a definition joint).
+    std::int32_t index0 = -1, index1 = -1;
   };
   static bool GetJointInfo(const GameObj& obj, std::int32_t i, JointInfo& out);
 };

@@ -4,4 +4,5 @@
 void PhysicsBase::ConnectToGame() {
   Upcalls::physicsInitWorld = PhysicsBase::InitPhysicsWorld;
   Upcalls::physicsAddObjectAt = PhysicsBase::AddPhysObjAt;
+  Upcalls::physicsAccess = PhysicsBase::Access;
 }

@@ -1,0 +1,93 @@
+#pragma once
+// The world and the records the engine's user data point to (this folder
+// only).
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "physics/PhysicsBase.h"
+
+// The engine body and joint an object lists; freed with the world. A
+// destroyed one is kept, emptied.
+struct PhysBody {
+  b2Body* body = nullptr;
+};
+struct PhysJoint {
+  b2Joint* joint = nullptr;
+  // A level joint's ends: the pool slots of the objects found by id (-1 for
+  // none); a definition joint carries none.
+  bool linked = false;
+  std::int32_t gameObjectIndex0 = -1, gameObjectIndex1 = -1;
+};
+
+namespace physics_internal {
+
+struct BodyUserData {
+  std::string type;
+  std::string bodyName;
+  std::int32_t gameObjectIndex = -1;
+  std::int32_t id = 0;
+  PhysBody* record = nullptr;
+
+  BodyUserData Clone() const { return *this; }
+};
+
+using ShapeUserData = PhysShape;
+
+// The engine reports contacts inside its step, where the world may not be
+// changed; they are kept here and reach the objects after it.
+class ContactListener : public b2ContactListener {
+ public:
+  enum class Kind { Add, Persist, Remove };
+  struct Event {
+    Kind kind;
+    std::int32_t index1, index2;  // pool slots, -1 for none
+    PhysContactPoint point;
+  };
+  std::vector<Event> events;
+  std::vector<b2Contact*> begun;
+  // Contacts ended outside a step (a body destroyed) are not routed.
+  bool stepping = false;
+  std::shared_ptr<const std::vector<Event>> routed;  // what the objects' hitContactPoint show
+
+  void BeginContact(b2Contact* c) override;
+  void EndContact(b2Contact* c) override;
+  void Keep(Kind kind, b2Contact* c);
+};
+
+// A joint the engine destroys with its body leaves every object's lists.
+class DestructionListener : public b2DestructionListener {
+ public:
+  void SayGoodbye(b2Joint* joint) override;
+  void SayGoodbye(b2Fixture*) override {}
+};
+
+struct World {
+  b2World world{b2Vec2(0, static_cast<float>(PhysicsBase::physGravity))};
+  b2Body* ground = nullptr;
+  std::vector<std::unique_ptr<PhysBody>> bodies;
+  std::vector<std::unique_ptr<PhysJoint>> joints;
+  std::vector<std::unique_ptr<BodyUserData>> bodyData;
+  std::vector<std::unique_ptr<ShapeUserData>> shapeData;
+  ContactListener listener;
+  DestructionListener destruction;
+
+  // A record for a joint just made (its user data points to it).
+  PhysJoint* Keep(b2Joint* joint);
+  // The joint's record emptied and out of every pool object's lists.
+  void Forget(PhysJoint& joint);
+};
+
+// The world of the last level start, or null.
+World* Current();
+
+b2Vec2 ToB2(pf::Point p);
+bool Finite(b2Vec2 p);
+// Whether the engine takes this convex polygon without tripping an
+// assertion: finite corners apart from each other, an area.
+bool PolygonFits(const b2Vec2* v, int n);
+
+}  // namespace physics_internal
