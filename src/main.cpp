@@ -14,6 +14,7 @@
 
 #include "core/ClipPreview.h"
 #include "core/SaveData.h"
+#include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/SceneTest.h"
 #include "platform/Backend.h"
@@ -137,6 +138,7 @@ int Run(int argc, char** argv) {
   }
 
   // Testing aids: where the game goes once started up, and when to stop.
+  Game::testRideAhead = options.rideAhead;
   if (!options.screen.empty() || options.gameMode) {
     UI::whenPrepared = [&options] {
       if (options.gameMode) GameVars::gameMode = *options.gameMode;

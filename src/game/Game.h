@@ -188,6 +188,11 @@ struct Game {
   // has covered since it last fired.
   static inline std::vector<double> GenAdders, GenAddersA;
   static void InitGenerateObjectsInFront();
+  // Testing aid: the definition put right ahead of the flying hero once a
+  // run, 50 ticks after the launch (empty: none).
+  static inline std::string testRideAhead;
+  static inline std::int32_t testRideTimer = 0;
+  static void PlaceTestRideAhead();
   static void GenerateObjectsInFront();
   // Pushes one generator's cursor toward the target by steps, firing it at
   // the cursor each time its accumulator passes the spacing.

@@ -104,6 +104,19 @@ void Game::InitGenerateObjectsInFront() {
   for (const GenDef& g : g_generators) GenFunctions.push_back(g.fn);
   GenAdders.assign(GenFunctions.size(), 0);
   GenAddersA.assign(GenFunctions.size(), 0);
+  testRideTimer = 0;
+}
+
+void Game::PlaceTestRideAhead() {
+  constexpr std::int32_t kAfterLaunch = 50;
+  if (testRideAhead.empty() || !goPlayer || goPlayer->state != 0 || testRideTimer > kAfterLaunch) return;
+  if (++testRideTimer <= kAfterLaunch) return;
+  if (GameObj* o = AddRoadGameObjectAt(testRideAhead, 0, 0, GameVars::actionZpos, 0, 1)) {
+    o->xpos = goPlayer->xpos + 100;
+    o->ypos = o->ypos1 = goPlayer->ypos + goPlayer->yvel;
+    // As big as one that has been on its way for a tick.
+    o->UpdateGeneric_Init();
+  }
 }
 
 double Game::GetSparsityMultiplier() {
@@ -138,6 +151,7 @@ void Game::GenerateObjectsInFront() {
   std::vector<double> spacings;
   for (const GenDef& g : g_generators) spacings.push_back(SpacingOf(g.spacing, m));
   if (GameVars::isLaunching) return;
+  PlaceTestRideAhead();
   for (std::size_t i = 0; i < g_generators.size(); i++) {
     double target = g_generators[i].target == Target::Near ? nearTarget : farTarget;
     AdvanceGenerator(GenAdders[i], GenAddersA[i], target, step, spacings[i], g_generators[i].fn);

@@ -20,6 +20,9 @@ constexpr GameObj::NamedMethod kNamedMethods[] = {
     {"PlayerDoSpaceVellupCamera", &GameObj::PlayerDoSpaceVellupCamera},
     {"PlayerDoLaunchingCamera", &GameObj::PlayerDoLaunchingCamera},
     {"LauncherUpdateCamera", &GameObj::LauncherUpdateCamera},
+    {"CamFunction_Glider", &GameObj::CamFunction_Glider},
+    {"CamFunction_Badger", &GameObj::CamFunction_Badger},
+    {"CamFunctionBlowup", &GameObj::CamFunctionBlowup},
     // init methods of definitions
     {"InitFloor", &GameObj::InitFloor},
     {"InitBestDistanceMarker", &GameObj::InitBestDistanceMarker},
@@ -36,6 +39,9 @@ constexpr GameObj::NamedMethod kNamedMethods[] = {
     {"InitFloor_Biscuit", &GameObj::InitFloor_Biscuit},
     {"InitBoss", &GameObj::InitBoss},
     {"InitFloater_Shuttle", &GameObj::InitFloater_Shuttle},
+    {"InitFloater_Glider", &GameObj::InitFloater_Glider},
+    {"InitFloater_Badger", &GameObj::InitFloater_Badger},
+    {"InitFloater_Blowup", &GameObj::InitFloater_Blowup},
     // shared set-ups a definition may name
     {"GameObj_InitCycleAnim", &GameObj::GameObj_InitCycleAnim},
     {"InitSortByY", &GameObj::InitSortByY},

@@ -530,6 +530,67 @@ class GameObj {
   double shuttle_yoffset = kUnset;
   void InitFloater_Shuttle();
 
+  // ---- the glider and its cakes (rides/Glider.cpp)
+  // Ride states: 0 waiting, 1 riding, 2 leaving; a cake 0 in the air, 1
+  // caught (type 1: the last cake).
+  void InitFloater_Glider();
+  void HitFloater_Glider();
+  void UpdateFloater_Glider();
+  void Floater_Glider_CollisionFunction();
+  void CamFunction_Glider();
+  void RenderFloater_Glider(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  void UpdateFloater_GliderCollectedCake();
+  void InitGliderPickup(GameObj* glider, bool isLast);
+  void UpdateGliderPickup();
+  void OnHitGliderPickup(GameObj* hero);
+
+  // ---- the badger and its targets (rides/Badger.cpp)
+  // Ride states: 0 waiting, 9 just hit, 1 seeking, 2 attacking, 3 leaving;
+  // a target 0 in the air, 1 popping.
+  void InitFloater_Badger();
+  void HitFloater_Badger();
+  void UpdateFloater_Badger();
+  void Floater_Badger_CollisionFunction();
+  void CamFunction_Badger();
+  void RenderFloater_Badger(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  // The current target (parentObj): the lowest x of the targets in reach.
+  void Attacker_FindTargetInAir();
+  void InitBadgerPickup(GameObj* badger);
+  void UpdateBadgerPickup();
+  void RenderBadgerPickup(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  void BadgerPickup_Pop();
+
+  // ---- the blowup (rides/Blowup.cpp)
+  // States: 0 waiting, 1 the hero swelling, 2 flying off deflating, 3
+  // drifting out, 10 burst.
+  void InitFloater_Blowup();
+  void HitFloater_Blowup();
+  void UpdateFloater_Blowup();
+  void CamFunctionBlowup();
+  void RenderFloater_Blowup(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+
+  // ---- floater, rope and sign steps the glider, badger and blowup share
+  // (rides/RideSteps.cpp; the same steps as the floaters and effects give)
+  void InitFloater();
+  void UpdateFloater();
+  void InitFartSmoke(GameObj* parent);
+  void UpdatePlaneSmoke();
+  void InitRope(double playerOffsetX, double playerOffsetY, double goOffsetX, double goOffsetY,
+                double distance);
+  // The rope step and the pieces placed (shown or hidden); the rope end.
+  pf::Point UpdateRope(bool show = true);
+  void GenerateGoodSign(bool screenFixed = false, double x = 0, double y = 0);
+  void UpdateGoodSign();
+
+  // ---- the cave mini-game: the hero's flight, walls and pickups (Cave.cpp)
+  void UpdatePlayer_CaveGame();
+  void InitCaveWall(GameObj* hero);
+  void UpdateCaveWall();
+  void OnHitCaveWall(GameObj* hero);
+  void CaveWallExplode();
+  void InitCavePickup(GameObj* hero);
+  void OnHitCavePickup(GameObj* hero);
+
   // ---- the rope (Rope.cpp)
   // A ride's rope, made at each ride start; none before the first.
   std::optional<PlayerRope> rope;

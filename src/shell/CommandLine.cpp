@@ -103,7 +103,9 @@ std::string CommandLine::Usage() {
          "  --game-mode N        play runs in game mode N: 0 normal, 1 time trial,\n"
          "                       2 creature crash, 3 cave game, 4 unlimited\n"
          "  --until-screen NAME  stop when screen NAME comes up; exit status 1 when\n"
-         "                       the frames run out before it does\n";
+         "                       the frames run out before it does\n"
+         "  --ride-ahead DEF     put the creature of definition DEF right ahead of\n"
+         "                       the hero a second after each launch\n";
 }
 
 std::string CommandLine::DefaultSaveDir() {
@@ -216,6 +218,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         return false;
       }
       gameMode = mode;
+    } else if (a == "--ride-ahead") {
+      if (!value(rideAhead)) return false;
     } else {
       error = "unknown option '" + a + "'";
       return false;

@@ -37,6 +37,9 @@ struct CommandLine {
   std::string screen;
   std::optional<std::int32_t> gameMode;
   std::string untilScreen;
+  // A creature definition placed right ahead of the hero once per run, a
+  // second after the launch (a ride to play without waiting for one).
+  std::string rideAhead;
 
   // False with a message naming the bad option.
   bool Parse(const std::vector<std::string>& args, std::string& error);
