@@ -174,6 +174,7 @@ void GameObj::Floater_Badger_CollisionFunction() {
     if (d < clickDistance) {
       count += 1;
       if (count >= numAttacks) {
+        pf::Trace("badger ride: success");
         Upcalls::hudStartGoodOverlay();
         state = kLeaving;
         hero->StopPlayerRide_Success();
@@ -192,6 +193,7 @@ void GameObj::Floater_Badger_CollisionFunction() {
     failed = true;
   }
   if (failed) {
+    pf::Trace("badger ride: failure");
     Upcalls::hudStartBadOverlay();
     state = kLeaving;
     hero->yvel = 0;

@@ -15,6 +15,7 @@
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "objects/ObjectHelpers.h"
+#include "platform/Trace.h"
 #include "road/RoadRender.h"
 
 using ObjectHelpers::SetClip;
@@ -68,6 +69,7 @@ void GameObj::UpdateFloater_Blowup() {
     scale = hero->scale;
     hero->scale = hero->origScale;
     hero->yvel = 0;
+    pf::Trace("blowup ride: failure");
     hero->StopPlayerRide_Fail();
     Game::SetCameraA();
     Upcalls::hudStartBadOverlay();
@@ -113,6 +115,7 @@ void GameObj::UpdateFloater_Blowup() {
     if (hero->scale < hero->origScale) {
       hero->scale = hero->origScale;
       Game::SetCameraA();
+      pf::Trace("blowup ride: success");
       hero->StopPlayerRide_Success();
       state = kDrifting;
       timer = 50;

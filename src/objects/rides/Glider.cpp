@@ -16,6 +16,7 @@
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "objects/ObjectHelpers.h"
+#include "platform/Trace.h"
 
 using ObjectHelpers::Behind;
 using ObjectHelpers::SetClip;
@@ -123,6 +124,7 @@ void GameObj::Floater_Glider_CollisionFunction() {
       cake->OnHitGliderPickup(hero);
       xvel += 1;
       if (cake->type == 1) {
+        pf::Trace("glider ride: success");
         hero->StopPlayerRide_Success();
         Upcalls::hudStartGoodOverlay();
         hero->PlayerHitChangeXvel(this);
@@ -134,6 +136,7 @@ void GameObj::Floater_Glider_CollisionFunction() {
       }
     }
     if (cake->xpos < xpos - kMissDistance) {
+      pf::Trace("glider ride: failure");
       hero->StopPlayerRide_Fail();
       Upcalls::hudStartBadOverlay();
       state = kLeaving;
