@@ -451,6 +451,33 @@ class GameObj {
   void Vehicle_InitBounce();
   // The racing background values (nothing reads them).
   void Player_SetBackgroundPos();
+  // The rest of the car code: nothing in play calls it.
+  double turboMaxVel = kUnset, camxvel = kUnset, camzvel = kUnset;
+  bool IsTurboActive() const;
+  bool IsTurboActiveOld() const;
+  bool IsTurboReadyToUse() const;
+  void SubtractFromTurbo(double a);
+  void AddToTurbo(double a);
+  void UpdateTurbo(bool pressed);
+  void UpdateTurboOld(bool pressed);
+  double GetNormalCamOffsetZ() const;
+  void InitPlayer_CrossedLine();
+  void UpdatePlayer_CrossedLine();
+  void UpdatePlayer_RaceStartB();
+  void UpdatePlayer_RaceStart();
+  void InitWreckSmoke();
+  void UpdateWreckSmoke();
+  void InitBigCarExplosion();
+  void InitCarExplosion();
+  void UpdateCarExplosion();
+  void InitPlayerExplode();
+  void InitPlayerWaitingToRespawn();
+  void UpdatePlayerWaitingToRespawn();
+  void Car_StartOilSlide();
+  void PlayerAddHealth(double a);
+  void Vehicle_UpdateBounce();
+  // The sum of the road's x changes over the next n depth units, pushed.
+  double GetCarRoadPush_Racer(std::int32_t n) const;
 
   // ---- the launcher (hero/Launcher.cpp)
   std::string launcher_gfxname, launcher_gfxname1;

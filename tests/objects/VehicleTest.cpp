@@ -1,0 +1,95 @@
+// The car code the object class still carries, through its own entry
+// points: the turbo charge, the crash and respawn states, health.
+#include <gtest/gtest.h>
+
+#include "game/CarData.h"
+#include "game/GameVars.h"
+#include "objects/GameObj.h"
+
+namespace {
+
+TEST(VehicleTest, TheTurboChargeFillsAndDrains) {
+  struct Case {
+    const char* what;
+    double charge;
+    std::int32_t chain, timer;
+    double add;
+    double wantCharge;
+    std::int32_t wantTimer;
+  } cases[] = {
+      {"charging", 0.5, 0, 0, 0.2, 0.7, 0},
+      {"capped at full", 0.9, 0, 0, 0.5, 1, 0},
+      {"draining, not below empty", 0.1, 0, 0, -0.5, 0, 0},
+      {"a turbo under way lengthens instead", 0.5, 1, 100, 0.2, 0.5, 150},
+      {"and keeps its charge when drained", 0.5, 1, 100, -0.2, 0.5, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObj car;
+    car.ResetTurbo();
+    car.turboChargeLevel = c.charge;
+    car.turboChain = c.chain;
+    car.turboTimer = c.timer;
+    car.AddToTurbo(c.add);
+    EXPECT_DOUBLE_EQ(car.turboChargeLevel, c.wantCharge);
+    EXPECT_EQ(car.turboTimer, c.wantTimer);
+    EXPECT_EQ(car.IsTurboActive(), c.chain > 0);
+  }
+}
+
+TEST(VehicleTest, AFullChargeBoostsUntilSpent) {
+  CarData::turboMaxVel = 1;
+  GameObj car;
+  car.ResetTurbo();
+  EXPECT_FALSE(car.IsTurboReadyToUse());
+  car.turboChargeLevel = 1;
+  EXPECT_TRUE(car.IsTurboReadyToUse());
+  car.UpdateTurboOld(true);
+  EXPECT_TRUE(car.IsTurboActiveOld());
+  int ticks = 0;
+  while (car.IsTurboActiveOld() && ticks < 1000) {
+    car.UpdateTurboOld(false);
+    ticks++;
+  }
+  EXPECT_EQ(ticks, 152) << "0.0066 a tick from full";
+  EXPECT_EQ(car.turboMode, 2);
+}
+
+TEST(VehicleTest, CrashRespawnAndHealth) {
+  GameObj car;
+  car.maxHealth = 1;
+  car.health = 0.5;
+  car.PlayerAddHealth(2);
+  EXPECT_EQ(car.health, 1);
+  car.PlayerAddHealth(-5);
+  EXPECT_EQ(car.health, 0);
+
+  car.invulnerableTimer = 3;
+  car.state = 0;
+  car.InitPlayerExplode();
+  EXPECT_EQ(car.state, 0) << "invulnerable: no crash";
+  car.invulnerableTimer = 0;
+  car.xpos = -5;
+  car.zvel = 4;
+  car.turboVel = 0;
+  car.InitPlayerExplode();
+  EXPECT_EQ(car.state, 80);
+  EXPECT_EQ(car.camxvel, 10);
+  EXPECT_EQ(car.camzvel, 4);
+  EXPECT_EQ(car.timer, 30);
+  car.InitPlayerWaitingToRespawn();
+  EXPECT_EQ(car.state, 70);
+  car.UpdatePlayerWaitingToRespawn();
+  EXPECT_EQ(car.state, 0);
+  EXPECT_TRUE(car.visible);
+
+  car.timer = 2;
+  car.UpdatePlayer_RaceStart();
+  EXPECT_NE(car.state, 98);
+  car.UpdatePlayer_RaceStart();
+  EXPECT_EQ(car.state, 98);
+  EXPECT_EQ(car.timer, GameVars::start_countdown_time);
+  EXPECT_EQ(car.GetNormalCamOffsetZ(), -13 - 2.0 * 4 / 15);
+}
+
+}  // namespace
