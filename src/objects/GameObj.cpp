@@ -42,6 +42,13 @@ constexpr GameObj::NamedMethod kNamedMethods[] = {
     {"InitFloater_Glider", &GameObj::InitFloater_Glider},
     {"InitFloater_Badger", &GameObj::InitFloater_Badger},
     {"InitFloater_Blowup", &GameObj::InitFloater_Blowup},
+    {"InitGameObjLine_Surface", &GameObj::InitGameObjLine_Surface},
+    {"InitGameObjLine_Background", &GameObj::InitGameObjLine_Background},
+    {"InitPolyLayer", &GameObj::InitPolyLayer},
+    {"InitDoorSwitch", &GameObj::InitDoorSwitch},
+    {"InitWreckSmoke", &GameObj::InitWreckSmoke},
+    {"InitBigCarExplosion", &GameObj::InitBigCarExplosion},
+    {"InitCarExplosion", &GameObj::InitCarExplosion},
     // shared set-ups a definition may name
     {"GameObj_InitCycleAnim", &GameObj::GameObj_InitCycleAnim},
     {"InitSortByY", &GameObj::InitSortByY},

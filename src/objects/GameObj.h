@@ -609,6 +609,28 @@ class GameObj {
   void GenerateGoodSign(bool screenFixed = false, double x = 0, double y = 0);
   void UpdateGoodSign();
 
+  // ---- behaviours of physics-driven levels, named only by data
+  // (PhysLevelObjects.cpp)
+  double minAng = kUnset, maxAng = kUnset, doorSwitch_angAdd = kUnset;
+  bool doorSwitch_2Way = false, doorSwitch_ccw = false;
+  void AddJointReference(PhysJoint* joint);
+  void InitPhysicsObject(std::int32_t a = 0, std::int32_t b = 0, double c = 0, double d = 0,
+                         const std::string& text = "", bool flag = false);
+  void UpdatePhysicsObject();
+  void InitGameObjLine_Surface();
+  void InitGameObjLine_Background();
+  // Flat drawing into the bitmap last drawn into.
+  void RenderPhysObj_Generic();
+  void InitPolyLayer();
+  void UpdatePolyLayer();
+  // The level's scroll screen copied into the bitmap at the layer's place.
+  void RenderPolyLayer(const pf::BitmapData* scrollScreen);
+  void InitDoorSwitch();
+  void UpdateDoorSwitch();
+  void OnHitDoorSwitch(GameObj* other);
+  void OnClickedDoorSwitch();
+  void onSwitchedDoorSwitch();
+
   // ---- the cave mini-game: the hero's flight, walls and pickups (Cave.cpp)
   void UpdatePlayer_CaveGame();
   void InitCaveWall(GameObj* hero);

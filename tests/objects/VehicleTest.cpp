@@ -93,3 +93,42 @@ TEST(VehicleTest, CrashRespawnAndHealth) {
 }
 
 }  // namespace
+
+namespace {
+
+// The door switch of physics levels, through its init and click: one-way
+// doors open a further angle on each click, two-way ones toggle.
+TEST(PhysLevelObjectsTest, TheDoorSwitchOpensByItsParameters) {
+  struct Case {
+    const char* what;
+    const char* params;
+    std::int32_t startState;
+    double startMin, startMax;
+    std::int32_t clicks, wantState;
+    double wantMin, wantMax;
+  } cases[] = {
+      {"one-way clockwise", "doorswitch_openangle=90", 0, 0, 90, 2, 1, 90, 180},
+      {"one-way counter-clockwise", "doorswitch_openangle=90,doorswitch_ccw=true", 1, -90, 0, 2, 0, -180,
+       -90},
+      {"two-way", "doorswitch_openangle=45,doorswitch_2way=true", 0, 0, 45, 3, 1, 0, 45},
+  };
+  constexpr double kDeg = 3.141592653589793 / 180;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObj door;
+    door.initParams = c.params;
+    door.InitDoorSwitch();
+    EXPECT_EQ(door.id.rfind("uidig_", 0), 0u);
+    EXPECT_EQ(door.state, c.startState);
+    EXPECT_NEAR(door.minAng, c.startMin * kDeg, 1e-12);
+    EXPECT_NEAR(door.maxAng, c.startMax * kDeg, 1e-12);
+    for (int i = 0; i < c.clicks; i++) door.onClickedFunction();
+    EXPECT_EQ(door.state, c.wantState);
+    EXPECT_NEAR(door.minAng, c.wantMin * kDeg, 1e-12);
+    EXPECT_NEAR(door.maxAng, c.wantMax * kDeg, 1e-12);
+    door.updateFunction();
+    EXPECT_EQ(door.rotVel, c.wantState == 0 ? -6 : 6);
+  }
+}
+
+}  // namespace
