@@ -9,7 +9,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/play_run.cmake)
 play_run(0 3000
     --screenshot gamescreen+11:${OUT}/1_launch.png --screenshot gamescreen+75:${OUT}/2_dive.png
     --screenshot gamescreen+240:${OUT}/3_flight.png --screenshot gamescreen+265:${OUT}/4_hit.png
-    --screenshot gamescreen+1185:${OUT}/5_slide.png --screenshot gamescreen+1240:${OUT}/6_stopped.png)
+    --screenshot gamescreen+630:${OUT}/5_slide.png --screenshot gamescreen+690:${OUT}/6_stopped.png)
 # Statistics in their saved order: 0 Furthest Distance, 4 Total Animals Hit,
 # 8 Total Cash Collected, 9 Total Launches, 10 Total Distance, 15 Total
 # Bounces, 16 Total Rockets Used. The run's cash holds the 1000 given on the
