@@ -478,6 +478,16 @@ class GameObj {
   void Vehicle_UpdateBounce();
   // The sum of the road's x changes over the next n depth units, pushed.
   double GetCarRoadPush_Racer(std::int32_t n) const;
+  std::vector<WheelMarker> wheel_markers, dust_markers, exhaust_markers;
+  DisplayObj *car_dobj_layer0 = nullptr, *car_dobj_layer1 = nullptr, *car_dobj_layer2 = nullptr;
+  DisplayObj *car_dobj_layer_color = nullptr, *car_dobj_layer_brakes = nullptr;
+  DisplayObj *car_dobj_layer_exhaust = nullptr, *car_dobj_layer_headlights = nullptr;
+  // The marker points of each frame of the clip, as the fire markers are read.
+  void GetCarDustMarkers(std::string_view clipName);
+  void GetCarExhaustMarkers(std::string_view clipName);
+  void GetCarWheelMarkers(std::string_view clipName);
+  // The car's layer clips by its type's letter.
+  void SetupCarFrames();
 
   // ---- the launcher (hero/Launcher.cpp)
   std::string launcher_gfxname, launcher_gfxname1;

@@ -132,3 +132,24 @@ TEST(PhysLevelObjectsTest, TheDoorSwitchOpensByItsParameters) {
 }
 
 }  // namespace
+
+namespace {
+
+// The car's marker lists are read as the fire markers are, each into its
+// own list, leaving the hero's fire markers alone.
+TEST(VehicleTest, MarkerListsReadIntoTheirOwnPlaces) {
+  GameObj car;
+  car.GetVellupMarkers("vellup_fly_loop_a2_fire");
+  const auto fire = car.vellup_markers.size();
+  ASSERT_GT(fire, 0u);
+  car.GetCarDustMarkers("vellup_fly_loop_a2_fire");
+  car.GetCarWheelMarkers("no_such_clip");
+  EXPECT_EQ(car.dust_markers.size(), fire);
+  EXPECT_TRUE(car.wheel_markers.empty());
+  EXPECT_EQ(car.vellup_markers.size(), fire);
+  car.carType = 9;
+  car.SetupCarFrames();
+  EXPECT_EQ(car.scale, GameVars::scale_car1);
+}
+
+}  // namespace

@@ -3,6 +3,9 @@
 // each tick. Nothing in play reads them.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/GraphicObjects.h"
 #include "core/Utils.h"
@@ -242,4 +245,40 @@ double GameObj::GetCarRoadPush_Racer(std::int32_t n) const {
   double sum = 0;
   for (std::int32_t i = 0; i < n; i++) sum += Game::road->GetRoadChangeX(zpos + i);
   return sum * GameVars::player_roadpush;
+}
+
+namespace {
+
+// The fire markers' reading of the clip into another list, the hero's own
+// left as it was.
+std::vector<WheelMarker> ReadMarkers(GameObj& o, std::string_view clipName) {
+  std::vector<WheelMarker> kept = std::move(o.vellup_markers);
+  o.GetVellupMarkers(clipName);
+  std::vector<WheelMarker> read = std::move(o.vellup_markers);
+  o.vellup_markers = std::move(kept);
+  return read;
+}
+
+}  // namespace
+
+void GameObj::GetCarDustMarkers(std::string_view clipName) { dust_markers = ReadMarkers(*this, clipName); }
+
+void GameObj::GetCarExhaustMarkers(std::string_view clipName) {
+  exhaust_markers = ReadMarkers(*this, clipName);
+}
+
+void GameObj::GetCarWheelMarkers(std::string_view clipName) { wheel_markers = ReadMarkers(*this, clipName); }
+
+void GameObj::SetupCarFrames() {
+  static constexpr char kLetters[] = {'c', 'b', 'd', 'a'};
+  const std::string letter(1, kLetters[std::clamp(carType, 0, 3)]);
+  auto clip = [](const std::string& name) { return GraphicObjects::GetDisplayObjByName(name); };
+  car_dobj_layer0 = clip("car_a_shadow");
+  car_dobj_layer1 = clip("car_" + letter + "_steer_detail_2");
+  car_dobj_layer2 = clip("car_" + letter + "_steer_detail_1");
+  car_dobj_layer_color = clip("car_" + letter + "_steer_color");
+  car_dobj_layer_brakes = clip("car_" + letter + "_brakes");
+  car_dobj_layer_exhaust = clip("car_" + letter + "_exhaust");
+  car_dobj_layer_headlights = clip("car_a_lights");
+  scale = GameVars::scale_car1;
 }
