@@ -170,11 +170,7 @@ pf::Point EdLine::GetInterpolatedPoint(double t, bool closed, bool spline) const
 }
 
 pf::Point EdLine::PointOnCurve(double t, pf::Point p0, pf::Point p1, pf::Point p2, pf::Point p3) {
-  auto c = [t](double a, double b, double c, double d) {
-    return 0.5 *
-           (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t * t + (-a + 3 * b - 3 * c + d) * t * t * t);
-  };
-  return {c(p0.x, p1.x, p2.x, p3.x), c(p0.y, p1.y, p2.y, p3.y)};
+  return Collision::CatmullRomPoint(t, p0, p1, p2, p3);
 }
 
 pf::Point EdLine::GetPointOnCatmullRom(double t, bool closed) const {

@@ -96,6 +96,8 @@ void GameVars::InitCaveGame() {
     hero->state = 0;
     hero->onHitFunction = nullptr;
     hero->xvel1 = 0;
+    // The first wall column comes on the first tick of every cave run.
+    hero->timer1 = 0;
     hero->collisionData = {SimpleCollision{"", {-60, -30, 120, 60}}};
   }
   caveGameWallDist = Vars::GetVarAsNumber("cavegame_walldist");

@@ -470,6 +470,43 @@ class GameObj {
   void Vehicle_InitBounce();
   // The racing background values (nothing reads them).
   void Player_SetBackgroundPos();
+  // The rest of the car code: nothing in play calls it.
+  double turboMaxVel = kUnset, camxvel = kUnset, camzvel = kUnset;
+  bool IsTurboActive() const;
+  bool IsTurboActiveOld() const;
+  bool IsTurboReadyToUse() const;
+  void SubtractFromTurbo(double a);
+  void AddToTurbo(double a);
+  void UpdateTurbo(bool pressed);
+  void UpdateTurboOld(bool pressed);
+  double GetNormalCamOffsetZ() const;
+  void InitPlayer_CrossedLine();
+  void UpdatePlayer_CrossedLine();
+  void UpdatePlayer_RaceStartB();
+  void UpdatePlayer_RaceStart();
+  void InitWreckSmoke();
+  void UpdateWreckSmoke();
+  void InitBigCarExplosion();
+  void InitCarExplosion();
+  void UpdateCarExplosion();
+  void InitPlayerExplode();
+  void InitPlayerWaitingToRespawn();
+  void UpdatePlayerWaitingToRespawn();
+  void Car_StartOilSlide();
+  void PlayerAddHealth(double a);
+  void Vehicle_UpdateBounce();
+  // The sum of the road's x changes over the next n depth units, pushed.
+  double GetCarRoadPush_Racer(std::int32_t n) const;
+  std::vector<WheelMarker> wheel_markers, dust_markers, exhaust_markers;
+  DisplayObj *car_dobj_layer0 = nullptr, *car_dobj_layer1 = nullptr, *car_dobj_layer2 = nullptr;
+  DisplayObj *car_dobj_layer_color = nullptr, *car_dobj_layer_brakes = nullptr;
+  DisplayObj *car_dobj_layer_exhaust = nullptr, *car_dobj_layer_headlights = nullptr;
+  // The marker points of each frame of the clip, as the fire markers are read.
+  void GetCarDustMarkers(std::string_view clipName);
+  void GetCarExhaustMarkers(std::string_view clipName);
+  void GetCarWheelMarkers(std::string_view clipName);
+  // The car's layer clips by its type's letter.
+  void SetupCarFrames();
 
   // ---- the launcher (hero/Launcher.cpp)
   std::string launcher_gfxname, launcher_gfxname1;
@@ -616,6 +653,75 @@ class GameObj {
   void UpdateTrolley();
   void RenderTrolley(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
   void CamFunction_Trolley();
+
+  // ---- the glider and its cakes (rides/Glider.cpp)
+  // Ride states: 0 waiting, 1 riding, 2 leaving; a cake 0 in the air, 1
+  // caught (type 1: the last cake).
+  void InitFloater_Glider();
+  void HitFloater_Glider();
+  void UpdateFloater_Glider();
+  void Floater_Glider_CollisionFunction();
+  void CamFunction_Glider();
+  void RenderFloater_Glider(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  void UpdateFloater_GliderCollectedCake();
+  void InitGliderPickup(GameObj* glider, bool isLast);
+  void UpdateGliderPickup();
+  void OnHitGliderPickup(GameObj* hero);
+
+  // ---- the badger and its targets (rides/Badger.cpp)
+  // Ride states: 0 waiting, 9 just hit, 1 seeking, 2 attacking, 3 leaving;
+  // a target 0 in the air, 1 popping.
+  void InitFloater_Badger();
+  void HitFloater_Badger();
+  void UpdateFloater_Badger();
+  void Floater_Badger_CollisionFunction();
+  void CamFunction_Badger();
+  void RenderFloater_Badger(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  // The current target (parentObj): the lowest x of the targets in reach.
+  void Attacker_FindTargetInAir();
+  void InitBadgerPickup(GameObj* badger);
+  void UpdateBadgerPickup();
+  void RenderBadgerPickup(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+  void BadgerPickup_Pop();
+
+  // ---- the blowup (rides/Blowup.cpp)
+  // States: 0 waiting, 1 the hero swelling, 2 flying off deflating, 3
+  // drifting out, 10 burst.
+  void InitFloater_Blowup();
+  void HitFloater_Blowup();
+  void UpdateFloater_Blowup();
+  void CamFunctionBlowup();
+  void RenderFloater_Blowup(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+
+  // ---- behaviours of physics-driven levels, named only by data
+  // (PhysLevelObjects.cpp)
+  double minAng = kUnset, maxAng = kUnset, doorSwitch_angAdd = kUnset;
+  bool doorSwitch_2Way = false, doorSwitch_ccw = false;
+  void InitPhysicsObject(std::int32_t a = 0, std::int32_t b = 0, double c = 0, double d = 0,
+                         const std::string& text = "", bool flag = false);
+  void UpdatePhysicsObject();
+  void InitGameObjLine_Surface();
+  void InitGameObjLine_Background();
+  // Flat drawing into the bitmap last drawn into.
+  void RenderPhysObj_Generic();
+  void InitPolyLayer();
+  void UpdatePolyLayer();
+  // The level's scroll screen copied into the bitmap at the layer's place.
+  void RenderPolyLayer(const pf::BitmapData* scrollScreen);
+  void InitDoorSwitch();
+  void UpdateDoorSwitch();
+  void OnHitDoorSwitch(GameObj* other);
+  void OnClickedDoorSwitch();
+  void onSwitchedDoorSwitch();
+
+  // ---- the cave mini-game: the hero's flight, walls and pickups (Cave.cpp)
+  void UpdatePlayer_CaveGame();
+  void InitCaveWall(GameObj* hero);
+  void UpdateCaveWall();
+  void OnHitCaveWall(GameObj* hero);
+  void CaveWallExplode();
+  void InitCavePickup(GameObj* hero);
+  void OnHitCavePickup(GameObj* hero);
 
   // ---- the rope (Rope.cpp)
   // A ride's rope, made at each ride start; none before the first.

@@ -49,9 +49,9 @@ class RidesTest : public RunFixture {
   }
   // Nothing in the hero's way but what a test makes (and far from the
   // generator, which places things ahead of the hero).
-  static void ClearCreatures() {
+  static void ClearCreatures(const GameObj* keep = nullptr) {
     for (const auto& o : GameObjects::objs)
-      if (o->active && o->colFlag_canHitPlayer && !IsShuttle(*o)) o->RemoveObject();
+      if (o->active && o->colFlag_canHitPlayer && !IsShuttle(*o) && o.get() != keep) o->RemoveObject();
   }
   static GameObj& Hero() { return *Game::goPlayer; }
   static bool IsShuttle(const GameObj& o) { return o.physobj && o.physobj->name == "obj_ceiling_shuttle"; }
@@ -163,6 +163,9 @@ TEST_F(RidesTest, AUfoClickScoresOnlyInsideTheBarsWindow) {
     EXPECT_FALSE(Hero().visible);
     int lost = 0;
     for (int tick = 1; tick <= 100 && !lost; tick++) {
+      // Only the saucer in the hero's way: what the generator brings would
+      // bounce the hero once it is let go.
+      ClearCreatures(&ufo);
       if (tick == c.clickTick) {
         Press();
         Tick();

@@ -184,7 +184,10 @@ void GameObj::UpdatePlayer() {
   oldypos = ypos;
   oldzpos = zpos;
   // The cave mini-game moves the hero its own way.
-  if (GameVars::caveGameActive) return;
+  if (GameVars::caveGameActive) {
+    UpdatePlayer_CaveGame();
+    return;
+  }
 
   GameVars::highestZoneReached = std::max(GameVars::highestZoneReached, ObjectHelpers::ZoneIndexAt(xpos));
   if (Game::usedebug && KeyReader::Down(KeyReader::KEY_Q)) ypos -= 1000;

@@ -1,0 +1,91 @@
+// Behaviours of physics-driven levels that only data can name: lines
+// standing for level lines, the polygon layer, and the door switch, a
+// clickable joint between the ground and the object turning between two
+// limits.
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "core/Utils.h"
+#include "game/Game.h"
+#include "objects/GameObj.h"
+#include "platform/Bitmap.h"
+
+namespace {
+
+// The door's motor: turning toward its closed side in state 0, open in 1.
+constexpr double kDoorMotorSpeed = 6;
+
+}  // namespace
+
+void GameObj::InitPhysicsObject(std::int32_t, std::int32_t, double, double, const std::string&, bool) {}
+
+void GameObj::UpdatePhysicsObject() {}
+
+void GameObj::InitGameObjLine_Surface() { name = "surface"; }
+
+void GameObj::InitGameObjLine_Background() {
+  name = "background";
+  state = 0;
+}
+
+void GameObj::RenderPhysObj_Generic() {
+  if (bd) Render(*bd);
+}
+
+void GameObj::InitPolyLayer() {
+  updateFunction = [this] { UpdatePolyLayer(); };
+  zpos = 0;
+}
+
+void GameObj::UpdatePolyLayer() {}
+
+void GameObj::RenderPolyLayer(const pf::BitmapData* scrollScreen) {
+  if (!bd || !scrollScreen) return;
+  const auto x = std::lround(Game::boundingRectangle.x - Game::camera.x);
+  const auto y = std::lround(Game::boundingRectangle.y - Game::camera.y);
+  bd->copyPixels(*scrollScreen, {0, 0, double(scrollScreen->width()), double(scrollScreen->height())},
+                 {double(x), double(y)}, true);
+}
+
+void GameObj::InitDoorSwitch() {
+  GetUniqueId();
+  Utils::GetParams(initParams);
+  doorSwitch_angAdd = Utils::GetParamNumber("doorswitch_openangle", 0) * std::numbers::pi / 180;
+  doorSwitch_2Way = Utils::GetParamString("doorswitch_2way", "false") == "true";
+  doorSwitch_ccw = Utils::GetParamString("doorswitch_ccw", "false") == "true";
+  updateFunction = [this] { UpdateDoorSwitch(); };
+  onHitFunction = [this](GameObj* other) { OnHitDoorSwitch(other); };
+  onClickedFunction = [this] { OnClickedDoorSwitch(); };
+  switchFunction = [this] { onSwitchedDoorSwitch(); };
+  minAng = maxAng = 0;
+  if (doorSwitch_ccw)
+    minAng -= doorSwitch_angAdd;
+  else
+    maxAng += doorSwitch_angAdd;
+  state = doorSwitch_ccw ? 1 : 0;
+}
+
+void GameObj::UpdateDoorSwitch() { rotVel = state == 0 ? -kDoorMotorSpeed : kDoorMotorSpeed; }
+
+void GameObj::OnHitDoorSwitch(GameObj*) {}
+
+void GameObj::OnClickedDoorSwitch() {
+  if (doorSwitch_2Way) {
+    state = state == 0 ? 1 : 0;
+  } else if (doorSwitch_ccw) {
+    if (state != 1) {
+      minAng -= doorSwitch_angAdd;
+      maxAng -= doorSwitch_angAdd;
+    }
+    state = 0;
+  } else {
+    if (state != 0) {
+      minAng += doorSwitch_angAdd;
+      maxAng += doorSwitch_angAdd;
+    }
+    state = 1;
+  }
+}
+
+void GameObj::onSwitchedDoorSwitch() {}
