@@ -103,7 +103,12 @@ std::string CommandLine::Usage() {
          "  --game-mode N        play runs in game mode N: 0 normal, 1 time trial,\n"
          "                       2 creature crash, 3 cave game, 4 unlimited\n"
          "  --until-screen NAME  stop when screen NAME comes up; exit status 1 when\n"
-         "                       the frames run out before it does\n";
+         "                       the frames run out before it does\n"
+         "  --debug              a debugging build: SPACE in a run opens the level\n"
+         "                       editor, and the window is 1200 wide for its panel\n"
+         "  --editor-mode N      with --debug: every opening of the editor enters mode N\n"
+         "  --clipboard-out FILE with --headless: the last text put on the clipboard is\n"
+         "                       written to FILE at exit\n";
 }
 
 std::string CommandLine::DefaultSaveDir() {
@@ -216,10 +221,30 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         return false;
       }
       gameMode = mode;
+    } else if (a == "--debug") {
+      debug = true;
+    } else if (a == "--editor-mode") {
+      if (!value(v)) return false;
+      std::int32_t mode = 0;
+      if (!ReadInt(v, mode) || mode < 0 || mode > 14) {
+        error = "--editor-mode needs a mode from 0 to 14, not '" + v + "'";
+        return false;
+      }
+      editorMode = mode;
+    } else if (a == "--clipboard-out") {
+      if (!value(clipboardOut)) return false;
     } else {
       error = "unknown option '" + a + "'";
       return false;
     }
+  }
+  if (!clipboardOut.empty() && !headless && !help) {
+    error = "--clipboard-out needs --headless";
+    return false;
+  }
+  if (editorMode && !debug && !help) {
+    error = "--editor-mode needs --debug";
+    return false;
   }
   if (!sceneTest.empty() && !headless && !help) {
     error = "--scene-test needs --headless";
@@ -250,6 +275,7 @@ bool CommandLine::CheckPaths(std::string& error) const {
   };
   if (!inputFile.empty() && !check("--input", FileToReadProblem(inputFile))) return false;
   if (!printRoad.empty() && !check("--print-road", FileToReadProblem(printRoad))) return false;
+  if (!clipboardOut.empty() && !check("--clipboard-out", FileToWriteProblem(clipboardOut))) return false;
   for (auto& shot : screenshots)
     if (!check("--screenshot", FileToWriteProblem(shot.file))) return false;
   for (auto& [cls, file] : clipSheets)

@@ -37,6 +37,12 @@ struct CommandLine {
   std::string screen;
   std::optional<std::int32_t> gameMode;
   std::string untilScreen;
+  // Debugging aids: the debug build's keys (the editor) and a 1200-wide
+  // stage; the mode each editor opening enters; the file the headless
+  // clipboard's last text goes to at exit.
+  bool debug = false;
+  std::optional<std::int32_t> editorMode;
+  std::string clipboardOut;
 
   // False with a message naming the bad option.
   bool Parse(const std::vector<std::string>& args, std::string& error);
