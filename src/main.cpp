@@ -15,6 +15,7 @@
 #include "core/BuildFlags.h"
 #include "core/ClipPreview.h"
 #include "core/Defs.h"
+#include "core/ExternalData.h"
 #include "core/SaveData.h"
 #include "editor/PhysEditor.h"
 #include "game/GameVars.h"
@@ -123,6 +124,16 @@ int Run(int argc, char** argv) {
   CommandLine::current = &options;
   if (options.debug) BuildFlags::usedebug = true;
   PhysEditor::openingMode = options.editorMode;
+  if (!options.levelsFile.empty()) {
+    std::ifstream in(options.levelsFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    ExternalData::levelsText = text.str();
+    if (ExternalData::levelsText.empty()) {
+      std::fprintf(stderr, "trundlewick: --levels: %s is empty\n", options.levelsFile.c_str());
+      return 2;
+    }
+  }
   SaveData::directory = options.saveDir;
   Shell::ConnectLayers();
   if (options.seed) pf::Random::Seed(*options.seed);

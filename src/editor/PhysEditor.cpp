@@ -42,10 +42,7 @@ void ShowPointer() {
   if (pf::Runtime* rt = pf::Runtime::Current()) rt->backend().showCursor(true);
 }
 
-// The level's XML for the clipboard: written once the writer lands.
-std::string LevelXml() { return ""; }
-
-void CopyLevelXml() { ExternalData::OutputString(LevelXml()); }
+void CopyLevelXml() { ExternalData::OutputString(PhysEditor::ExportLevelAsXml()); }
 
 void CloseAndRestart() {
   PhysEditor::CloseEditor();
@@ -82,7 +79,7 @@ void CommandKeys() {
       CopyLevelXml();
       P::SetEditMode(P::prevEditMode);
     } else if (K::Pressed(K::KEY_5)) {
-      ExternalData::OutputString("");
+      P::ExportAllLevelsAsXml();
       P::SetEditMode(P::prevEditMode);
     } else if (K::Pressed(K::KEY_SPACE)) {
       P::SetEditMode(P::editMode_GridCommands);
@@ -133,6 +130,9 @@ void FreshOpening() {
   PhysEditor::currentLevel = Levels::currentIndex;
   PhysEditor::zoom = 1;
   MouseControl::SetWheelHandler(PhysEditor::EditorWheelHandler);
+  // Both undo stacks start empty, so no undo reaches an earlier opening.
+  PhysEditor::undoList.clear();
+  if (PhysEditor::editModeObj_Road) PhysEditor::editModeObj_Road->ClearUndo();
 }
 
 void NewOverlay() {
@@ -299,7 +299,7 @@ void PhysEditor::UpdateEditor() {
     CommandKeys();
     return;
   }
-  // if (K::Pressed(K::KEY_U)) undo lands with the undo snapshots
+  if (K::Pressed(K::KEY_U)) DoUndo();
   if (auto mode = currentModeObject) mode->Update();
   ScrollKeys();
 }
@@ -430,44 +430,6 @@ std::string PhysEditor::GetModeName(std::int32_t mode) {
 
 void PhysEditor::InitEditorObjectParameters() { RoadBlock_RegisterSchema(Game::objectParameters); }
 
-Level* PhysEditor::GetCurrentLevel() {
-  std::int32_t i = currentLevel;
-  if (i < 0 || std::size_t(i) >= Levels::list.size()) return nullptr;
-  return &Levels::list[std::size_t(i)];
-}
-
-namespace {
-
-EditableObjectBase* FindRecord(std::string_view key, std::string EditableObjectBase::*field) {
-  Level* level = PhysEditor::GetCurrentLevel();
-  if (!level) return nullptr;
-  for (auto& j : level->joints)
-    if ((*j).*field == key) return j.get();
-  for (auto& l : level->lines)
-    if ((*l).*field == key) return l.get();
-  for (auto& o : level->instances)
-    if ((*o).*field == key) return o.get();
-  return nullptr;
-}
-
-}  // namespace
-
-EdObj* PhysEditor::GetInstanceById(std::string_view id) {
-  Level* level = GetCurrentLevel();
-  if (!level) return nullptr;
-  for (auto& o : level->instances)
-    if (o->id == id) return o.get();
-  return nullptr;
-}
-
-EditableObjectBase* PhysEditor::GetAnyObjectById(std::string_view id) {
-  return FindRecord(id, &EditableObjectBase::id);
-}
-
-EditableObjectBase* PhysEditor::GetAnyObjectByPreviousId(std::string_view id) {
-  return FindRecord(id, &EditableObjectBase::prev_id);
-}
-
 void PhysEditor::Reset() {
   CloseEditor();
   retired.clear();
@@ -492,6 +454,8 @@ void PhysEditor::Reset() {
   renderObjects = true;
   objectZSortMode = renderMiniMap = gridMode_renderGrid = false;
   openingMode.reset();
+  guideLines.clear();
+  undoList.clear();
   EdConsole::InitOnce();
   EditorDraw::Reset();
 }

@@ -26,6 +26,7 @@ class TextField;
 }  // namespace pf
 
 class EditableObjectBase;
+class EdJoint;
 class EdLine;
 class EdObj;
 struct Level;
@@ -190,6 +191,68 @@ struct PhysEditor {
   static EditableObjectBase* GetAnyObjectById(std::string_view id);
   // The same by the id a record was duplicated from.
   static EditableObjectBase* GetAnyObjectByPreviousId(std::string_view id);
+
+  // ---- lists, identifiers, hit tests and guides (PhysEditorObjects.cpp)
+  // A guide for snapping: horizontal (type 0) from x0 to x1 at y0, or
+  // vertical (1) from y0 to y1 at x0; level when it lines up exactly.
+  struct PhysEd_GuideLine {
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    std::int32_t type = 0;
+    bool level = false;
+    PhysEd_GuideLine(double a, double b, double c, std::int32_t type, bool level);
+  };
+  static inline std::vector<PhysEd_GuideLine> guideLines;
+
+  // The joints, then the lines, then the placed objects.
+  static std::vector<std::shared_ptr<EditableObjectBase>> GetAllObjectsList();
+  static void ClearAllPreviousIDs();
+  // "uid_" and six random digits that no line or placed object carries.
+  static std::string CreateNewUniqueID();
+  static bool CheckIDForUniqueness(const std::string& id);
+  static std::string GetOrCreateUniqueLineID(EdLine& line);
+  static std::string GetOrCreateUniqueObjectID(EdObj& object);
+
+  // x, y in world units; sx, sy in pixels of the editor picture.
+  static EdJoint* HitTestJoint(double x, double y);
+  // The topmost placed object with a drawn pixel there; the view keeps the
+  // last trial drawing until the next render.
+  static EdObj* HitTestPhysObjGraphics(double sx, double sy, bool physicsOnly = false);
+  // Through the line mode's selection, which it sets (or clears).
+  static EdLine* HitTestLineArea(double x, double y);
+  static EdLine* HitTestLinePoints(double x, double y);
+  static EditableObjectBase* HitTestAnyObject(double x, double y, double sx, double sy);
+  static EditableObjectBase* HitTestAnyObjectNoJoints(double x, double y, double sx, double sy);
+  static std::vector<std::shared_ptr<EditableObjectBase>> DragBoxAnyObject(const pf::Rectangle& rect);
+
+  static void DeleteObject(EditableObjectBase* thing);
+  static void DeleteLine(const EdLine* line);
+  static void DeleteJoint(const EdJoint* joint);
+  static void RemoveFromLevelInstances(const EdObj* object);
+
+  static void Editor_GetNearbyGuidelines(const EdObj* object, double x, double y, double range = 50);
+  // For a single current piece: the nearest vertical and horizontal guides' place.
+  static std::optional<pf::Point> SnapToObjects(double x, double y);
+  // Drawn by nothing.
+  static void Editor_RenderNearbyGuidelines();
+
+  // ---- undo (PhysEditorUndo.cpp): whole-level snapshots, newest last
+  struct UndoEntry {
+    std::vector<std::shared_ptr<EdLine>> lines;
+    std::vector<std::shared_ptr<EdObj>> objects;
+    std::vector<std::shared_ptr<EdJoint>> joints;
+  };
+  static inline std::vector<UndoEntry> undoList;
+  static void UndoTakeSnapshot();
+  static void DoUndo();
+
+  // ---- the level XML writer (PhysEditorXml.cpp)
+  // The library's classes: "" first, then each class of a definition shown
+  // in the library, in the library's order.
+  static std::vector<std::string> LibraryFilters();
+  // The level being edited as one level element.
+  static std::string ExportLevelAsXml();
+  // Every level's text, each followed by an empty line, to the clipboard.
+  static void ExportAllLevelsAsXml();
 
   // Back to the state before the first opening, off the screen (a test aid).
   static void Reset();

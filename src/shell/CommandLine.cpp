@@ -108,7 +108,9 @@ std::string CommandLine::Usage() {
          "                       editor, and the window is 1200 wide for its panel\n"
          "  --editor-mode N      with --debug: every opening of the editor enters mode N\n"
          "  --clipboard-out FILE with --headless: the last text put on the clipboard is\n"
-         "                       written to FILE at exit\n";
+         "                       written to FILE at exit\n"
+         "  --levels FILE        read the levels from FILE in place of the built-in ones\n"
+         "                       (a file holding one level element is one level)\n";
 }
 
 std::string CommandLine::DefaultSaveDir() {
@@ -231,6 +233,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         return false;
       }
       editorMode = mode;
+    } else if (a == "--levels") {
+      if (!value(levelsFile)) return false;
     } else if (a == "--clipboard-out") {
       if (!value(clipboardOut)) return false;
     } else {
@@ -275,6 +279,7 @@ bool CommandLine::CheckPaths(std::string& error) const {
   };
   if (!inputFile.empty() && !check("--input", FileToReadProblem(inputFile))) return false;
   if (!printRoad.empty() && !check("--print-road", FileToReadProblem(printRoad))) return false;
+  if (!levelsFile.empty() && !check("--levels", FileToReadProblem(levelsFile))) return false;
   if (!clipboardOut.empty() && !check("--clipboard-out", FileToWriteProblem(clipboardOut))) return false;
   for (auto& shot : screenshots)
     if (!check("--screenshot", FileToWriteProblem(shot.file))) return false;

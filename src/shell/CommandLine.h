@@ -43,6 +43,7 @@ struct CommandLine {
   bool debug = false;
   std::optional<std::int32_t> editorMode;
   std::string clipboardOut;
+  std::string levelsFile;  // a testing aid: the levels document read from here
 
   // False with a message naming the bad option.
   bool Parse(const std::vector<std::string>& args, std::string& error);
