@@ -1,5 +1,6 @@
 # A debug run through the editor (INPUT): opened, a mode chosen, closed into
-# a new run with the level copied; the pictures are the 1200 x 480 stage.
+# a new run with the level copied (its fourteen road blocks); the pictures
+# are the 1200 x 480 stage. The copy read back as the levels copies the same.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/save)
 file(COPY_FILE ${DATA}/help_seen_save.json ${OUT}/save/trundlewick_981.json)
@@ -20,4 +21,23 @@ foreach(shot editor run)
 endforeach()
 if(NOT EXISTS ${OUT}/level.xml OR EXISTS ${OUT}/level.xml.part)
   message(FATAL_ERROR "the clipboard was not written whole to level.xml")
+endif()
+file(STRINGS ${OUT}/level.xml blocks REGEX "<block ")
+list(LENGTH blocks count)
+if(NOT count EQUAL 14)
+  message(FATAL_ERROR "the copied level has ${count} road blocks, not 14")
+endif()
+
+# The copy read back as the levels and copied again is the same text.
+execute_process(
+  COMMAND ${BIN} --headless --debug --screen gamescreen --frames 600 --input ${INPUT} --save-dir ${OUT}/save
+    --seed 1 --levels ${OUT}/level.xml --clipboard-out ${OUT}/again.xml
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the run on the copied level exited with ${rc}")
+endif()
+file(READ ${OUT}/level.xml first)
+file(READ ${OUT}/again.xml second)
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "the level copied from its own copy differs")
 endif()
