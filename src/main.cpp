@@ -12,8 +12,12 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/BuildFlags.h"
 #include "core/ClipPreview.h"
+#include "core/Defs.h"
+#include "core/ExternalData.h"
 #include "core/SaveData.h"
+#include "editor/PhysEditor.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/SceneTest.h"
@@ -43,6 +47,26 @@ bool MakeDirectory(const char* option, const std::string& dir) {
   std::filesystem::create_directories(dir, ec);
   if (!ec) return true;
   std::fprintf(stderr, "trundlewick: %s: cannot make the directory %s: %s\n", option, dir.c_str(),
+               ec.message().c_str());
+  return false;
+}
+
+// The text to the file through a temporary file beside it, so a reader
+// never sees half of it; false with a message when it cannot.
+bool WriteWhole(const std::string& path, const std::string& text) {
+  const std::string temp = path + ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+      std::fprintf(stderr, "trundlewick: --clipboard-out: cannot write %s\n", temp.c_str());
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (!ec) return true;
+  std::fprintf(stderr, "trundlewick: --clipboard-out: cannot write %s: %s\n", path.c_str(),
                ec.message().c_str());
   return false;
 }
@@ -102,6 +126,18 @@ int Run(int argc, char** argv) {
   if (!options.printRoad.empty()) return PrintRoad(options.printRoad, std::cout, std::cerr);
   if (!options.clipSheets.empty() || !options.mockScenes.empty()) return WritePreviews(options);
   CommandLine::current = &options;
+  if (options.debug) BuildFlags::usedebug = true;
+  PhysEditor::openingMode = options.editorMode;
+  if (!options.levelsFile.empty()) {
+    std::ifstream in(options.levelsFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    ExternalData::levelsText = text.str();
+    if (ExternalData::levelsText.empty()) {
+      std::fprintf(stderr, "trundlewick: --levels: %s is empty\n", options.levelsFile.c_str());
+      return 2;
+    }
+  }
   SaveData::directory = options.saveDir;
   Shell::ConnectLayers();
   if (options.seed) pf::Random::Seed(*options.seed);
@@ -126,14 +162,18 @@ int Run(int argc, char** argv) {
   // the window is closed. The scene test runs no frames and keeps the default.
   if (options.sceneTest.empty()) pf::CatchQuitSignals();
 
-  auto stage = std::make_shared<pf::Stage>(640, 480);
+  // A debugging build shows the editor's panel right of the game.
+  const int stageW = options.debug ? Defs::editor_total_w : Defs::displayarea_w;
+  auto stage = std::make_shared<pf::Stage>(stageW, Defs::displayarea_h);
   std::unique_ptr<pf::Backend> backend;
+  pf::HeadlessBackend* headlessBackend = nullptr;
   if (options.headless) {
     auto headless = std::make_unique<pf::HeadlessBackend>(std::move(script));
     headless->setScreenProbe([] { return UI::CurrentScreenName(); });
+    headlessBackend = headless.get();
     backend = std::move(headless);
   } else {
-    backend = pf::MakeSdlBackend("Trundlewick", 640, 480, &error);
+    backend = pf::MakeSdlBackend("Trundlewick", stageW, Defs::displayarea_h, &error);
     if (!backend) {
       std::fprintf(stderr, "trundlewick: cannot open a window: %s; try --headless\n", error.c_str());
       return 1;
@@ -210,6 +250,9 @@ int Run(int argc, char** argv) {
 
   runtime.run(options.frames);
   if (options.saveOnExit && !SaveData::Save()) status = 1;
+  if (!options.clipboardOut.empty() && headlessBackend &&
+      !WriteWhole(options.clipboardOut, headlessBackend->clipboard()))
+    status = 1;
   if (!options.untilScreen.empty() && !reachedUntilScreen) {
     std::fprintf(stderr, "trundlewick: screen %s did not come up within the frames\n",
                  options.untilScreen.c_str());

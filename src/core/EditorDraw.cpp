@@ -122,6 +122,10 @@ std::uint32_t EditorDraw::GetLineTypeMode(std::int32_t type) {
 
 std::uint32_t EditorDraw::GetLineTypeColor(std::int32_t type) { return type == 1 ? 0x2020FF : 0xFFFFFF; }
 
+std::string EditorDraw::GetLineTypeString(std::int32_t type) {
+  return type == 0 ? "polygon" : type == 1 ? "path" : "UNDEFINED";
+}
+
 void EditorDraw::Reset() {
   zoom = 1;
   scrollX = scrollY = 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Geom.h"
@@ -63,6 +64,8 @@ struct EditorDraw {
   // no flags, blue; other types: no flags, white.
   static std::uint32_t GetLineTypeMode(std::int32_t type);
   static std::uint32_t GetLineTypeColor(std::int32_t type);
+  // "polygon", "path", else "UNDEFINED".
+  static std::string GetLineTypeString(std::int32_t type);
 
   // Layers 0 to 3; a layer number outside them counts as shown.
   static bool IsLayerVisible(std::int32_t index);

@@ -45,7 +45,15 @@ bool ExternalData::ParseText(pugi::xml_document& doc, std::string_view text, std
 void ExternalData::Load(const std::function<void()>& done) {
   completion = done;
   ParseEmbedded(xml, objectsPath);
-  ParseEmbedded(levelsXml, levelsPath);
+  if (levelsText.empty()) {
+    ParseEmbedded(levelsXml, levelsPath);
+  } else if (ParseText(levelsXml, levelsText, "the levels given") && !levelsXml.child("data")) {
+    // A lone level element (the editor's copy of one level) is one level.
+    pugi::xml_document wrapped;
+    pugi::xml_node data = wrapped.append_child("data");
+    for (pugi::xml_node n : levelsXml.children("level")) data.append_copy(n);
+    levelsXml.reset(wrapped);
+  }
   GetConstants();
   if (completion) completion();
 }

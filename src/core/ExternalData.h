@@ -20,6 +20,10 @@ struct ExternalData {
   // The function passed to the last Load or LoadObjectsExternal.
   static inline std::function<void()> completion;
 
+  // A testing aid: when set, the levels document is read from this text in
+  // place of the embedded one; a lone "level" root is one level.
+  static inline std::string levelsText;
+
   // Read the levels from a file beside the program instead (off).
   static constexpr bool loadExternalLevels = false;
 

@@ -43,6 +43,8 @@ void ReadLines(Level& level, pugi::xml_node element) {
     auto line = std::make_shared<EdLine>();
     line->id = Text(n, "id");
     line->type = XmlHelper::GetAttrInt(n.attribute("type"), 0);
+    // Written by the editor for a rectangle; older files have none.
+    line->primitiveType = Text(n, "primitive", EdLine::PRIMITIVE_LINE);
     for (pugi::xml_node p : n.children("points"))
       for (const pf::Point& pt : Utils::PointArrayFromString(Text(p, "a"))) line->AddPoint(pt.x, pt.y);
     line->objParameters.ValuesFromString(Text(n, "params"));

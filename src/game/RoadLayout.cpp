@@ -26,7 +26,9 @@ void RoadLayout::FromXML(pugi::xml_node road) {
     obj->id = XmlHelper::GetAttrString(e.attribute("id"));
     obj->typeName = XmlHelper::GetAttrString(e.attribute("type"));
     obj->x = Num::Parse(XmlHelper::GetAttrString(e.attribute("x")));
+    obj->y = XmlHelper::GetAttrNumber(e.attribute("y"), 0);
     obj->z = Num::Parse(XmlHelper::GetAttrString(e.attribute("z")));
+    obj->rot = XmlHelper::GetAttrNumber(e.attribute("rot"), 0);
     obj->scale = XmlHelper::GetAttrNumber(e.attribute("scale"), 1);
     obj->columnID = XmlHelper::GetAttrInt(e.attribute("columnid"), 0);
     obj->objParameters.CreateAllFromString(XmlHelper::GetAttrString(e.attribute("params")));

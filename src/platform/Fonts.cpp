@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "platform/Resources.h"
 
@@ -41,9 +42,11 @@ Face Load(const char* path) {
   return f;
 }
 
-const Face& FaceOf(bool bold) {
+const Face& FaceOf(bool bold, bool sans) {
   static Face regular = Load("assets/fonts/ComicNeue-Regular.otf");
   static Face heavy = Load("assets/fonts/ComicNeue-Bold.otf");
+  static Face plain = Load("assets/fonts/DejaVuSans.ttf");
+  if (sans) return plain;
   return bold ? heavy : regular;
 }
 
@@ -60,7 +63,10 @@ const cairo_font_options_t* Options() {
   return o;
 }
 
-SizedFont::SizedFont(bool bold, double size) : bold_(bold), size_(size), face_(FaceOf(bold).cairo) {
+bool IsSans(std::string_view family) { return family == "Arial" || family == kSansFamily; }
+
+SizedFont::SizedFont(bool bold, double size, bool sans)
+    : bold_(bold), sans_(sans), size_(size), face_(FaceOf(bold, sans).cairo) {
   if (!face_) return;
   cairo_matrix_t fm, ctm;
   cairo_matrix_init_scale(&fm, size, size);
@@ -78,7 +84,7 @@ SizedFont::~SizedFont() {
 
 unsigned SizedFont::glyphIndex(char32_t c) const {
   if (c < 32 || (c >= 127 && c < 160)) return 0;
-  FT_Face ft = FaceOf(bold_).ft;
+  FT_Face ft = FaceOf(bold_, sans_).ft;
   return ft ? FT_Get_Char_Index(ft, FT_ULong(c)) : 0;
 }
 
@@ -93,11 +99,11 @@ double SizedFont::advance(unsigned glyph) const {
   return e.x_advance;
 }
 
-const SizedFont& Get(bool bold, double size) {
-  static std::map<std::pair<bool, double>, std::unique_ptr<SizedFont>> cache;
+const SizedFont& Get(bool bold, double size, bool sans) {
+  static std::map<std::tuple<bool, bool, double>, std::unique_ptr<SizedFont>> cache;
   if (!(size > 0) || !std::isfinite(size)) size = 12;
-  auto& slot = cache[{bold, size}];
-  if (!slot) slot = std::make_unique<SizedFont>(bold, size);
+  auto& slot = cache[{bold, sans, size}];
+  if (!slot) slot = std::make_unique<SizedFont>(bold, size, sans);
   return *slot;
 }
 

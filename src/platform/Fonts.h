@@ -15,11 +15,15 @@ namespace pf::fonts {
 
 // The family name of the embedded face.
 inline constexpr std::string_view kFamily = "Comic Neue";
+// A plain sans face for tools (the editor's texts): "Arial" names it too;
+// it has one weight.
+inline constexpr std::string_view kSansFamily = "DejaVu Sans";
+bool IsSans(std::string_view family);
 
 // The face at one pixel size: line metrics, glyphs and their advances.
 class SizedFont {
  public:
-  SizedFont(bool bold, double size);
+  SizedFont(bool bold, double size, bool sans = false);
   ~SizedFont();
   SizedFont(const SizedFont&) = delete;
   SizedFont& operator=(const SizedFont&) = delete;
@@ -34,6 +38,7 @@ class SizedFont {
 
  private:
   bool bold_;
+  bool sans_;
   double size_;
   double ascent_ = 0, descent_ = 0;
   cairo_font_face_t* face_;
@@ -41,8 +46,8 @@ class SizedFont {
   mutable std::unordered_map<unsigned, double> advances_;
 };
 
-// Shared instances, one per weight and size.
-const SizedFont& Get(bool bold, double size);
+// Shared instances, one per face, weight and size.
+const SizedFont& Get(bool bold, double size, bool sans = false);
 
 // How text is rasterised everywhere (grey anti-aliasing, unhinted metrics so
 // that measuring and drawing agree at any scale).

@@ -21,7 +21,9 @@ void SetColor(cairo_t* cr, std::uint32_t rgb, const ColorTransform& ct) {
                         (c >> 24) / 255.0);
 }
 
-const fonts::SizedFont& FontOf(const TextFormat& f) { return fonts::Get(*f.bold, *f.size); }
+const fonts::SizedFont& FontOf(const TextFormat& f) {
+  return fonts::Get(*f.bold, *f.size, f.font && fonts::IsSans(*f.font));
+}
 
 }  // namespace
 

@@ -105,7 +105,14 @@ std::string CommandLine::Usage() {
          "  --until-screen NAME  stop when screen NAME comes up; exit status 1 when\n"
          "                       the frames run out before it does\n"
          "  --ride-ahead DEF     put the ride of definition DEF in the hero's way once\n"
-         "                       it flies (a testing aid)\n";
+         "                       it flies (a testing aid)\n"
+         "  --debug              a debugging build: SPACE in a run opens the level\n"
+         "                       editor, and the window is 1200 wide for its panel\n"
+         "  --editor-mode N      with --debug: every opening of the editor enters mode N\n"
+         "  --clipboard-out FILE with --headless: the last text put on the clipboard is\n"
+         "                       written to FILE at exit\n"
+         "  --levels FILE        read the levels from FILE in place of the built-in ones\n"
+         "                       (a file holding one level element is one level)\n";
 }
 
 std::string CommandLine::DefaultSaveDir() {
@@ -220,10 +227,32 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         return false;
       }
       gameMode = mode;
+    } else if (a == "--debug") {
+      debug = true;
+    } else if (a == "--editor-mode") {
+      if (!value(v)) return false;
+      std::int32_t mode = 0;
+      if (!ReadInt(v, mode) || mode < 0 || mode > 14) {
+        error = "--editor-mode needs a mode from 0 to 14, not '" + v + "'";
+        return false;
+      }
+      editorMode = mode;
+    } else if (a == "--levels") {
+      if (!value(levelsFile)) return false;
+    } else if (a == "--clipboard-out") {
+      if (!value(clipboardOut)) return false;
     } else {
       error = "unknown option '" + a + "'";
       return false;
     }
+  }
+  if (!clipboardOut.empty() && !headless && !help) {
+    error = "--clipboard-out needs --headless";
+    return false;
+  }
+  if (editorMode && !debug && !help) {
+    error = "--editor-mode needs --debug";
+    return false;
   }
   if (!sceneTest.empty() && !headless && !help) {
     error = "--scene-test needs --headless";
@@ -254,6 +283,8 @@ bool CommandLine::CheckPaths(std::string& error) const {
   };
   if (!inputFile.empty() && !check("--input", FileToReadProblem(inputFile))) return false;
   if (!printRoad.empty() && !check("--print-road", FileToReadProblem(printRoad))) return false;
+  if (!levelsFile.empty() && !check("--levels", FileToReadProblem(levelsFile))) return false;
+  if (!clipboardOut.empty() && !check("--clipboard-out", FileToWriteProblem(clipboardOut))) return false;
   for (auto& shot : screenshots)
     if (!check("--screenshot", FileToWriteProblem(shot.file))) return false;
   for (auto& [cls, file] : clipSheets)

@@ -39,6 +39,13 @@ struct CommandLine {
   std::string untilScreen;
   // Testing aid: a ride definition put in the hero's way once in a run.
   std::string rideAhead;
+  // Debugging aids: the debug build's keys (the editor) and a 1200-wide
+  // stage; the mode each editor opening enters; the file the headless
+  // clipboard's last text goes to at exit.
+  bool debug = false;
+  std::optional<std::int32_t> editorMode;
+  std::string clipboardOut;
+  std::string levelsFile;  // a testing aid: the levels document read from here
 
   // False with a message naming the bad option.
   bool Parse(const std::vector<std::string>& args, std::string& error);

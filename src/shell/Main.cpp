@@ -103,7 +103,8 @@ void Main::RunLevel() {
 void Main::MainLoop() {
   framesRun++;
   KeyReader::UpdateOncePerFrame();
-  if (Game::usedebug) {
+  // The single-step switch is off in the editor, whose modes read S.
+  if (Game::usedebug && Game::levelState != Game::levelState_Editor) {
     if (KeyReader::Pressed(KeyReader::KEY_S)) singleStep = !singleStep;
     if (singleStep && !KeyReader::Pressed(KeyReader::KEY_A)) return;
   }
@@ -121,6 +122,7 @@ void Main::calcFrameTime() {
   secondCounter += currentTime - previous;
   if (secondCounter > 1000) {
     fps = framecounter / secondCounter * 1000;
+    AppRoot::fps = fps;
     framecounter = 0;
     secondCounter = 0;
   }

@@ -146,8 +146,8 @@ TEST_F(RoadLayoutTest, RoadObjectsAreReplacedAndBlocksAppended) {
   EXPECT_EQ(tree.typeName, "tree");
   EXPECT_EQ(tree.x, -500.5);
   EXPECT_EQ(tree.z, 1200);
-  EXPECT_EQ(tree.y, 0);
-  EXPECT_TRUE(std::isnan(tree.rot));
+  EXPECT_EQ(tree.y, 0);  // absent
+  EXPECT_EQ(tree.rot, 45);
   EXPECT_EQ(tree.scale, 1.5);
   EXPECT_EQ(tree.objParameters.ToString(), "height=3,leafy=");
   const EdObj& rock = *layout.GetObjects()[1];
@@ -156,6 +156,7 @@ TEST_F(RoadLayoutTest, RoadObjectsAreReplacedAndBlocksAppended) {
   EXPECT_EQ(rock.id, "");
   EXPECT_TRUE(std::isnan(rock.x));
   EXPECT_EQ(rock.z, 0);
+  EXPECT_EQ(rock.rot, 0);
   EXPECT_TRUE(rock.objParameters.list.empty());
 
   pugi::xml_document doc;

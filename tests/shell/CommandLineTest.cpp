@@ -32,7 +32,12 @@ TEST(CommandLine, ReadsEveryOption) {
                        "/tmp/s",
                        "--print-road",
                        "r.xml",
-                       "--trace"},
+                       "--trace",
+                       "--debug",
+                       "--editor-mode",
+                       "4",
+                       "--clipboard-out",
+                       "c.xml"},
                       error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -52,6 +57,9 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.printRoad, "r.xml");
   EXPECT_TRUE(o.trace);
   EXPECT_FALSE(CommandLine().trace);
+  EXPECT_TRUE(o.debug);
+  EXPECT_EQ(o.editorMode, 4);
+  EXPECT_EQ(o.clipboardOut, "c.xml");
 }
 
 TEST(CommandLine, RejectsBadOptionsClearly) {
@@ -88,6 +96,9 @@ TEST(CommandLine, RejectsBadOptionsClearly) {
       {{"--until-screen"}, "--until-screen needs a value"},
       {{"--game-mode", "5"}, "--game-mode needs a mode from 0 to 4, not '5'"},
       {{"--game-mode", "-1"}, "--game-mode needs a mode from 0 to 4, not '-1'"},
+      {{"--debug", "--editor-mode", "15"}, "--editor-mode needs a mode from 0 to 14, not '15'"},
+      {{"--editor-mode", "4"}, "--editor-mode needs --debug"},
+      {{"--clipboard-out", "c.xml"}, "--clipboard-out needs --headless"},
       // Options that would be dropped without a word.
       {{"--headless", "--frames", "5", "--input", ""}, "--input needs a file"},
       {{"--frames", "5", "--input", "in.txt"}, "--input needs --headless"},
@@ -131,6 +142,7 @@ TEST(CommandLine, ChecksThePathsGiven) {
       {{"--dump-sounds", d + "/file/x/y"},
        "--dump-sounds: cannot make the directory " + d + "/file/x/y: " + d + "/file is not a directory"},
       {{"--scene-test", d + "/file"}, "--scene-test: " + d + "/file is not a directory"},
+      {{"--clipboard-out", d + "/dir"}, "--clipboard-out: cannot write " + d + "/dir: it is a directory"},
   };
   for (const auto& c : cases) {
     CommandLine o;

@@ -139,6 +139,18 @@ TEST_F(MainLoopTest, SingleStepNeedsAPressOfAForEachFrame) {
   EXPECT_EQ(ticks, 2);
 }
 
+TEST_F(MainLoopTest, SingleStepIsOffWhileTheEditorIsOpen) {
+  Game::usedebug = true;
+  Game::levelState = Game::levelState_Editor;
+  KeyReader::OnKeyDown(KeyReader::KEY_S);
+  root->MainLoop();
+  KeyReader::OnKeyUp(KeyReader::KEY_S);
+  root->MainLoop();
+  Game::levelState = Game::levelState_Null;
+  EXPECT_FALSE(root->singleStep);
+  EXPECT_EQ(ticks, 2);
+}
+
 TEST_F(MainLoopTest, DebugKeysDoNothingInAReleaseBuild) {
   KeyReader::OnKeyDown(KeyReader::KEY_S);
   root->MainLoop();
