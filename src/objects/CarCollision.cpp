@@ -1,6 +1,7 @@
 #include "objects/CarCollision.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "game/GameVars.h"
@@ -85,4 +86,19 @@ bool CarCollision::PlayerTrolleyCollision(GameObj* hero) {
     o.StartGummyDead();
   });
   return false;
+}
+
+void CarCollision::FloorObjectSeparationCollision() {
+  separationList.clear();
+  for (const auto& o : GameObjects::objs) {
+    if (separationList.size() >= kMaxSeparated) break;
+    if (o->active && o->is3DObject && o->colFlag_useFloorSeparation) separationList.push_back(o.get());
+  }
+  for (GameObj* o : separationList) o->toPosZ = o->startz;
+  for (std::size_t i = 0; i < separationList.size(); i++)
+    for (std::size_t j = i + 1; j < separationList.size(); j++)
+      if (std::abs(separationList[i]->xpos - separationList[j]->xpos) < 100) {
+        separationList[i]->toPosZ -= 1;
+        separationList[j]->toPosZ += 1;
+      }
 }

@@ -2,7 +2,9 @@
 // The per-tick collision tests of the hero against the other objects: side
 // view boxes (the first hit box of each, scaled and placed), candidates in
 // pool slot order, depth playing no part.
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "platform/Geom.h"
 
@@ -17,6 +19,13 @@ struct CarCollision {
   // While the hero rides a killer ride: every other candidate it overlaps
   // is knocked out, with no pay.
   static bool PlayerTrolleyCollision(GameObj* hero);
+
+  // Floor animals closer than 100 in x step apart in depth: each one's
+  // target depth starts from its start depth, the earlier of a pair moves
+  // 1 nearer, the later 1 further (no path in play calls it).
+  static void FloorObjectSeparationCollision();
+  static constexpr std::size_t kMaxSeparated = 800;
+  static inline std::vector<GameObj*> separationList;
 
   // The object's first hit box in the world; none without one.
   static std::optional<pf::Rectangle> WorldBox(const GameObj& o);

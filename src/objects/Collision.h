@@ -125,4 +125,22 @@ struct Collision {
                           double offsetY, double radius);
   // The uniform Catmull-Rom curve's point at u (0 to 1) between p1 and p2.
   static pf::Point CatmullRomPoint(double u, pf::Point p0, pf::Point p1, pf::Point p2, pf::Point p3);
+
+  // Touch tests of physics levels, whose player objects are named "bug"
+  // (CollisionTests.cpp; no path in play calls them).
+  static constexpr double kSwitchReach = 30;
+  // The balls and the physics objects, in slot order, that MakeLists found.
+  static inline std::vector<GameObj*> projectileList, goPhysObjList;
+  // Each player object near a pickup (closer than 10 + its radius) given to
+  // the pickup's hit slot.
+  static void PlayerPickupCollision();
+  // A player object coming within reach of a switch presses it (once until
+  // it leaves the reach again); a press that takes switches the level.
+  static void PlayerSwitchCollision();
+  // Each ball within 20 + an object's radius of a physics object given to
+  // the object's hit slot.
+  static void ProjectileGoPhysObjCollision();
+  static void MakeLists();
+  // Clears the counters, timed as "collision".
+  static void Update();
 };

@@ -9,6 +9,7 @@
 #include "game/GameVars.h"
 #include "game/Stats.h"
 #include "objects/CarCollision.h"
+#include "objects/Collision.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 
@@ -194,6 +195,108 @@ TEST_F(CarCollisionTest, AKillerRideKnocksOutWhatItMeets) {
     EXPECT_TRUE(met.empty()) << "no hit slot runs";
     hero->state = 0;
   }
+}
+
+// Physics levels' touch tests (no path in play calls them): the separation
+// of floor animals in depth, pickups and switches met by a "bug", balls met
+// by physics objects.
+class TouchTest : public CarCollisionTest {
+ protected:
+  GameObj* Obj(std::size_t slot, const char* name, double x, double y) {
+    GameObj* o = GameObjects::objs[slot].get();
+    o->active = true;
+    o->Init(0);
+    o->name = name;
+    o->xpos = x;
+    o->ypos = y;
+    return o;
+  }
+};
+
+TEST_F(TouchTest, FloorAnimalsCloseInXStepApartInDepth) {
+  hero->active = false;
+  // x positions: a and b 99 apart (a pair), c 100 from b (no pair), d not taking part.
+  GameObj* a = Obj(2, "a", 0, 0);
+  GameObj* b = Obj(3, "b", 99, 0);
+  GameObj* c = Obj(4, "c", 199, 0);
+  GameObj* d = Obj(5, "d", 10, 0);
+  for (GameObj* o : {a, b, c, d}) {
+    o->is3DObject = true;
+    o->startz = 50;
+    o->toPosZ = 0;
+  }
+  a->colFlag_useFloorSeparation = b->colFlag_useFloorSeparation = c->colFlag_useFloorSeparation = true;
+  CarCollision::FloorObjectSeparationCollision();
+  EXPECT_EQ(a->toPosZ, 49);
+  EXPECT_EQ(b->toPosZ, 51);
+  EXPECT_EQ(c->toPosZ, 50);
+  EXPECT_EQ(d->toPosZ, 0);
+  EXPECT_EQ(CarCollision::separationList.size(), 3u);
+}
+
+TEST_F(TouchTest, ABugPressesASwitchOnceUntilItLeavesItsReach) {
+  hero->active = false;
+  GameObj* bug = Obj(2, "bug", 0, 0);
+  struct Case {
+    const char* type;
+    std::vector<double> bugX;  // one tick each
+    int presses;
+  } cases[] = {
+      {"2way", {29, 29, 29}, 1},  // held in reach: pressed once
+      {"2way", {29, 30, 29}, 2},  // out of reach at 30 and back
+      {"2way", {30, 40}, 0},      // never closer than 30
+      {"once", {29, 29, 29}, 3},  // not kept in the list: pressed each tick
+  };
+  for (const Case& c : cases) {
+    GameObj* sw = Obj(3, "switch", 0, 0);
+    sw->switchType = c.type;
+    sw->switchContactList.clear();
+    int presses = 0;
+    sw->doSwitchFunction = [&presses] {
+      presses++;
+      return false;
+    };
+    for (double x : c.bugX) {
+      bug->xpos = x;
+      Collision::PlayerSwitchCollision();
+    }
+    EXPECT_EQ(presses, c.presses) << c.type << " over " << c.bugX.size() << " ticks";
+  }
+}
+
+TEST_F(TouchTest, PickupsAndPhysicsObjectsMeetWhatComesWithinTheirReach) {
+  hero->active = false;
+  GameObj* bug = Obj(2, "bug", 0, 0);
+  GameObj* near = Obj(3, "gem", 23.9, 0);
+  GameObj* far = Obj(4, "gem", 24, 0);
+  GameObj* gone = Obj(5, "gem", 1, 0);
+  std::vector<std::string> got;
+  for (GameObj* o : {near, far, gone}) {
+    o->radius = 14;
+    o->colFlag_canBePickedUp = true;
+    o->onHitFunction = [&got, o](GameObj* by) {
+      got.push_back(by->name + "@" + std::to_string(int(o->xpos)));
+    };
+  }
+  gone->killed = true;
+  Collision::PlayerPickupCollision();
+  EXPECT_EQ(got, std::vector<std::string>{"bug@23"});
+
+  got.clear();
+  bug->active = false;
+  GameObj* ball = Obj(6, "ball", 0, 0);
+  ball->colFlag_isBall = true;
+  for (GameObj* o : {near, far, gone}) {
+    o->colFlag_canBePickedUp = false;
+    o->colFlag_isGoPhysObj = true;
+    o->colOffsetX = o->colOffsetY = 0;
+    o->xpos += 10;  // reach 34: near at 33.9 meets, far at 34 does not
+  }
+  Collision::MakeLists();
+  EXPECT_EQ(Collision::projectileList, std::vector<GameObj*>{ball});
+  EXPECT_EQ(Collision::goPhysObjList, (std::vector<GameObj*>{near, far}));
+  Collision::ProjectileGoPhysObjCollision();
+  EXPECT_EQ(got, std::vector<std::string>{"ball@33"});
 }
 
 }  // namespace
