@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Bitmap.h"
 #include "platform/Display.h"
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
+#include "platform/Png.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
 #include "sponsor/Lic.h"
 #include "sponsor/LicSettings.h"
 #include "sponsor/Tracking.h"
+#include "support/TestSupport.h"
 #include "ui/SponsorButtons.h"
 #include "ui/UI.h"
 
@@ -204,6 +207,27 @@ TEST_F(LicLinksTest, TheK4LogoAndPlayWithScoresFollowTheHostingDomain) {
     EXPECT_EQ(scores->visible, c.scores) << c.url;
     EXPECT_EQ(Child("btn_k4")->visible, c.k4) << c.url;
   }
+}
+
+TEST_F(LicLinksTest, TheK4LogoOpensThePortalDirectly) {
+  Start(LICENSOR_VANDOREL, "https://games.k4.example/trundlewick");
+  SponsorButtons::MoreGames(Clip("btn_MoreGame"), "title");
+  SponsorButtons::K4Logo(Child("btn_k4"));
+  SponsorButtons::MainLogo(static_cast<pf::DisplayObjectContainer*>(Child("mainLogo")));
+  auto* logo = dynamic_cast<pf::Sprite*>(Child("btn_k4"));
+  ASSERT_NE(logo, nullptr);
+  ASSERT_TRUE(logo->visible);
+  EXPECT_TRUE(logo->buttonMode) << "a hand over it";
+  // Readable at the title's scale, and clear of the sponsor's logo beside it.
+  EXPECT_GE(logo->width(), 80);
+  EXPECT_FALSE(logo->getBounds(title_.get()).intersects(Child("mainLogo")->getBounds(title_.get())));
+  ClickOn(logo);
+  EXPECT_EQ(Opened(), std::vector<std::string>{std::string(LicSettings::k4Home)}) << "no referral";
+  EXPECT_TRUE(sink_->events.empty()) << "no analytics";
+  title_->gotoAndStop(title_->totalFrames());
+  pf::BitmapData picture(640, 480, false, 0);
+  stage_->renderTo(picture);
+  EXPECT_TRUE(pf::png::Write(picture, testing_support::OutputDir() + "/title_k4.png"));
 }
 
 // The set-ups no screen calls yet, each on a fresh button of its kind.
