@@ -431,6 +431,12 @@ TEST_F(LicLinksTest, TheThreeFrameAndSimpleMoreGamesButtons) {
     EXPECT_EQ(inside->y(), 0);
     EXPECT_EQ(inside->className(),
               edition == LICENSOR_TESSIVAR ? "buttonMoreGamesTessivar" : "Button_MoreGames");
+    if (edition == LICENSOR_TESSIVAR) {
+      title_->gotoAndStop(title_->totalFrames());
+      pf::BitmapData picture(640, 480, false, 0);
+      stage_->renderTo(picture);
+      EXPECT_TRUE(pf::png::Write(picture, testing_support::OutputDir() + "/title_tessivar_moregames.png"));
+    }
     ClickOn(box);
     ASSERT_EQ(Opened().size(), 1u);
     EXPECT_EQ(Opened()[0], edition == LICENSOR_TESSIVAR ? std::string(LicSettings::tessivarArcade)
