@@ -3,6 +3,7 @@
 // submission, and nothing of either on this build's edition.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -220,6 +221,50 @@ TEST_F(LevelEndTest, ThisBuildsEditionShowsNeitherAndAsksTheWebNothing) {
   EXPECT_EQ(pf::http::Started(), started);
   EXPECT_TRUE(server_.requests().empty());
   Picture("levelcomplete_plain.png");
+}
+
+// Every kind of ad the slot shows lies within its 300 x 250 from the top left.
+TEST_F(LevelEndTest, EveryBuiltInAdFitsTheSlot) {
+  struct Case {
+    int edition;
+    const char* hostedAt;
+    int visit;
+    const char* picture;
+  } cases[] = {{LICENSOR_DEVELOPMENT, "file:///trundlewick", 1, "levelcomplete_slot_panel.png"},
+               {LICENSOR_DEVELOPMENT, "file:///trundlewick", 3, "levelcomplete_slot_prequel.png"},
+               {LICENSOR_VANDOREL, "https://www.textpanel.example/g", 1, "levelcomplete_slot_text.png"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    Start(c.edition, c.hostedAt);
+    for (int i = 0; i < c.visit; i++) {
+      UI::StartTransition("title");
+      Visit();
+    }
+    ASSERT_TRUE(Slot()->visible);
+    pf::DisplayObject* ad = SlotAd();
+    ASSERT_NE(ad, nullptr);
+    // What it paints, drawn with a margin of 50 round the slot's area.
+    pf::BitmapData painted(400, 350, true, 0);
+    pf::Matrix at = ad->matrix();
+    at.translate(50, 50);
+    painted.draw(*ad, &at);
+    int left = 400, top = 350, right = -1, bottom = -1;
+    for (int y = 0; y < 350; y++)
+      for (int x = 0; x < 400; x++)
+        if (painted.getPixel32(x, y) >> 24) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    EXPECT_GE(left, 50 - 2);
+    EXPECT_GE(top, 50 - 2);
+    EXPECT_LE(right, 350 + 2);
+    EXPECT_LE(bottom, 300 + 2);
+    EXPECT_GT(right - left, 250) << "filling the slot";
+    Picture(c.picture);
+    UI::StartTransition("title");
+    AdHolder::Reset();
+  }
+  EXPECT_TRUE(server_.requests().empty()) << "no list asked for on these";
 }
 
 }  // namespace
