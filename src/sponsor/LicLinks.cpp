@@ -196,12 +196,11 @@ void Lic::MCMoreGamesButton(pf::MovieClip* clip, const std::string&, bool keepLa
   clip->visible = true;
   MoreGamesRecord& record = RecordOf(clip);
   record.index = -1;
+  auto* field = dynamic_cast<pf::TextField*>(clip->getChildByName("buttonName"));
+  if (field) field->mouseEnabled = false;
   if (IsPortalV() && !keepLabel) {
     record.index = Utils::RandBetweenInt(0, 5);
-    if (auto* field = dynamic_cast<pf::TextField*>(clip->getChildByName("buttonName"))) {
-      field->setText(moreGamesText[record.index]);
-      field->mouseEnabled = false;
-    }
+    if (field) field->setText(moreGamesText[record.index]);
   }
   UI::AddMCButton(clip, LabelHandler(clip));
 }
