@@ -106,10 +106,36 @@ struct Lic {
   // The label index a more-games button was given (-1: the edition's own
   // link), or -1 for a clip no set-up saw.
   static int MoreGamesOverrideIndex(const pf::DisplayObject* clip);
+  // The tag a simple more-games button's container keeps ("" for others).
+  static std::string MoreGamesFrom(const pf::DisplayObject* clip);
   static void MoreGamesButtonMCPressed(int index);
+  static bool HasPrequelButton();
+  static bool HasFacebookButton();
+  static bool HasDownloadForYourSiteButton();
+  // An edition's link as it opens: one without a scheme ("walkthrough.html")
+  // lies beside the game's own page, so it is taken against the movie's
+  // address (a non-web address leaves it as it is, and it opens nothing).
+  static std::string ResolveLink(const std::string& url);
 
   static void AnimatedMCMoreGamesButton(pf::MovieClip* clip, const std::string& tag);
+  // The three-frame kind; keepLabel keeps the authored label and the
+  // edition's own link on portal V's editions too.
+  static void MCMoreGamesButton(pf::MovieClip* clip, const std::string& tag, bool keepLabel = false);
+  // The simple kind: the button goes into a new container in its place
+  // (holding the edition's own art where it has one), which takes the click.
+  // Answers the container, or null when the button is hidden or missing.
+  static pf::DisplayObjectContainer* MoreGamesButton(pf::DisplayObject* button, const std::string& tag);
+  // Draws a new label for a set-up animated more-games button; its click
+  // then follows that label.
+  static void ResetAnimatedMCMoreGamesButton(pf::MovieClip* clip);
   static void AnimatedMCDownloadForYourSiteButton(pf::MovieClip* clip);
+  static void AnimatedMCPrequelButton(pf::MovieClip* clip);
+  static void BarebonesMCPrequelButton(pf::MovieClip* clip);
+  static void AnimatedMCFacebookButton(pf::MovieClip* clip);
+  static void AnimatedMCWalkthroughButton(pf::MovieClip* clip);
+  static void WalkthroughButton(pf::DisplayObject* button);
+  // A random one of the author links, where the edition allows them.
+  static void AuthorButton(pf::DisplayObject* button);
   // Shown only where the game is hosted on the K4 portal.
   static void K4LogoButton(pf::DisplayObject* button);
   // Shows the edition's logo among the logo clip's children, linked when the

@@ -167,6 +167,7 @@ std::string LicDef::DomainOf(const std::string& url) {
 }
 
 std::string LicDef::GetDomain() { return DomainOf(movieUrl); }
+const std::string& LicDef::MovieUrl() { return movieUrl; }
 
 const LicSku* LicDef::GetSku(int id) {
   for (const LicSku& sku : skus)

@@ -28,6 +28,8 @@ struct LicDef {
   // The last two labels of the movie address's host, lower-cased; "" for an
   // address without a host or one that does not parse.
   static std::string GetDomain();
+  // The movie's own address, as the preloader entry was given it.
+  static const std::string& MovieUrl();
   static std::string DomainOf(const std::string& url);
   static const LicSku* GetSku(int id);
   static const LicSku* GetCurrentSku();

@@ -1,9 +1,14 @@
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "core/Utils.h"
 #include "platform/Display.h"
+#include "platform/Library.h"
 #include "platform/MovieClip.h"
+#include "platform/TextField.h"
 #include "platform/Trace.h"
 #include "platform/UrlOpener.h"
 #include "sponsor/Lic.h"
@@ -25,8 +30,53 @@ std::string Field(std::string LicSku::*field) {
   return sku ? sku->*field : std::string();
 }
 
-// The label index each more-games button was set up with.
-std::map<const pf::DisplayObject*, int> g_overrideIndex;
+// What a more-games set-up keeps with its clip: the label index, and the
+// tag of a simple button's container. An entry whose clip is gone is stale.
+struct MoreGamesRecord {
+  std::weak_ptr<const pf::DisplayObject> clip;
+  int index = -1;
+  std::string from;
+};
+std::map<const pf::DisplayObject*, MoreGamesRecord> g_moreGames;
+
+MoreGamesRecord* FindRecord(const pf::DisplayObject* clip) {
+  auto it = g_moreGames.find(clip);
+  if (it == g_moreGames.end()) return nullptr;
+  if (it->second.clip.expired()) {
+    g_moreGames.erase(it);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+MoreGamesRecord& RecordOf(const pf::DisplayObject* clip) {
+  if (MoreGamesRecord* r = FindRecord(clip)) return *r;
+  if (g_moreGames.size() > 64)
+    std::erase_if(g_moreGames, [](const auto& kv) { return kv.second.clip.expired(); });
+  MoreGamesRecord& r = g_moreGames[clip];
+  r = {clip->weak_from_this(), -1, ""};
+  return r;
+}
+
+// A label written where an animated button shows it: its field, and the
+// copy inside its animation when it has one.
+void WriteLabel(pf::MovieClip* clip, const std::string& label) {
+  for (const char* path : {"buttonName", "buttonAnimation.buttonText.buttonName"})
+    if (auto* field = dynamic_cast<pf::TextField*>(clip->getChildByPath(path))) field->setText(label);
+}
+
+bool MoreGamesShown() { return Lic::HasMoreGamesButton() && !Field(&LicSku::linkURL).empty(); }
+
+// The plain more-games click: the edition's own link.
+void OpenMainLink() {
+  std::string link = Field(&LicSku::linkURL);
+  if (!link.empty()) Lic::DoLink(link);
+}
+
+// The label handler of a clip: the label its set-up (or a reset) drew.
+ButtonHandler LabelHandler(const pf::DisplayObject* clip) {
+  return [clip](pf::MouseEvent&) { Lic::MoreGamesButtonMCPressed(Lic::MoreGamesOverrideIndex(clip)); };
+}
 }  // namespace
 
 const std::string Lic::moreGamesText[6] = {"More Games",  "Free Games",  "Other Games",
@@ -80,8 +130,31 @@ bool Lic::HasMoreGamesButton() {
 }
 
 int Lic::MoreGamesOverrideIndex(const pf::DisplayObject* clip) {
-  auto it = g_overrideIndex.find(clip);
-  return it == g_overrideIndex.end() ? -1 : it->second;
+  const MoreGamesRecord* r = FindRecord(clip);
+  return r ? r->index : -1;
+}
+
+std::string Lic::MoreGamesFrom(const pf::DisplayObject* clip) {
+  const MoreGamesRecord* r = FindRecord(clip);
+  return r ? r->from : std::string();
+}
+
+bool Lic::HasPrequelButton() { return !Field(&LicSku::prequelLinkURL).empty(); }
+bool Lic::HasFacebookButton() { return !Field(&LicSku::facebookLinkURL).empty(); }
+bool Lic::HasDownloadForYourSiteButton() { return !Field(&LicSku::downloadLinkURL).empty(); }
+
+std::string Lic::ResolveLink(const std::string& url) {
+  if (url.empty() || url.find("://") != std::string::npos) return url;
+  std::string base = LicDef::MovieUrl();
+  if (!pf::IsWebLink(base)) return url;
+  base = base.substr(0, base.find_first_of("?#"));
+  if (url.front() == '/') {
+    std::size_t host = base.find("://") + 3;
+    return base.substr(0, base.find('/', host)) + url;
+  }
+  std::size_t slash = base.rfind('/');
+  if (slash < base.find("://") + 3) return base + "/" + url;
+  return base.substr(0, slash + 1) + url;
 }
 
 void Lic::MoreGamesButtonMCPressed(int index) {
@@ -96,28 +169,88 @@ void Lic::MoreGamesButtonMCPressed(int index) {
 
 void Lic::AnimatedMCMoreGamesButton(pf::MovieClip* clip, const std::string&) {
   if (!clip) return;
-  if (!HasMoreGamesButton() || Field(&LicSku::linkURL).empty()) {
+  if (!MoreGamesShown()) {
     Hide(clip);
     return;
   }
   clip->visible = true;
+  MoreGamesRecord& record = RecordOf(clip);
   if (IsPortalV()) {
-    int index = Utils::RandBetweenInt(0, 5);
-    g_overrideIndex[clip] = index;
-    UI::AddAnimatedMCButton(
-        clip, [index](pf::MouseEvent&) { MoreGamesButtonMCPressed(index); }, moreGamesText[index]);
+    record.index = Utils::RandBetweenInt(0, 5);
+    UI::AddAnimatedMCButton(clip, LabelHandler(clip), moreGamesText[record.index]);
     return;
   }
-  g_overrideIndex[clip] = -1;
+  record.index = -1;
   std::optional<std::string> label;
   if (LicDef::GetLicensor() == LICENSOR_TESSIVAR) label = "TESSIVAR";
   UI::AddAnimatedMCButton(
-      clip,
-      [](pf::MouseEvent&) {
-        std::string link = Field(&LicSku::linkURL);
-        if (!link.empty()) DoLink(link);
-      },
-      label);
+      clip, [](pf::MouseEvent&) { OpenMainLink(); }, label);
+}
+
+void Lic::MCMoreGamesButton(pf::MovieClip* clip, const std::string&, bool keepLabel) {
+  if (!clip) return;
+  if (!MoreGamesShown()) {
+    Hide(clip);
+    return;
+  }
+  clip->visible = true;
+  MoreGamesRecord& record = RecordOf(clip);
+  record.index = -1;
+  auto* field = dynamic_cast<pf::TextField*>(clip->getChildByName("buttonName"));
+  if (field) field->mouseEnabled = false;
+  if (IsPortalV() && !keepLabel) {
+    record.index = Utils::RandBetweenInt(0, 5);
+    if (field) field->setText(moreGamesText[record.index]);
+  }
+  UI::AddMCButton(clip, LabelHandler(clip));
+}
+
+pf::DisplayObjectContainer* Lic::MoreGamesButton(pf::DisplayObject* button, const std::string& tag) {
+  if (!button) return nullptr;
+  if (!MoreGamesShown()) {
+    Hide(button);
+    return nullptr;
+  }
+  auto container = std::make_shared<pf::MovieClip>();
+  container->name = button->name;
+  container->setMatrix(button->matrix());
+  std::shared_ptr<pf::DisplayObject> held = button->shared_from_this();
+  if (pf::DisplayObjectContainer* parent = button->parent()) {
+    parent->addChildAt(container, parent->getChildIndex(button));
+    parent->removeChild(button);
+  }
+  held->setMatrix({});
+  held->visible = true;
+  container->addChild(held);
+  if (LicDef::GetLicensor() == LICENSOR_TESSIVAR) {
+    // Without the edition's own art the authored button stays.
+    if (std::shared_ptr<pf::MovieClip> own = pf::Library::Create("buttonMoreGamesTessivar")) {
+      own->setX(held->x());
+      own->setY(held->y());
+      own->setScaleX(held->scaleX());
+      own->setScaleY(held->scaleY());
+      container->removeChild(held.get());
+      container->addChild(own);
+    }
+  }
+  MoreGamesRecord& record = RecordOf(container.get());
+  record.index = -1;
+  record.from = tag;
+  container->buttonMode = true;
+  container->mouseChildren = false;
+  UI::AddButton(container.get(), LabelHandler(container.get()));
+  return container.get();
+}
+
+void Lic::ResetAnimatedMCMoreGamesButton(pf::MovieClip* clip) {
+  if (!clip) return;
+  if (!MoreGamesShown()) {
+    Hide(clip);
+    return;
+  }
+  MoreGamesRecord& record = RecordOf(clip);
+  record.index = Utils::RandBetweenInt(0, 5);
+  WriteLabel(clip, moreGamesText[record.index]);
 }
 
 void Lic::AnimatedMCDownloadForYourSiteButton(pf::MovieClip* clip) {
@@ -137,6 +270,7 @@ void Lic::K4LogoButton(pf::DisplayObject* button) {
     return;
   }
   button->visible = true;
+  if (auto* sprite = dynamic_cast<pf::Sprite*>(button)) sprite->buttonMode = true;
   UI::AddButton(button, [](pf::MouseEvent&) { pf::OpenUrl(S::k4Home); });
 }
 
@@ -182,4 +316,71 @@ void Lic::PlayWithScoresButton(pf::DisplayObject* button) {
   button->visible = true;
   UI::AddButton(button,
                 [](pf::MouseEvent&) { DoLink(Field(&LicSku::playWithScoresURL), "play_with_scores"); });
+}
+
+void Lic::AnimatedMCPrequelButton(pf::MovieClip* clip) {
+  if (!clip) return;
+  if (!HasPrequelButton()) {
+    Hide(clip);
+    return;
+  }
+  clip->visible = true;
+  UI::AddAnimatedMCButton(clip, [](pf::MouseEvent&) { DoLink(ResolveLink(Field(&LicSku::prequelLinkURL))); });
+}
+
+void Lic::BarebonesMCPrequelButton(pf::MovieClip* clip) {
+  if (!clip) return;
+  if (!HasPrequelButton()) {
+    Hide(clip);
+    return;
+  }
+  clip->visible = true;
+  UI::AddBarebonesMCButton(clip,
+                           [](pf::MouseEvent&) { DoLink(ResolveLink(Field(&LicSku::prequelLinkURL))); });
+}
+
+void Lic::AnimatedMCFacebookButton(pf::MovieClip* clip) {
+  if (!clip) return;
+  if (!HasFacebookButton()) {
+    Hide(clip);
+    return;
+  }
+  clip->visible = true;
+  UI::AddAnimatedMCButton(clip, [](pf::MouseEvent&) {
+    Playtomic_Link(ResolveLink(Field(&LicSku::facebookLinkURL)), "facebook");
+  });
+}
+
+void Lic::AnimatedMCWalkthroughButton(pf::MovieClip* clip) {
+  if (!clip) return;
+  if (Field(&LicSku::walkthroughURL).empty()) {
+    Hide(clip);
+    return;
+  }
+  clip->visible = true;
+  UI::AddAnimatedMCButton(
+      clip, [](pf::MouseEvent&) { DoLink(ResolveLink(Field(&LicSku::walkthroughURL))); }, "walkthrough");
+}
+
+void Lic::WalkthroughButton(pf::DisplayObject* button) {
+  if (!button) return;
+  if (Field(&LicSku::walkthroughURL).empty()) {
+    Hide(button);
+    return;
+  }
+  button->visible = true;
+  if (auto* sprite = dynamic_cast<pf::Sprite*>(button)) sprite->buttonMode = true;
+  UI::AddButton(button, [](pf::MouseEvent&) { DoLink(ResolveLink(Field(&LicSku::walkthroughURL))); });
+}
+
+void Lic::AuthorButton(pf::DisplayObject* button) {
+  if (!button) return;
+  const LicSku* sku = Sku();
+  if (!sku || !sku->allowAuthorLink) {
+    Hide(button);
+    return;
+  }
+  button->visible = true;
+  if (auto* sprite = dynamic_cast<pf::Sprite*>(button)) sprite->buttonMode = true;
+  UI::AddButton(button, [](pf::MouseEvent&) { AuthorLinkPressed(); });
 }

@@ -36,6 +36,12 @@ void Lic::SubmitScoreButton(pf::MovieClip* button, pf::TextField* nameField, std
   if (GetLicensor() != LICENSOR_RAVELTON) return;
   button->visible = true;
   nameField->visible = true;
+  // The field draws its own box, so that none shows where it is hidden.
+  nameField->background = true;
+  nameField->backgroundColor = 0xFFFFFF;
+  nameField->border = true;
+  nameField->borderColor = 0x2B1A12;
+  nameField->maxChars = static_cast<int>(kMaxUserNameLength);
   nameField->setText(submitScoreName);
   UI::AddAnimatedMCButton(button, [](pf::MouseEvent&) { SubmitScore_Clicked_Callback(); });
 }

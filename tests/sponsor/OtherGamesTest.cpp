@@ -61,8 +61,11 @@ TEST_F(OtherGamesTest, AShuffleIsAPermutation) {
 }
 
 TEST_F(OtherGamesTest, APicturePanelShowsTheAskedNumberAtTheFirstSpots) {
-  std::shared_ptr<pf::MovieClip> fresh = pf::Library::Create("otherGamesMC");
-  ASSERT_NE(fresh, nullptr);
+  // Each variant's own authored spots.
+  std::shared_ptr<pf::MovieClip> freshOf[] = {pf::Library::Create("otherGamesMC"),
+                                              pf::Library::Create("otherGamesMC_TitleScreen")};
+  ASSERT_NE(freshOf[0], nullptr);
+  ASSERT_NE(freshOf[1], nullptr);
   struct Case {
     int asked, shown;
   };
@@ -78,7 +81,7 @@ TEST_F(OtherGamesTest, APicturePanelShowsTheAskedNumberAtTheFirstSpots) {
         at.insert({b->x(), b->y()});
       }
       for (int i = 1; i <= c.shown; i++) {
-        pf::DisplayObject* spot = fresh->getChildByName("game" + std::to_string(i));
+        pf::DisplayObject* spot = freshOf[variant]->getChildByName("game" + std::to_string(i));
         spots.insert({spot->x(), spot->y()});
       }
       EXPECT_EQ(at, spots) << c.asked;

@@ -109,7 +109,7 @@ TEST_F(LevelCompleteTest, ResultsSlideInOneAfterAnotherAndNextGoesToTheShop) {
   UI::StartTransition("levelcomplete");
   pf::MovieClip* first = Clip("txtTitleDistance");
   pf::MovieClip* last = Clip("txtStatHeight");
-  const double firstEnd = 150, lastEnd = 300;  // where the art places them
+  const double firstEnd = 46, lastEnd = 126;  // where the art places them
   Frames(10);
   EXPECT_EQ(first->x(), 0);
   Frames(1);
