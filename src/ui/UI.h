@@ -114,8 +114,9 @@ struct UI {
   // Greyed, taking no mouse events; and back.
   static void DisableMCButton(pf::DisplayObject* clip);
   static void EnableMCButton(pf::DisplayObject* clip);
-  // Presses, releases and moves over the clip go no further.
-  static void SetNonPropagateMouse(pf::DisplayObject* clip);
+  // Presses, releases and moves over the clip go no further; the listeners
+  // added (a button set-up keeps them with its own, to drop them together).
+  static std::vector<pf::ListenerId> SetNonPropagateMouse(pf::DisplayObject* clip);
   static void StopPropagation(pf::Event& e) { e.stopImmediatePropagation(); }
 
   static const pf::ColorMatrixFilter greyFilter;

@@ -142,10 +142,10 @@ void SetUpLabel(pf::MovieClip* clip, const std::optional<std::string>& label) {
 void AddAnimated(pf::MovieClip* clip, ButtonHandler onClick, const std::optional<std::string>& label,
                  ButtonHandler onHover, bool tick, bool initialState) {
   if (!clip) return;
-  UI::SetNonPropagateMouse(clip);
   NoMouseOnChildren(clip);
   DropListeners(clip);
   auto s = StateOf(clip);
+  s->listeners = UI::SetNonPropagateMouse(clip);
   s->canClick = true;
   s->reorderWhenOver = false;
   s->helpText = label.value_or("");
@@ -198,10 +198,10 @@ void SyncIcon(pf::DisplayObject* clip, bool muted, bool animated) {
 // The animated mute kinds: a click toggles, then the icon follows.
 void AddAnimatedMute(pf::MovieClip* clip, const std::optional<std::string>& helpText, bool sfx) {
   if (!clip) return;
-  UI::SetNonPropagateMouse(clip);
   NoMouseOnChildren(clip);
   DropListeners(clip);
   auto s = StateOf(clip);
+  s->listeners = UI::SetNonPropagateMouse(clip);
   s->helpText = helpText.value_or("");
   if (sfx)
     UI::SetupAnimatedSFXMuteButton(clip);
@@ -243,7 +243,7 @@ void InitMute(pf::MovieClip* clip, bool sfx) {
     else
       UI::KeypressMusicMuteButton(clip);
   }));
-  UI::SetNonPropagateMouse(clip);
+  for (pf::ListenerId id : UI::SetNonPropagateMouse(clip)) s->listeners.push_back(id);
   SetHandCursor(clip, true);
 }
 
@@ -440,11 +440,13 @@ void UI::EnableMCButton(pf::DisplayObject* clip) {
   StateOf(clip)->canClick = true;
 }
 
-void UI::SetNonPropagateMouse(pf::DisplayObject* clip) {
-  if (!clip) return;
+std::vector<pf::ListenerId> UI::SetNonPropagateMouse(pf::DisplayObject* clip) {
+  std::vector<pf::ListenerId> ids;
+  if (!clip) return ids;
   for (std::string_view type :
        {pf::EventType::MOUSE_DOWN, pf::EventType::MOUSE_UP, pf::EventType::MOUSE_MOVE})
-    clip->addEventListener(type, [](pf::Event& e) { StopPropagation(e); });
+    ids.push_back(clip->addEventListener(type, [](pf::Event& e) { StopPropagation(e); }));
+  return ids;
 }
 
 // ---------------------------------------------------------------- mute buttons

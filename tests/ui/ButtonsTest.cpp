@@ -173,6 +173,20 @@ TEST_F(ButtonsTest, AnAnimatedButtonPlaysItsLabelsAndTheClickAndKeepsPressesFrom
   EXPECT_EQ(stagePresses_, 1);
 }
 
+// A button set up again and again (the HUD's, at every level start) holds
+// one set of listeners: once it is removed, presses on it reach the stage.
+TEST_F(ButtonsTest, ARemovedButtonNoLongerStopsPresses) {
+  pf::MovieClip* b = Make("T_Button");
+  for (int i = 0; i < 3; i++) UI::AddAnimatedMCButton(b, [](pf::MouseEvent&) {});
+  Down();
+  Up();
+  EXPECT_EQ(stagePresses_, 0);
+  UI::RemoveAnimatedMCButton(b);
+  Down();
+  Up();
+  EXPECT_EQ(stagePresses_, 1);
+}
+
 TEST_F(ButtonsTest, TheLabelMovesIntoTheFaceWithTheFieldsLook) {
   pf::MovieClip* b = Make("T_Button");
   UI::AddAnimatedMCButton(b, nullptr, std::string("Launch!\n"));
