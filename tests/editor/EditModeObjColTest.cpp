@@ -2,6 +2,7 @@
 // drags in screen pixels, one Update a frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -147,6 +148,13 @@ TEST_F(ObjColTest, PrintGivesTheFirstOutlineRelativeToTheOrigin) {
   SetOutlines({{{320, 240}, {330.9, 229.1}, {309.5, 250.5}}, {{0, 0}}});
   mode.currentLineIndex = 1;
   EXPECT_EQ(mode.PrintOut(), R"(vertices ="0,0, 10,-10, -10,10")") << "the first outline, not the current";
+
+  // Past 100000 points a second group follows with no separator.
+  SetOutlines({Points(100001, pf::Point{321, 242})});
+  std::string text = mode.PrintOut();
+  EXPECT_TRUE(text.ends_with(R"(1,2"vertices ="1,2")")) << text.substr(text.size() - 40);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '='), 2);
+  EXPECT_EQ(text.size(), 2 * std::string(R"(vertices ="")").size() + 100001 * 3 + 100000 * 2 - 2);
 }
 
 TEST_F(ObjColTest, NoOutlineOrNoDefinitionKeysDoNothing) {
