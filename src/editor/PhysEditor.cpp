@@ -12,6 +12,7 @@
 #include "core/MouseControl.h"
 #include "core/Utils.h"
 #include "editor/EdConsole.h"
+#include "editor/EditToolShell.h"
 #include "game/Game.h"
 #include "game/Levels.h"
 #include "objects/GameObjects.h"
@@ -177,6 +178,24 @@ void PhysEditor::InitEditorOnce() {
   make(editModeObj_PickLineForLink);
   make(editModeObj_Multi);
   make(editModeObj_Road);
+  // What the tracer and the painter borrow of the shell.
+  EditToolShell::setCursorText = [](const std::string& text) { CursorText_Set(text); };
+  EditToolShell::showCursorText = [](bool show) { show ? CursorText_Show() : CursorText_Hide(); };
+  EditToolShell::addTextEntry = [](double x, double y, const std::string& label, const std::string& text,
+                                   EditToolShell::OnEnter onEnter) {
+    AddTextEntry(x, y, label, text, std::move(onEnter));
+  };
+  EditToolShell::addInfoText = [](double x, double y, const std::string& text) {
+    return AddInfoText("tool", x, y, text);
+  };
+  EditToolShell::snapshot = [] { UndoTakeSnapshot(); };
+  EditToolShell::currentPieceIds = [] {
+    std::vector<std::int32_t*> ids;
+    for (Piece& p : currentPieceList) ids.push_back(&p.id);
+    return ids;
+  };
+  EditToolShell::gridSnapOn = [] { return gridMode_active; };
+  EditToolShell::renderLevel = [](pf::BitmapData& bmp) { RenderBackground(bmp); };
   NewOverlay();
   scrollX = scrollY = 0;
   editMode = editMode_Adjust;
@@ -436,10 +455,11 @@ void PhysEditor::Reset() {
   firstTime = true;
   currentLevel = editMode = oldEditMode = prevEditMode = editSubMode = 0;
   currentModeObject.reset();
-  for (auto* slot : {&editModeObj_Library, &editModeObj_Placement, &editModeObj_Adjust, &editModeObj_Map,
-                     &editModeObj_Joints, &editModeObj_ObjCol, &editModeObj_PickPieceForLink,
-                     &editModeObj_PickLineForLink, &editModeObj_Multi})
+  for (auto* slot : {&editModeObj_Library, &editModeObj_Placement, &editModeObj_Adjust, &editModeObj_Joints,
+                     &editModeObj_PickPieceForLink, &editModeObj_PickLineForLink, &editModeObj_Multi})
     slot->reset();
+  editModeObj_Map.reset();
+  editModeObj_ObjCol.reset();
   editModeObj_Lines.reset();
   editModeObj_Road.reset();
   updateTimer = 0;

@@ -16,6 +16,7 @@
 #include "editor/EditMode_Base.h"
 #include "editor/EditMode_Lines.h"
 #include "editor/EditMode_Road.h"
+#include "editor/EditToolModes.h"
 #include "platform/Geom.h"
 #include "platform/TextField.h"
 
@@ -69,8 +70,9 @@ struct PhysEditor {
   // Made once by the one-time set-up; the object, joint, library, picker,
   // placement, multi-select, tracer and map modes are blank modes for now.
   static inline std::shared_ptr<EditMode_Base> editModeObj_Library, editModeObj_Placement, editModeObj_Adjust,
-      editModeObj_Map, editModeObj_Joints, editModeObj_ObjCol, editModeObj_PickPieceForLink,
-      editModeObj_PickLineForLink, editModeObj_Multi;
+      editModeObj_Joints, editModeObj_PickPieceForLink, editModeObj_PickLineForLink, editModeObj_Multi;
+  static inline std::shared_ptr<EditToolMode_Map> editModeObj_Map;
+  static inline std::shared_ptr<EditToolMode_ObjCol> editModeObj_ObjCol;
   static inline std::shared_ptr<EditMode_Lines> editModeObj_Lines;
   static inline std::shared_ptr<EditMode_Road> editModeObj_Road;
 

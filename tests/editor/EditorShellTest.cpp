@@ -319,4 +319,26 @@ TEST_F(EditorShell, InfoTextsAdvanceByTheirHeightAndRightAlignedEndAHundredPastX
   EXPECT_FALSE(right->mouseEnabled);
 }
 
+// The outline tracer (9) and the tile-map painter (10), which no key enters,
+// run as modes of the shell: a click in mode 10 paints the edited level's
+// map where a direct call to the painter would.
+TEST_F(EditorShell, TheTracerAndThePainterRunAsModes) {
+  Level* level = EditMode_Base::GetCurrentLevel();
+  ASSERT_TRUE(level);
+  P::SetEditMode(P::editMode_Map);
+  Frames();
+  EXPECT_EQ(P::currentModeObject.get(), P::editModeObj_Map.get());
+  MoveTo(50, 40);
+  const auto cell = EditMode_Map::CellAt(*level, 50, 40);
+  ASSERT_TRUE(cell);
+  const std::int32_t before = EditMode_Map::GetCell(*level, *cell);
+  Click(50, 40);
+  EXPECT_NE(EditMode_Map::GetCell(*level, *cell), before);
+  EXPECT_EQ(EditMode_Map::GetCell(*level, *cell), P::editModeObj_Map->tool.mapper_currentCell);
+
+  P::SetEditMode(P::editMode_ObjCol);
+  Frames();
+  EXPECT_EQ(P::currentModeObject.get(), P::editModeObj_ObjCol.get());
+}
+
 }  // namespace
