@@ -16,6 +16,7 @@
 #include "game/Levels.h"
 #include "game/Stats.h"
 #include "platform/Display.h"
+#include "platform/Library.h"
 #include "platform/MovieClip.h"
 #include "platform/TextField.h"
 #include "support/TestSupport.h"
@@ -284,3 +285,32 @@ TEST_F(AchievementsTest, TheLevelResetPutsTheCountersBack) {
 }
 
 }  // namespace
+
+// The popup's face holds every shipped name on one line, every description
+// in its lines and the largest reward, so none is cut off in play.
+TEST_F(AchievementsTest, EveryNameDescriptionAndRewardFitsThePopup) {
+  TextStrings::InitOnce();
+  auto face = pf::Library::Create("AchievementPopupInner");
+  ASSERT_NE(face, nullptr);
+  auto field = [&](std::string_view name) {
+    return dynamic_cast<pf::TextField*>(face->getChildByName(name));
+  };
+  pf::TextField* name = field("achievementName");
+  pf::TextField* desc = field("achievement_text");
+  pf::TextField* cash = field("achievementCash");
+  ASSERT_TRUE(name && desc && cash);
+  auto fits = [](pf::TextField* f, const std::string& text, bool oneLine) {
+    f->setText(text);
+    const double g = 2 * pf::TextField::kGutter;
+    if (f->textWidth() > f->width() - g || f->textHeight() > f->height() - g) return false;
+    return !oneLine || f->numLines() == 1;
+  };
+  for (const Achievement& a : Achievements::list) {
+    EXPECT_TRUE(fits(name, TextStrings::GetLocalisedText(a.name), true)) << a.name;
+    EXPECT_TRUE(fits(desc, TextStrings::GetLocalisedText(a.description), false)) << a.description;
+  }
+  const double last =
+      Vars::GetVarAsInt("achievement_initial_cash") +
+      double(Vars::GetVarAsInt("achievement_cash_adder")) * double(Achievements::list.size() - 1);
+  EXPECT_TRUE(fits(cash, std::to_string(std::int64_t(last)), true)) << last;
+}

@@ -235,12 +235,13 @@ TEST_F(HudTest, EachModeShowsItsPanelsAndNumbers) {
     std::int32_t mode;
     int frame;
     bool bar, speedo, distance, time, score, crash, meter;
+    const char* label;  // the mode panel's words, after the mode before it
   } cases[] = {
-      {0, 1, true, true, true, false, true, false, true},
-      {1, 2, true, true, false, true, true, false, false},
-      {2, 3, true, true, false, false, false, true, false},
-      {3, 4, false, false, false, false, true, false, false},
-      {4, 5, true, true, true, false, true, false, false},
+      {0, 1, true, true, true, false, true, false, true, ""},
+      {1, 2, true, true, false, true, true, false, false, "TIME TRIAL"},
+      {2, 3, true, true, false, false, false, true, false, "CREATURE CRASH"},
+      {3, 4, false, false, false, false, true, false, false, "CAVE"},
+      {4, 5, true, true, true, false, true, false, false, "UNLIMITED"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -251,6 +252,11 @@ TEST_F(HudTest, EachModeShowsItsPanelsAndNumbers) {
     GameVars::caveGameNumCollected = 9;
     Hud().Update();
     EXPECT_EQ(Hud().ChildClip("hudMode")->currentFrame(), c.frame);
+    std::string label;
+    pf::MovieClip* panel = Hud().ChildClip("hudMode");
+    for (int i = 0; i < panel->numChildren(); i++)
+      if (auto* t = dynamic_cast<pf::TextField*>(panel->getChildAt(i))) label += std::string(t->text());
+    EXPECT_EQ(label, c.label);
     EXPECT_EQ(Hud().Child("bombBar")->visible, c.bar);
     EXPECT_EQ(Hud().Child("speedo")->visible, c.speedo);
     EXPECT_EQ(Hud().Child("hudDistance")->visible, c.distance);
