@@ -29,6 +29,25 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr std::size_t kMaxRasters = 3;
 constexpr double kMaxRasterPixels = 4096.0 * 4096.0;
 
+// What makes two unnamed texts of neighbouring frames the same text.
+std::string TextIdentity(const TextSpec& t) {
+  std::string id = t.text;
+  auto add = [&](const auto& v) {
+    id += '|';
+    if (v) id += std::to_string(*v);
+  };
+  id += '|' + t.format.font.value_or("");
+  add(t.format.size);
+  add(t.format.color);
+  add(t.format.bold);
+  id += '|' + std::to_string(t.format.align ? int(*t.format.align) : -1);
+  add(t.format.leading);
+  for (double v : {t.box.x, t.box.y, t.box.width, t.box.height}) id += '|' + std::to_string(v);
+  id += '|' + std::to_string(int(t.autoBox)) + std::to_string(int(t.multiline)) +
+        std::to_string(int(t.wordWrap));
+  return id;
+}
+
 // ---------------------------------------------------------------- SVG text
 
 std::vector<double> Numbers(std::string_view text, bool* ok = nullptr) {
@@ -517,6 +536,8 @@ struct Reader {
       std::string kind = kinds[int(it.kind)];
       it.key = it.name.empty() ? kind + ":" + it.className + ":" + std::to_string(seen[kind + it.className]++)
                                : "name:" + it.name;
+      // An unnamed text that reads or looks otherwise is another text.
+      if (it.kind == Item::Kind::Text && it.name.empty()) it.key += ":" + TextIdentity(it.text);
       grp.items.push_back(it);
       remove.push_back(c);
     }

@@ -182,6 +182,28 @@ TEST_F(Clips, ChildrenLiveAcrossTheFramesTheyStandIn) {
   EXPECT_EQ(mc->getChildByPath("label.tip"), nullptr);
 }
 
+// An unnamed text reads as its frame writes it; one that is the same in the
+// next frame stays the same object.
+TEST_F(Clips, UnnamedTextsFollowTheirFrames) {
+  auto mc = Make("mc_pages",
+                 "<g tw:frame='1'><text tw:box='0 0 40 20'>One</text></g>"
+                 "<g tw:frame='2'><text tw:box='0 0 40 20'>Two</text></g>"
+                 "<g tw:frame='3'><text tw:box='0 0 40 20'>Two</text><circle r='1'/></g>");
+  auto text = [&] {
+    for (auto& child : mc->children())
+      if (auto* tf = dynamic_cast<pf::TextField*>(child.get())) return tf;
+    return static_cast<pf::TextField*>(nullptr);
+  };
+  ASSERT_NE(text(), nullptr);
+  EXPECT_EQ(text()->text(), "One");
+  mc->gotoAndStop(2);
+  ASSERT_NE(text(), nullptr);
+  EXPECT_EQ(text()->text(), "Two");
+  pf::TextField* two = text();
+  mc->gotoAndStop(3);
+  EXPECT_EQ(text(), two);
+}
+
 TEST_F(Clips, CodeAddedChildrenStayOnTop) {
   auto mc = Make("mc_button", kButton);
   auto extra = std::make_shared<pf::Sprite>();
