@@ -1,21 +1,35 @@
 // Whole headless frames of play as the binary runs them (input, the tick,
-// Game::Render, the stage compose and the present), on today's busiest
-// scene: a normal run fired from the launcher, flying through the zones
-// with the creatures, scenery and particles ahead of the hero. Goal: at
-// most 0.5 ms a frame (the finished game's busiest scene, with a ride, a
-// boss, the HUD and 100+ objects, does not exist yet).
+// Game::Render, the stage compose and the present): a normal run fired from
+// the launcher, flying through the zones with the creatures, scenery and
+// particles ahead of the hero, the HUD over it; then the busiest scene, the
+// boss sucking the hero in with its breath about it and 100+ objects. Goal:
+// at most 0.5 ms a frame.
 //
-// The run also caches every clip of the library, as a whole run with every
-// clip met would, and prints the peak memory of the process (goal: at most
-// 256 MB).
+// Peak memory (goal: at most 256 MB): a whole headless normal run of the
+// binary as a child process, and this process once it has cached every clip
+// of the library into the sprite cache (an upper bound: the movie and intro
+// clips are only ever shown on the display tree, through the budgeted art
+// cache, never in the sprite cache).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "SideBySide.h"
+#include "core/AppRoot.h"
 #include "core/GraphicObjects.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
@@ -24,6 +38,7 @@
 #include "platform/Backend.h"
 #include "platform/Display.h"
 #include "platform/Library.h"
+#include "platform/Png.h"
 #include "platform/Random.h"
 #include "platform/Raster.h"
 #include "platform/Runtime.h"
@@ -31,6 +46,7 @@
 #include "shell/Connect.h"
 #include "shell/Main.h"
 #include "sponsor/LicDef.h"
+#include "ui/HelpPopups.h"
 #include "ui/UI.h"
 
 namespace {
@@ -44,37 +60,66 @@ double PeakMegabytes() {
   return -1;
 }
 
+// The pixels the sprite cache holds, in MB.
+double SpriteCacheMegabytes() {
+  double bytes = 0;
+  std::set<const pf::BitmapData*> seen;
+  for (const auto& d : GraphicObjects::displayObjs) {
+    if (!d) continue;
+    for (std::int32_t f = 0; f < d->GetNumFrames(); f++) {
+      auto bmp = d->GetBitmapData(f);
+      if (bmp && seen.insert(bmp.get()).second) bytes += 4.0 * bmp->width() * bmp->height();
+    }
+  }
+  return bytes / (1 << 20);
+}
+
 struct Run {
   std::shared_ptr<pf::Stage> stage = std::make_shared<pf::Stage>(640, 480);
   std::unique_ptr<pf::HeadlessBackend> backend;
   std::unique_ptr<pf::Runtime> runtime;
   std::shared_ptr<Main> root;
+  int frames = 0;
+
+  void step() {
+    runtime->step();
+    frames++;
+  }
 
   Run() {
     Shell::ConnectLayers();
     pf::Random::Seed(1);
-    // The launch click, as tests/data/launch_click.input gives it.
+    // The normal run's clicks, as tests/data/normal_run.input gives them:
+    // the launch ten frames after the game screen shows, then the dive.
     std::vector<pf::HeadlessBackend::Scheduled> script;
     auto at = [&](std::int64_t frame, pf::InputEvent::Kind kind) {
       pf::InputEvent e;
       e.kind = kind;
       e.x = 320;
       e.y = 240;
-      script.push_back({frame, e});
+      script.push_back({frame, e, "gamescreen", 1});
     };
-    // After the preparing screen's pre-render (a graphic a frame).
-    at(230, pf::InputEvent::Kind::MouseMove);
-    at(230, pf::InputEvent::Kind::MouseDown);
-    at(233, pf::InputEvent::Kind::MouseUp);
+    at(10, pf::InputEvent::Kind::MouseMove);
+    at(10, pf::InputEvent::Kind::MouseDown);
+    at(13, pf::InputEvent::Kind::MouseUp);
+    at(70, pf::InputEvent::Kind::MouseDown);
+    at(73, pf::InputEvent::Kind::MouseUp);
     backend = std::make_unique<pf::HeadlessBackend>(std::move(script));
-    UI::whenPrepared = [] { UI::StartTransition("gamescreen"); };
+    backend->setScreenProbe([] { return UI::CurrentScreenName(); });
+    // Every help page seen, as a player's save has them, so that none holds
+    // the game for its close button.
+    UI::whenPrepared = [] {
+      for (std::int32_t page = 1; page <= 22; page++) HelpPopups::viewedList.push_back(page);
+      UI::StartTransition("gamescreen");
+    };
     runtime = std::make_unique<pf::Runtime>(*backend, *stage);
     root = std::make_shared<Main>();
     LicDef::InitFromPreloader(nullptr, "", {});  // no intro
     s3d::stageRoot = root.get();
     stage->addChild(root);
     // Into the flight: past the launch and well into the first zone.
-    for (int i = 0; i < 600; i++) runtime->step();
+    while (UI::CurrentScreenName() != "gamescreen" && frames < 3000) step();
+    for (int i = 0; i < 400; i++) step();
   }
 };
 
@@ -96,7 +141,7 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["hero_x"] = Game::goPlayer ? Game::goPlayer->xpos : 0;
   state.SetLabel("goal <= 500 us (median_us)");
 }
-BENCHMARK(BM_PlayFrame)->Iterations(1500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same frames with today's paths (no straight compose, no wide
 // kernels), side by side.
@@ -118,18 +163,129 @@ void BM_PlayFrame_AgainstToday(benchmark::State& state) {
   run.stage->straightCompose = true;
   state.SetLabel("ratio: x today's paths");
 }
-BENCHMARK(BM_PlayFrame_AgainstToday)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrame_AgainstToday)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Every clip of the library cached, then the peak memory of the run.
+GameObj* TheBoss() {
+  for (const auto& o : GameObjects::objs)
+    if (o && o->active && o->collisionExtra == "boss") return o.get();
+  return nullptr;
+}
+
+// The busiest scene (render_us and compose_us: the scene render and the
+// stage compose alone, the rest of the frame being the tick): well into the flight, the hero meets the boss
+// fast enough to be sucked in (as its collision does). The suck-in lasts 150 frames; its first 20 run before
+// the timing. objects is the fewest active during the timed frames.
+void BM_PlayFrame_BossSuckIn(benchmark::State& state) {
+  Run& run = TheRun();
+  GameObj* boss = TheBoss();
+  GameObj* hero = Game::goPlayer;
+  if (!boss || !hero || UI::CurrentScreenName() != "gamescreen" || hero->xvel < 10) {
+    state.SkipWithError("the run is over: no flight to meet the boss in");
+    return;
+  }
+  boss->xpos = hero->xpos + 50;
+  boss->ypos = hero->ypos;
+  hero->xvel = std::max(hero->xvel, 1000.0);
+  if (boss->floaterInitEffectFunction) boss->floaterInitEffectFunction();
+  // The riding hero generates nothing ahead: the zone's generators fill the
+  // view about the boss instead, as the flight up to it would have.
+  for (double x = boss->xpos - 1500; x < boss->xpos + 1500; x += 80) {
+    Game::GenerateObjectsInFront_GenObject_CreatureGroup0(x);
+    Game::GenerateObjectsInFront_GenObject_CreatureGroup1(x);
+    Game::GenerateObjectsInFront_GenParticle(x);
+    Game::GenerateObjectsInFront_GenBackgroundObj(x);
+  }
+  for (int i = 0; i < 20; i++) run.runtime->step();
+  int fewest = ActiveObjects();
+  bench::Timed(state, [&] {
+    run.runtime->step();
+    fewest = std::min(fewest, ActiveObjects());
+  });
+  // Where the frame goes: the scene render and the stage compose of the
+  // last frame again, on their own.
+  auto median = [](auto fn) {
+    std::vector<double> t;
+    for (int i = 0; i < 50; i++) {
+      auto t0 = std::chrono::steady_clock::now();
+      fn();
+      t.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return bench::Median(t);
+  };
+  if (AppRoot::screenBD) state.counters["render_us"] = median([] { Game::Render(*AppRoot::screenBD); });
+  pf::BitmapData frame(640, 480, false, 0);
+  state.counters["compose_us"] = median([&] { run.stage->renderTo(frame); });
+  // TW_BENCH_PICTURE=FILE keeps the last frame, to see the scene.
+  if (const char* file = std::getenv("TW_BENCH_PICTURE"))
+    if (const pf::BitmapData* frame = run.backend->lastFrame()) pf::png::Write(*frame, file);
+  state.counters["objects"] = fewest;
+  state.counters["sucking"] = boss->state == GameObj::bossState_Sucking;
+  state.SetLabel("goal <= 500 us (median_us)");
+}
+BENCHMARK(BM_PlayFrame_BossSuckIn)->Iterations(120)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The peak memory of a whole headless normal run of the binary (from the
+// intro to the results), in MB, or -1.
+double NormalRunPeakMegabytes() {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("tw_bench_run_" + std::to_string(getpid()));
+  fs::create_directories(dir / "save");
+  fs::copy_file(TW_SOURCE_DIR "/tests/data/help_seen_save.json", dir / "save" / "trundlewick_981.json",
+                fs::copy_options::overwrite_existing);
+  std::vector<std::string> args = {TW_BINARY,        "--headless",
+                                   "--frames",       "3600",
+                                   "--seed",         "1",
+                                   "--save-dir",     (dir / "save").string(),
+                                   "--screen",       "gamescreen",
+                                   "--game-mode",    "0",
+                                   "--input",        TW_SOURCE_DIR "/tests/data/normal_run.input",
+                                   "--until-screen", "levelcomplete"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  double mb = -1;
+  if (posix_spawn(&pid, TW_BINARY, &quiet, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      mb = double(usage.ru_maxrss) / 1024;
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+  fs::remove_all(dir);
+  return mb;
+}
+
+void BM_PeakMemoryNormalRun(benchmark::State& state) {
+  double mb = -1;
+  for (auto _ : state) mb = NormalRunPeakMegabytes();
+  if (mb < 0) state.SkipWithError("the normal run failed");
+  state.counters["peak_MB"] = mb;
+  state.SetLabel("a child process; goal: peak_MB <= 256");
+}
+BENCHMARK(BM_PeakMemoryNormalRun)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Every clip of the library cached, then the peak memory of the process
+// (played_peak_MB: before, after the benchmarks' play; sprites_MB: the
+// sprite cache's pixels then and after).
 void BM_PeakMemoryEveryClipCached(benchmark::State& state) {
   TheRun();
+  const double played = PeakMegabytes();
+  const double before = SpriteCacheMegabytes();
   int clips = 0;
   for (auto _ : state)
     for (const std::string& name : pf::Library::ClassNames())
       clips += GraphicObjects::GetDisplayObjByName(name) != nullptr;
   state.counters["clips"] = double(clips);
+  state.counters["played_peak_MB"] = played;
+  state.counters["sprites_MB_played"] = before;
+  state.counters["sprites_MB"] = SpriteCacheMegabytes();
   state.counters["peak_MB"] = PeakMegabytes();
-  state.SetLabel("goal: peak_MB <= 256");
+  state.SetLabel("every clip in the sprite cache; goal: peak_MB <= 256");
 }
 BENCHMARK(BM_PeakMemoryEveryClipCached)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,9 @@
 #include <immintrin.h>
 #define TW_SSE2 1
 #endif
+#if TW_SSE2 && defined(__x86_64__)
+#define TW_AVX2 1
+#endif
 
 #include "platform/Bitmap.h"
 #include "platform/Pixel.h"
@@ -435,6 +438,16 @@ void DrawNearest(BitmapData& dst, const BitmapData& src, const Matrix& inv, cons
   }
 }
 
+#if TW_AVX2
+// The interior of a turned bilinear row from pixel x, four pixels a step
+// while four fit before end; gives the pixel it stopped at and moves fu, fv
+// along.
+template <class Ct>
+__attribute__((target("avx2"))) int TurnedRow4(std::uint32_t* out, const Source& s, int x, int end,
+                                               std::int64_t& fu, std::int64_t& fv, std::int64_t du,
+                                               std::int64_t dv, const Ct& ct);
+#endif
+
 // Bilinear sampling, texels outside the bitmap transparent. Each row's span
 // is cut into edges, where the four texels are checked against the bitmap,
 // and an interior, where they need no check.
@@ -485,7 +498,14 @@ void DrawBilinear(BitmapData& dst, const BitmapData& src, const Matrix& inv, con
         put(x, s.at(iu, iv), s.at(iu + 1, iv), s.at(iu, iv + 1), s.at(iu + 1, iv + 1));
       }
     };
+#if TW_AVX2
     edge(x0, xi0);
+    if constexpr (std::is_same_v<Bl, BlendOver> && kLaneCt<Ct>) {
+      if (g_wide) xi0 = TurnedRow4(out, s, xi0, xi1, fu, fv, du, dv, ct);
+    }
+#else
+    edge(x0, xi0);
+#endif
 #if TW_SSE2
     if constexpr (std::is_same_v<Bl, BlendOver> && kLaneCt<Ct>) {
       // Two pixels a step; each texel pair is one 8-byte load.
@@ -522,8 +542,7 @@ void DrawBilinear(BitmapData& dst, const BitmapData& src, const Matrix& inv, con
   }
 }
 
-#if TW_SSE2 && defined(__x86_64__)
-#define TW_AVX2 1
+#if TW_AVX2
 
 // CtLanes for four pixels, two in each half.
 template <class Ct>
@@ -722,6 +741,65 @@ struct Axis4 {
     _mm_storeu_si128(o, _mm256_castsi256_si128(_mm256_permute4x64_epi64(r, 0x08)));
   }
 };
+
+// Four pixels of a turned draw as the two-pixel steps of DrawBilinear
+// compute them: each pixel's texel pairs from its top and bottom bitmap
+// rows, the same 16-bit arithmetic in twice the lanes.
+template <class Ct>
+__attribute__((target("avx2"))) int TurnedRow4(std::uint32_t* out, const Source& s, int x, int end,
+                                               std::int64_t& fu, std::int64_t& fv, std::int64_t du,
+                                               std::int64_t dv, const Ct& ct) {
+  if (x + 4 > end) return x;
+  __m256i u = _mm256_setr_epi64x(fu, fu + du, fu + 2 * du, fu + 3 * du);
+  __m256i v = _mm256_setr_epi64x(fv, fv + dv, fv + 2 * dv, fv + 3 * dv);
+  const __m256i du4 = _mm256_set1_epi64x(4 * du), dv4 = _mm256_set1_epi64x(4 * dv);
+  const __m256i zero = _mm256_setzero_si256(), k255 = _mm256_set1_epi16(255), k128 = _mm256_set1_epi16(128);
+  const __m256i k7f = _mm256_set1_epi64x(0x7F);
+  // Each lane holds pixels (0, 1) or (2, 3), their weights in bytes 0 and 8:
+  // the first's, the second's and both (four lanes each) spread to 16 bits.
+  const __m256i first = _mm256_set1_epi16(short(0x8000)), second = _mm256_set1_epi16(short(0x8008));
+  const __m256i both = _mm256_setr_epi16(short(0x8000), short(0x8000), short(0x8000), short(0x8000),
+                                         short(0x8008), short(0x8008), short(0x8008), short(0x8008),
+                                         short(0x8000), short(0x8000), short(0x8000), short(0x8000),
+                                         short(0x8008), short(0x8008), short(0x8008), short(0x8008));
+  for (; x + 4 <= end;
+       x += 4, fu += 4 * du, fv += 4 * dv, u = _mm256_add_epi64(u, du4), v = _mm256_add_epi64(v, dv4)) {
+    long long tt[4], bb[4];
+    for (int k = 0; k < 4; k++) {
+      const std::uint32_t* q =
+          s.px + std::size_t((fv + dv * k) >> kFracBits) * s.w + int((fu + du * k) >> kFracBits);
+      std::memcpy(&tt[k], q, 8);
+      std::memcpy(&bb[k], q + s.w, 8);
+    }
+    __m256i t = _mm256_setr_epi64x(tt[0], tt[1], tt[2], tt[3]);
+    __m256i b = _mm256_setr_epi64x(bb[0], bb[1], bb[2], bb[3]);
+    __m256i any = _mm256_or_si256(t, b);
+    if (_mm256_testz_si256(any, any)) continue;
+    __m256i fx = _mm256_and_si256(_mm256_srli_epi64(u, kFracBits - 7), k7f);
+    __m256i fy = _mm256_and_si256(_mm256_srli_epi64(v, kFracBits - 7), k7f);
+    __m256i tl = _mm256_unpacklo_epi8(t, zero), th = _mm256_unpackhi_epi8(t, zero);
+    __m256i bl = _mm256_unpacklo_epi8(b, zero), bh = _mm256_unpackhi_epi8(b, zero);
+    __m256i vl = _mm256_add_epi16(
+        tl,
+        _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(bl, tl), _mm256_shuffle_epi8(fy, first)), 7));
+    __m256i vh = _mm256_add_epi16(
+        th,
+        _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(bh, th), _mm256_shuffle_epi8(fy, second)), 7));
+    __m256i left = _mm256_unpacklo_epi64(vl, vh), right = _mm256_unpackhi_epi64(vl, vh);
+    __m256i px = _mm256_add_epi16(
+        left, _mm256_srai_epi16(
+                  _mm256_mullo_epi16(_mm256_sub_epi16(right, left), _mm256_shuffle_epi8(fx, both)), 7));
+    px = CtLanes4(ct, px);
+    __m128i* o = reinterpret_cast<__m128i*>(out + x);
+    __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px, 0xFF), 0xFF);
+    __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(o));
+    __m256i p = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(k255, alpha)), k128);
+    p = _mm256_srli_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(p, 8)), 8);
+    __m256i r = _mm256_packus_epi16(_mm256_add_epi16(p, px), zero);
+    _mm_storeu_si128(o, _mm256_castsi256_si128(_mm256_permute4x64_epi64(r, 0x08)));
+  }
+  return x;
+}
 
 template <class Ct>
 __attribute__((target("avx2"))) void DrawBilinearAxisWide(BitmapData& dst, const BitmapData& src,

@@ -482,3 +482,38 @@ TEST(BitmapData, WideKernelsDrawTheSamePixelsAsThePlainOnes) {
 }
 
 }  // namespace
+
+// The same for turned draws, whose rows the wide kernel takes four pixels
+// at a time: angles all round, shrunk, grown and skewed, every kind of
+// colour transform, and positions off each side of the target.
+TEST(BitmapData, WideTurnedDrawsMatchThePlainOnes) {
+  if (!pf::raster::WideKernels()) GTEST_SKIP() << "no wide vector unit";
+  const BitmapData sources[] = {Speckled(53, 37, 8), Speckled(5, 61, 9), Speckled(96, 3, 10)};
+  const pf::ColorTransform cts[] = {{}, {0.5, 0.8, 1, 0.7, 0, 0, 0, 0}, {0.6, 0.3, 1, 0.9, 40, 0, -60, 0}};
+  struct Case {
+    double angle, sx, sy, x, y;
+  } cases[] = {
+      {0.7, 1.3, 1.3, 40, 20},      {-0.3, 0.62, 0.62, 55.5, 40.25}, {1.5708, 1, 1, 60, 10},
+      {3.1, 1.4, 1.4, 90.3, 70.7},  {-2.2, 2.7, 0.9, 30, 50},        {0.05, 0.21, 0.35, 70.2, 60.1},
+      {2.5, -1.1, 1.2, 45.6, 30.4}, {-1.0, 3.3, 3.3, 20.7, 30.2},    {0.9, 1, 1, -25.3, 40},  // off the left
+      {-0.6, 1.2, 1.2, 100.4, 45},                                                            // off the right
+      {1.9, 0.9, 0.9, 50, -20.5},                                                             // off the top
+      {-2.8, 1.1, 1.1, 55, 95.5},  // off the bottom
+  };
+  for (const BitmapData& src : sources)
+    for (const pf::ColorTransform& ct : cts)
+      for (const Case& c : cases) {
+        pf::Matrix m;
+        m.scale(c.sx, c.sy);
+        m.rotate(c.angle);
+        m.translate(c.x, c.y);
+        BitmapData wide = Speckled(110, 90, 4), plain = wide;
+        wide.draw(src, &m, &ct, BlendMode::Normal, nullptr, true);
+        pf::raster::SetWideKernels(false);
+        plain.draw(src, &m, &ct, BlendMode::Normal, nullptr, true);
+        pf::raster::SetWideKernels(true);
+        EXPECT_TRUE(SamePixels(wide, plain))
+            << src.width() << "x" << src.height() << " turned " << c.angle << " scale " << c.sx << "," << c.sy
+            << " at " << c.x << "," << c.y << " multipliers " << ct.redMultiplier;
+      }
+}
