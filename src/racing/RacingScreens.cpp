@@ -43,7 +43,7 @@ void Frame(pf::DisplayObject* obj, int frame) {
   if (auto* mc = dynamic_cast<pf::MovieClip*>(obj)) mc->gotoAndStop(frame);
 }
 
-std::string Money(long long amount) { return "$" + std::to_string(amount); }
+std::string Money(long long amount) { return std::string("$").append(std::to_string(amount)); }
 
 void EnterMenu(bool music) {
   if (music) Audio::PlayMusic("music_menus");

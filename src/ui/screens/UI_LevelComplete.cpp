@@ -179,9 +179,11 @@ std::string LevelCompleteDistanceText(double units) {
   const double margin = 1e-9 * std::max(1.0, std::abs(units));
   const auto hundredths = std::int64_t(std::ceil(units - margin));
   const std::int64_t whole = hundredths / 100, part = std::abs(hundredths % 100);
-  std::string text = (hundredths < 0 && whole == 0 ? "-" : "") + std::to_string(whole) + ".";
-  if (part < 10) text += "0";
-  return text + std::to_string(part) + "m";
+  std::string text;
+  if (hundredths < 0 && whole == 0) text.append("-");
+  text.append(std::to_string(whole)).append(".");
+  if (part < 10) text.append("0");
+  return text.append(std::to_string(part)).append("m");
 }
 
 std::unique_ptr<UIScreen> MakeLevelComplete() { return std::make_unique<UI_LevelComplete>(); }
