@@ -8,11 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "core/Audio.h"
+#include "core/PitchControl.h"
 #include "game/CarData.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/Upcalls.h"
 #include "objects/GameObj.h"
+#include "platform/SoundOut.h"
 #include "road/Road.h"
 #include "road/RoadData.h"
 #include "road/RoadObj.h"
@@ -427,6 +430,42 @@ TEST_F(VehicleRoadTest, BoostsAndCrashesAreCounted) {
   car.invulnerableTimer = 0;
   car.InitPlayerExplode();
   EXPECT_EQ(events, std::vector<E>{E::Crashed});
+}
+
+}  // namespace
+
+namespace {
+
+// The engine loop's volume and pitch by speed, heard through the null output.
+TEST(VehicleSoundTest, TheEngineLoopFollowsTheSpeed) {
+  pf::SoundOut::Open(false, 8);
+  Audio::InitOnce();
+  Audio::StartPitchControlSound("sfx_engine_loop");
+  ActiveSoundEffectItem* loop = Audio::GetActiveSoundByName("sfx_engine_loop");
+  ASSERT_NE(loop, nullptr);
+  ASSERT_NE(loop->pitchControl, nullptr);
+  struct Case {
+    const char* what;
+    double zvel, turboVel, ypos;
+    double volume, rate;
+  } cases[] = {
+      {"standing", 0, 0, 0, 0.2, 1},
+      {"half speed: the third gear", 3, 1, 0, 0.35, 1.4 + 1.6 / 3},
+      {"past full speed", 12, 4, 0, 0.5, 3},
+      {"in the air: revving", 1, 0, -5, 0.5, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObj car;
+    car.zvel = c.zvel;
+    car.turboVel = c.turboVel;
+    car.ypos = c.ypos;
+    car.EngineVolumeChange();
+    EXPECT_NEAR(loop->volume, c.volume, 1e-9);
+    EXPECT_NEAR(loop->pitchControl->rate(), c.rate, 1e-9);
+  }
+  for (auto& s : Audio::activeSounds) s.Stop();
+  pf::SoundOut::Close();
 }
 
 }  // namespace
