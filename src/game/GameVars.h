@@ -113,6 +113,7 @@ struct GameVars {
   static constexpr std::int32_t maxDriftChainForTurbo = 10, player_turboMaxRechargeTime = 500,
                                 start_swoop_time = 75, start_countdown_time = 50;
   static constexpr double player_yChangeFrameMul = 88, player_yChangeFrameLimit = 1;
+  static inline std::int32_t player_yChangeFrame = 0;
   static inline std::int32_t raceTimer = 0, raceTimerMode = 0;
   static inline bool playerFailedRace = false, raceStartFlag = true;
   static inline std::int32_t checkpointTimer = 500, levelScore = 0;

@@ -29,6 +29,7 @@ void Upcalls::ClearAll() {
   achievementsResetForLevel.Clear();
   achievementsTestAll.Clear();
   achievementsUpdateDisplayQueue.Clear();
+  achievementsCarEvent.Clear();
   submitStat.Clear();
   portalUserName.Clear();
   physicsInitWorld.Clear();
@@ -48,4 +49,5 @@ void Upcalls::ClearAll() {
   racingInitRain.Clear();
   racingInitTelemetry.Clear();
   racingCalculateRacePositions.Clear();
+  racingRainLevel.Clear();
 }

@@ -85,6 +85,9 @@ struct Upcalls {
   static inline Upcall<void()> achievementsTestAll;
   // True while popups are still to be shown.
   static inline Upcall<bool()> achievementsUpdateDisplayQueue;
+  // The car code's per-level counters and flags.
+  enum class CarEvent { BoostUsed, FullBoost, Crashed };
+  static inline Upcall<void(CarEvent)> achievementsCarEvent;
 
   // ---- portal services (sponsor)
   static inline Upcall<void(double, const std::string&)> submitStat;
@@ -118,6 +121,8 @@ struct Upcalls {
   static inline Upcall<void()> racingInitRain;
   static inline Upcall<void()> racingInitTelemetry;
   static inline Upcall<void(bool)> racingCalculateRacePositions;
+  // The weather's rain strength 0..1 (0 without rain).
+  static inline Upcall<double()> racingRainLevel;
 
   // Every call back to unset (a test aid).
   static void ClearAll();

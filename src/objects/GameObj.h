@@ -29,6 +29,7 @@ struct PhysObj;
 struct PolyMaterial;
 struct RoadDrawSeg;
 struct RoadObj;
+struct RoadPhysicalSurface;
 // The physics layer's bodies and joints (physics-driven levels only).
 struct PhysBody;
 struct PhysJoint;
@@ -495,8 +496,26 @@ class GameObj {
   void Car_StartOilSlide();
   void PlayerAddHealth(double a);
   void Vehicle_UpdateBounce();
-  // The sum of the road's x changes over the next n depth units, pushed.
+  // The sum of the road's x changes over the next n depth units, pushed;
+  // the player's slides further in the rain.
   double GetCarRoadPush_Racer(std::int32_t n) const;
+  double GetCarRoadPush_Player(std::int32_t n) const;
+  // A drift's start speed, and the steering keys held.
+  double drift_startxVel = kUnset;
+  bool downL = false, downR = false;
+  // The hill frame of a sprite from the strip it is drawn in (0..30).
+  void Player_PreRenderCallback1(RoadObj& r, RoadDrawSeg& strip);
+  // The car's frame (0..23): hill step and steering, mirrored when steering
+  // left.
+  void Player_PreRenderCallback(RoadObj& r, RoadDrawSeg& strip);
+  // The engine loop's volume and pitch by speed.
+  void EngineVolumeChange();
+  // The speed change of a tick: the pedals, the coasting, the surface.
+  void UpdateAccelDecel(bool accelerate, bool brake);
+  // The physical surface under the car at road depth z: an edge's beyond
+  // the road's width, else the road's. Null when none has the name.
+  std::string GetRoadPhysicalSurfaceName(double z) const;
+  const RoadPhysicalSurface* GetRoadPhysicalSurface(double z) const;
   std::vector<WheelMarker> wheel_markers, dust_markers, exhaust_markers;
   DisplayObj *car_dobj_layer0 = nullptr, *car_dobj_layer1 = nullptr, *car_dobj_layer2 = nullptr;
   DisplayObj *car_dobj_layer_color = nullptr, *car_dobj_layer_brakes = nullptr;
@@ -700,6 +719,10 @@ class GameObj {
   void InitPhysicsObject(std::int32_t a = 0, std::int32_t b = 0, double c = 0, double d = 0,
                          const std::string& text = "", bool flag = false);
   void UpdatePhysicsObject();
+  // The path follower's set-up (PhysSwitches.cpp); hidden; deadly.
+  void InitPhysObj_Path_Normal();
+  void InitPhysObj_Path_Virtual();
+  void InitPhysObj_Path_Deadly();
   void InitGameObjLine_Surface();
   void InitGameObjLine_Background();
   // Flat drawing into the bitmap last drawn into.

@@ -1,13 +1,16 @@
-// Behaviours of physics-driven levels that only data can name: lines
-// standing for level lines, the polygon layer, and the door switch, a
-// clickable joint between the ground and the object turning between two
-// limits.
+// Behaviours of physics-driven levels that only data can name: the path
+// followers' variants, lines standing for level lines, the polygon layer,
+// and the door switch, a clickable motor-driven hinge between the ground and
+// the object turning between two limits.
 #include <cmath>
 #include <numbers>
 #include <string>
 
 #include "core/Utils.h"
+#include "game/EdJoint.h"
 #include "game/Game.h"
+#include "game/PhysicsAccess.h"
+#include "game/Upcalls.h"
 #include "objects/GameObj.h"
 #include "platform/Bitmap.h"
 
@@ -15,12 +18,37 @@ namespace {
 
 // The door's motor: turning toward its closed side in state 0, open in 1.
 constexpr double kDoorMotorSpeed = 6;
+constexpr double kDoorMotorTorque = 4;
+
+// The door's hinge (its first joint), or null without a world or a joint.
+PhysJoint* DoorHinge(const GameObj& o, PhysicsAccess*& physics) {
+  physics = Upcalls::physicsAccess();
+  return physics && !o.joints.empty() ? o.joints.front() : nullptr;
+}
+
+void ApplyDoorLimits(const GameObj& o) {
+  PhysicsAccess* physics = nullptr;
+  if (PhysJoint* hinge = DoorHinge(o, physics)) physics->SetHingeLimits(*hinge, true, o.minAng, o.maxAng);
+}
 
 }  // namespace
 
+// Kept with no body: no level object has its own physics set-up or update.
 void GameObj::InitPhysicsObject(std::int32_t, std::int32_t, double, double, const std::string&, bool) {}
 
 void GameObj::UpdatePhysicsObject() {}
+
+void GameObj::InitPhysObj_Path_Normal() { InitPhysObj_Path(); }
+
+void GameObj::InitPhysObj_Path_Virtual() {
+  InitPhysObj_Path();
+  visible = false;
+}
+
+void GameObj::InitPhysObj_Path_Deadly() {
+  InitPhysObj_Path();
+  name = "death";
+}
 
 void GameObj::InitGameObjLine_Surface() { name = "surface"; }
 
@@ -58,15 +86,31 @@ void GameObj::InitDoorSwitch() {
   onHitFunction = [this](GameObj* other) { OnHitDoorSwitch(other); };
   onClickedFunction = [this] { OnClickedDoorSwitch(); };
   switchFunction = [this] { onSwitchedDoorSwitch(); };
+  // A hinge from the ground to the door at its placing.
+  EdJoint hinge;
+  hinge.SetType(EdJoint::Type_Rev);
+  hinge.obj0Name = "";
+  hinge.obj1Name = id;
+  hinge.rev_pos = {startx, starty};
+  Game::AddJoint(hinge);
   minAng = maxAng = 0;
   if (doorSwitch_ccw)
     minAng -= doorSwitch_angAdd;
   else
     maxAng += doorSwitch_angAdd;
+  PhysicsAccess* physics = nullptr;
+  if (PhysJoint* j = DoorHinge(*this, physics)) {
+    physics->SetHingeMotor(*j, true, 0, kDoorMotorTorque);
+    physics->SetHingeLimits(*j, true, minAng, maxAng);
+  }
   state = doorSwitch_ccw ? 1 : 0;
 }
 
-void GameObj::UpdateDoorSwitch() { rotVel = state == 0 ? -kDoorMotorSpeed : kDoorMotorSpeed; }
+void GameObj::UpdateDoorSwitch() {
+  rotVel = state == 0 ? -kDoorMotorSpeed : kDoorMotorSpeed;
+  PhysicsAccess* physics = nullptr;
+  if (PhysJoint* j = DoorHinge(*this, physics)) physics->SetHingeMotor(*j, true, rotVel, kDoorMotorTorque);
+}
 
 void GameObj::OnHitDoorSwitch(GameObj*) {}
 
@@ -77,12 +121,14 @@ void GameObj::OnClickedDoorSwitch() {
     if (state != 1) {
       minAng -= doorSwitch_angAdd;
       maxAng -= doorSwitch_angAdd;
+      ApplyDoorLimits(*this);
     }
     state = 0;
   } else {
     if (state != 0) {
       minAng += doorSwitch_angAdd;
       maxAng += doorSwitch_angAdd;
+      ApplyDoorLimits(*this);
     }
     state = 1;
   }

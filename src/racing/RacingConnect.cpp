@@ -12,5 +12,6 @@ void Game_Skelvane3D::ConnectToGame() {
   Upcalls::racingInitRain = Rain::InitOnce;
   Upcalls::racingInitTelemetry = CarLog::InitOnce;
   Upcalls::racingCalculateRacePositions = Game_Skelvane3D::CalculateRacePositions;
+  Upcalls::racingRainLevel = Rain::GetRainLevel;
   RacingScreens::Provide();
 }

@@ -54,4 +54,18 @@ void UI::ConnectToGame() {
   Upcalls::achievementsResetForLevel = Achievements::ResetForLevel;
   Upcalls::achievementsTestAll = Achievements::TestAll;
   Upcalls::achievementsUpdateDisplayQueue = Achievements::UpdateDisplayQueue;
+  Upcalls::achievementsCarEvent = [](Upcalls::CarEvent e) {
+    AchievementTestFunctions& t = Achievements::testFunctions;
+    switch (e) {
+      case Upcalls::CarEvent::BoostUsed:
+        t.boost_times_used++;
+        t.numNitroOvertakes = 0;
+        break;
+      case Upcalls::CarEvent::FullBoost: t.at_full_boost = true; break;
+      case Upcalls::CarEvent::Crashed:
+        t.num_crashes++;
+        t.crashed = true;
+        break;
+    }
+  };
 }

@@ -192,4 +192,39 @@ TEST_F(PathFollowersTest, APhysicsPathMovesItsBody) {
   EXPECT_NEAR(w->GetBodyWorldPosWorldCoords(0).x, 20, 1e-4);
 }
 
+// The variants data names: the same follower, hidden or deadly.
+TEST_F(PathFollowersTest, ThePathVariantsFollowAndMarkThemselves) {
+  struct Case {
+    const char* init;
+    bool visible;
+    const char* name;
+  } cases[] = {
+      {"InitPhysObj_Path_Normal", true, ""},
+      {"InitPhysObj_Path_Virtual", false, ""},
+      {"InitPhysObj_Path_Deadly", true, "death"},
+  };
+  PhysObj_Shape s;
+  s.materialName = "test";
+  s.poly_points = {{-10, -5}, {10, -5}, {10, 5}, {-10, 5}};
+  PhysObj_Body b;
+  b.fixed = true;
+  b.shapes = {s};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.init);
+    PhysicsBase::InitPhysicsWorld();
+    GameObjects::InitOnce(8);
+    PhysObj def;
+    def.name = "platform";
+    def.bodies = {b};
+    def.initFunctionName = c.init;
+    Game::objectDefs->list = {def};
+    GameObj* o = PhysicsBase::AddPhysObjAt("platform", 0, 0, 0, 1, "", "path_line=flat,path_speed=0.1", "p");
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->visible, c.visible);
+    EXPECT_EQ(o->name, c.name);
+    o->Update();
+    EXPECT_NEAR(o->GetBodyWorldPosWorldCoords(0).x, 20, 1e-4);
+  }
+}
+
 }  // namespace

@@ -7,13 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Audio.h"
 #include "core/GraphicObjects.h"
 #include "core/Utils.h"
 #include "game/CarData.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
+#include "game/Upcalls.h"
 #include "objects/GameObj.h"
 #include "road/Road.h"
+#include "road/RoadData.h"
+#include "road/RoadRender.h"
 
 namespace {
 
@@ -117,10 +121,12 @@ void GameObj::UpdateTurboOld(bool pressed) {
   } else if (turboMode == 2) {
     turboVel = std::max(turboVel - 0.1, 0.0);
     if (IsTurboReadyToUse() && pressed) {
+      if (colFlag_isPlayer) Upcalls::achievementsCarEvent(Upcalls::CarEvent::BoostUsed);
       turboMode = 1;
       turboVel = 0;
     }
   }
+  if (colFlag_isPlayer && turboChargeLevel >= 1) Upcalls::achievementsCarEvent(Upcalls::CarEvent::FullBoost);
 }
 
 double GameObj::GetNormalCamOffsetZ() const { return Utils::ScaleToPreLimit(-13, -15, 0, 15, zvel); }
@@ -204,6 +210,7 @@ void GameObj::UpdateCarExplosion() {
 
 void GameObj::InitPlayerExplode() {
   if (invulnerableTimer > 0) return;
+  Upcalls::achievementsCarEvent(Upcalls::CarEvent::Crashed);
   ResetTurbo();
   driftChainCount = 0;
   xvel = 0;
@@ -245,6 +252,105 @@ double GameObj::GetCarRoadPush_Racer(std::int32_t n) const {
   double sum = 0;
   for (std::int32_t i = 0; i < n; i++) sum += Game::road->GetRoadChangeX(zpos + i);
   return sum * GameVars::player_roadpush;
+}
+
+double GameObj::GetCarRoadPush_Player(std::int32_t n) const {
+  double rain = Upcalls::racingRainLevel();
+  if (GameVars::selectedTyres == 1) rain = 1 - rain;  // wet tyres slide in the dry
+  return GetCarRoadPush_Racer(n) * (1 + rain * GameVars::rainSlideScale);
+}
+
+std::string GameObj::GetRoadPhysicalSurfaceName(double z) const {
+  if (!Game::road) return "";
+  const double width = Game::road->GetRoadWidth(z);
+  if (xpos < -width || xpos > width) {
+    const RoadEdgeDef* edge = RoadData::GetEdgeDefByIndex(xpos < -width ? Game::road->GetRoadEdgeIndexL(z)
+                                                                        : Game::road->GetRoadEdgeIndexR(z));
+    return edge ? edge->physicalSurface : "";
+  }
+  const RoadSurfaceDef* surface = Game::road->GetRoadSurfaceDef(z);
+  return surface ? surface->physicalSurface : "";
+}
+
+const RoadPhysicalSurface* GameObj::GetRoadPhysicalSurface(double z) const {
+  return RoadData::GetRoadPhysicalSurfaceByName(GetRoadPhysicalSurfaceName(z));
+}
+
+namespace {
+
+// The hill step of a strip: its height change, -1..1 whole steps.
+std::int32_t HillStep(const RoadDrawSeg& strip) {
+  const double change = strip.rs ? strip.rs->changeY : 0;
+  const double limit = GameVars::player_yChangeFrameLimit;
+  const double step = std::clamp(change * GameVars::player_yChangeFrameMul, -limit, limit);
+  return std::isfinite(step) ? std::int32_t(std::lround(step)) : 0;
+}
+
+// The car's steering frames from full left (-7) over straight to full right.
+constexpr std::int32_t kSteerFrames[] = {0, 1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0};
+constexpr std::int32_t kSteerMax = 7, kSteerRange = 4, kDriftSteer = 6;
+
+}  // namespace
+
+void GameObj::Player_PreRenderCallback1(RoadObj&, RoadDrawSeg& strip) {
+  frame = std::clamp(15 + HillStep(strip), 0, 30);
+  if (colFlag_isPlayer) GameVars::player_yChangeFrame = std::int32_t(frame);
+}
+
+void GameObj::Player_PreRenderCallback(RoadObj&, RoadDrawSeg& strip) {
+  const std::int32_t hill = std::clamp(HillStep(strip), -1, 1);
+  double target = 0;
+  if (state == 0) {
+    const double turn = CarData::maxTurnVel;
+    if (turn > 0) target = std::lround(Utils::ScaleToPreLimit(-kSteerRange, kSteerRange, -turn, turn, xvel));
+  } else if (state == 1) {
+    // A drift leans the car past full steer; the keys lean it more or less.
+    const double lean = (downL ? -1 : 0) + (downR ? 1 : 0);
+    target = drift_startxVel < 0 ? -kDriftSteer + lean : kDriftSteer + lean;
+  }
+  if (!std::isfinite(xx)) xx = 0;
+  if (xx < target) xx += 1;
+  if (xx > target) xx -= 1;
+  const std::int32_t steer = std::clamp(std::int32_t(xx), -kSteerMax, kSteerMax);
+  xflip = steer < 0;
+  frame = std::clamp(kSteerFrames[steer + kSteerMax] + 8 + 8 * hill, 0, 23);
+}
+
+void GameObj::EngineVolumeChange() {
+  static const std::string kLoop = "sfx_engine_loop";
+  const double s = Utils::ScaleToPreLimit(0, 1, 0, 8, zvel + turboVel);
+  if (ypos < 0) {
+    Audio::SetSoundVolume(kLoop, 0.5);
+    Audio::SetSoundPitch(kLoop, GameVars::GetGearTimeMax());
+    return;
+  }
+  Audio::SetSoundVolume(kLoop, 0.2 + 0.3 * s);
+  Audio::SetSoundPitch(kLoop, GameVars::GetGearTime(s));
+}
+
+void GameObj::UpdateAccelDecel(bool accelerate, bool brake) {
+  double top = CarData::maxSpeed + turboTopSpeedAdder;
+  const std::string surface = GetRoadPhysicalSurfaceName(zpos);
+  if (!CarData::carInfo.empty() && !surface.empty() && surface == CarData::GetPlayerInfo().surfaceSpeciality)
+    top += 1;
+  top = std::max(top, 4.0);
+  if (accelerate) {
+    zvel += std::min(CarData::accel, std::abs(top - zvel) * CarData::accelModifier);
+    zvel = std::clamp(zvel, 0.0, top);
+  } else if (brake) {
+    zvel -= std::min(std::abs(zvel) * 0.05, CarData::decel);
+    zvel = std::clamp(zvel, 0.0, top);
+  } else {
+    zvel = std::max(0.0, zvel - CarData::coastDecel);
+  }
+  // A timed race runs while its mode is set; a car standing in it has lost.
+  if (zvel <= 0 && GameVars::raceTimerMode != 0 && !GameVars::playerFailedRace) {
+    GameVars::playerFinalZ = zpos;
+    GameVars::playerFailedRace = true;
+  }
+  if (ypos >= 0)
+    if (const RoadPhysicalSurface* ground = RoadData::GetRoadPhysicalSurfaceByName(surface))
+      zvel *= ground->topSpeedModifier;
 }
 
 namespace {
