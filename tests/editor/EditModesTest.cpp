@@ -28,6 +28,7 @@ class EditModes : public EditorHarness {
     level().joints.clear();
     level().lines.clear();
     P::undoList.clear();
+    P::scrollX = P::scrollY = 0;
   }
   static Level& level() { return *P::GetCurrentLevel(); }
   static std::string Def(std::int32_t i) { return Game::objectDefs->list[std::size_t(i)].name; }
