@@ -8,9 +8,9 @@
 #include "game/EdObj.h"
 #include "game/Game.h"
 #include "platform/ComboBox.h"
-#include "platform/MovieClip.h"
 #include "platform/Events.h"
 #include "platform/Graphics.h"
+#include "platform/MovieClip.h"
 #include "platform/TextField.h"
 #include "platform/Trace.h"
 

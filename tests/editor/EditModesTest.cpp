@@ -394,10 +394,22 @@ TEST_F(LibraryPages, SizesFiltersAndAnEmptyList) {
   EXPECT_EQ(P::editMode, P::editMode_Library);  // no piece: the click stays
 }
 
-TEST_F(LibraryPages, SizeChangeKeepsThePageOrTheLast) {
-  EditMode_Library& lib = Lib(30);
-  lib.library_page = 2;
-  lib.libraryFilterIndex = -1;
+// On the game's own library, which fills three pages at 4 x 3.
+TEST_F(LibraryPages, FilterChangeShowsPageZeroSizeChangeKeepsThePageOrTheLast) {
+  EditMode_Library& lib = *P::editModeObj_Library;
+  lib.librarySizeIndex = -1;
+  lib.NextLibrarySize();
+  const std::int32_t n = lib.CountLibraryPieces();
+  ASSERT_GT(n, 24);
+  ASSERT_LE(n, 36);
+  lib.library_page = 1;
+  lib.NextLibrarySize();  // 5 x 4: two pages, page 1 stays
+  EXPECT_EQ(lib.library_page, 1);
+  lib.library_page = 1;
+  lib.librarySizeIndex = 3;
+  lib.NextLibrarySize();  // 12 x 10: one page, the last
+  EXPECT_EQ(lib.library_page, 0);
+  lib.library_page = 1;
   lib.NextLibraryFilter();
   EXPECT_EQ(lib.library_page, 0);
 }
