@@ -1,5 +1,6 @@
 #include "editor/EditMode_Pickers.h"
 #include "editor/PhysEditor.h"
+#include "game/EditableObjectBase.h"
 #include "platform/Bitmap.h"
 
 void ReturnToCaller() {
@@ -8,6 +9,13 @@ void ReturnToCaller() {
 }
 
 namespace PickerDraw {
+
+bool InLevel(const EditableObjectBase* thing) {
+  if (!thing) return false;
+  for (auto& o : PhysEditor::GetAllObjectsList())
+    if (o.get() == thing) return true;
+  return false;
+}
 
 // The view as both pickers draw it: no joints, no grid.
 void View(pf::BitmapData& bmp) {

@@ -4,7 +4,9 @@
 
 namespace PickerDraw {
 void View(pf::BitmapData& bmp);
-}
+// Whether the record is still one of the level's (an undo replaces them).
+bool InLevel(const EditableObjectBase* thing);
+}  // namespace PickerDraw
 
 void EditMode_PickLineForLink::Begin(std::function<void(EdLine*)> onPicked, const std::string& cursorText) {
   auto* picker = dynamic_cast<EditMode_PickLineForLink*>(PhysEditor::editModeObj_PickLineForLink.get());
@@ -36,5 +38,5 @@ void EditMode_PickLineForLink::OnMouseMove(const pf::MouseEvent* e) {
 
 void EditMode_PickLineForLink::Render(pf::BitmapData& bmp) {
   PickerDraw::View(bmp);
-  if (hoveredLine) PhysEditor::HighlightLinePoly(hoveredLine);
+  if (PickerDraw::InLevel(hoveredLine)) PhysEditor::HighlightLinePoly(hoveredLine);
 }

@@ -4,7 +4,9 @@
 
 namespace PickerDraw {
 void View(pf::BitmapData& bmp);
-}
+// Whether the record is still one of the level's (an undo replaces them).
+bool InLevel(const EditableObjectBase* thing);
+}  // namespace PickerDraw
 
 void EditMode_PickPieceForLink::Begin(std::function<void(EdObj*)> onPicked, const std::string& cursorText) {
   auto* picker = dynamic_cast<EditMode_PickPieceForLink*>(PhysEditor::editModeObj_PickPieceForLink.get());
@@ -36,5 +38,5 @@ void EditMode_PickPieceForLink::OnMouseMove(const pf::MouseEvent* e) {
 
 void EditMode_PickPieceForLink::Render(pf::BitmapData& bmp) {
   PickerDraw::View(bmp);
-  if (hoveredObj) hoveredObj->RenderHighlighted(EditableObjectBase::HIGHLIGHT_HOVER);
+  if (PickerDraw::InLevel(hoveredObj)) hoveredObj->RenderHighlighted(EditableObjectBase::HIGHLIGHT_HOVER);
 }

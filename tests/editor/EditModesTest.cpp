@@ -8,6 +8,7 @@
 #include "editor/EditMode_Joints.h"
 #include "editor/EditMode_Library.h"
 #include "editor/EditMode_Multi.h"
+#include "editor/EditMode_Pickers.h"
 #include "editor/EditMode_Placement.h"
 #include "editor/EditorHarness.h"
 #include "game/EdJoint.h"
@@ -434,6 +435,45 @@ TEST_F(EditModes, PlacementShiftLeftTurnsEveryFrameWithASnapshot) {
     EXPECT_EQ(P::currentPieceList[0].rot, c.rot);
     EXPECT_EQ(P::undoList.size(), 10u);
   }
+}
+
+TEST_F(EditModes, PickersHandBackWhatIsPressedAndReturn) {
+  auto o = AddObj("", 200, 240);
+  o->typeName = "obj_sheep";  // drawn over (200, 200)
+  P::SetEditMode(P::editMode_Joints);
+  struct Case {
+    bool physicsOnly;  // the definition's flag
+    bool hit;
+  } cases[] = {{true, true}, {false, false}};
+  for (const Case& c : cases) {
+    auto& def = const_cast<PhysObj&>(*Game::objectDefs->FindByName(o->typeName));
+    const bool had = def.hasPhysics;
+    def.hasPhysics = c.physicsOnly;
+    int calls = 0;
+    EdObj* got = nullptr;
+    EditMode_PickPieceForLink::Begin(
+        [&](EdObj* picked) {
+          calls++;
+          got = picked;
+          ReturnToCaller();
+        },
+        "Pick Object");
+    EXPECT_EQ(P::editMode, P::editMode_PickPieceForLink);
+    EXPECT_EQ(P::oldEditMode, P::editMode_Joints);
+    Frames();
+    Click(200, 200);
+    def.hasPhysics = had;
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got, c.hit ? o.get() : nullptr);
+    EXPECT_EQ(P::editMode, P::editMode_Joints);
+  }
+  // A mode key leaves the picker: the caller never hears back.
+  int calls = 0;
+  EditMode_PickLineForLink::Begin([&](EdLine*) { calls++; }, "Pick Line");
+  Press(K::KEY_F5);
+  Click(300, 300);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(P::editMode, P::editMode_Adjust);
 }
 
 }  // namespace
