@@ -197,10 +197,24 @@ TEST_F(EditModes, JointSequencesTakeTheirPresses) {
     EXPECT_EQ(level().joints[0]->type, c.type);
     EXPECT_EQ(level().joints[0]->obj0Name, "");  // the background
   }
-  // A switch waits for an object.
+  // A switch waits for an object, then takes two presses on objects; an
+  // object without an id gets one.
+  level().joints.clear();
+  auto sheep = AddObj("", 200, 240), cow = AddObj("cow", 420, 240);
+  sheep->typeName = "obj_sheep";
+  cow->typeName = "obj_cow";
   Press(K::KEY_S);
-  Click(300, 300);
+  Click(560, 400);
   EXPECT_EQ(j.subMode, "new_switch");
+  EXPECT_TRUE(level().joints.empty());
+  Click(200, 200);
+  Click(420, 180);
+  EXPECT_EQ(j.subMode, "null");
+  ASSERT_EQ(level().joints.size(), 1u);
+  EXPECT_EQ(level().joints[0]->type, EdJoint::Type_Switch);
+  EXPECT_EQ(sheep->id.substr(0, 4), "uid_");
+  EXPECT_EQ(level().joints[0]->obj0Name, sheep->id);
+  EXPECT_EQ(level().joints[0]->obj1Name, "cow");
 }
 
 TEST_F(EditModes, DistanceMidRevoluteLeavesItHalfLinked) {

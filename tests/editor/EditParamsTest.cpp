@@ -1,5 +1,6 @@
 // The parameter panel and its widgets on an open editor.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "editor/EditorHarness.h"
 #include "platform/ComboBox.h"
 #include "platform/MovieClip.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -45,7 +47,11 @@ class EditParamsTest : public EditorHarness {
 };
 
 TEST_F(EditParamsTest, WidgetsByTypeStackBottomAligned) {
+  std::optional<testing_support::TraceCapture> trace(std::in_place);
   EditParam_ListBox& box = Open({{"t_obj", "x"}, {"missing", "1"}, {"t_num", "2"}});
+  EXPECT_EQ(trace->lines(), (std::vector<std::string>{"unhandled edit item type: objlink",
+                                                      "undefined edit item type. ERROR"}));
+  trace.reset();
   ASSERT_EQ(box.items.size(), 2u);  // no widget without a definition
   EXPECT_NE(dynamic_cast<EditParam_EditItem_Text*>(box.items[0].get()), nullptr);  // objlink gets text
   EXPECT_EQ(box.items[0]->Field("inputText")->text(), "x");
