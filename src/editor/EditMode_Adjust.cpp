@@ -1,7 +1,6 @@
 #include "editor/EditMode_Adjust.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "core/EditorDraw.h"
 #include "core/KeyReader.h"
@@ -25,9 +24,6 @@ using K = KeyReader;
 const PhysObj* Definition(const std::string& name) {
   return Game::objectDefs ? Game::objectDefs->FindByName(name) : nullptr;
 }
-
-// Snapshots the level, then replaces the instance list without the object.
-void DropInstance(const EdObj* object) { PhysEditor::RemoveFromLevelInstances(object); }
 
 }  // namespace
 
@@ -172,7 +168,7 @@ void EditMode_Adjust::DeleteEditObject() {
   PhysEditor::UndoTakeSnapshot();
   if (PhysEditor::editModeObj_Joints)
     PhysEditor::editModeObj_Joints->UpdateJoints_ObjectDeleted(currentAdjustObject->id);
-  DropInstance(currentAdjustObject.get());
+  PhysEditor::RemoveFromLevelInstances(currentAdjustObject.get());
   SelectEditObject(nullptr);
   currentPlacementObject.reset();
 }

@@ -4,11 +4,11 @@
 //
 // To ask for a pick, call Begin with what to do with the result and the
 // cursor text: it stores the current mode in PhysEditor::oldEditMode,
-// enters the picker with the parameter panel kept and sets the text. The
-// first press calls the function once; ReturnToCaller goes back to the
-// stored mode (panel kept) and empties the cursor text, which every caller
-// does from its function. An F-key that leaves the picker first means the
-// function is never called.
+// enters the picker with the parameter panel kept and sets the text. A
+// press calls the function; the function calls ReturnToCaller, which goes
+// back to the stored mode (panel kept) and empties the cursor text.
+// Leaving the picker forgets the function, so after an F-key that leaves
+// it first the function is never called.
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +29,8 @@ class EditMode_PickLineForLink : public EditMode_Base {
   void OnMouseUp(const pf::MouseEvent*) override {}
   void OnMouseMove(const pf::MouseEvent* e) override;
   void Render(pf::BitmapData& bmp) override;
+  // Forgets the caller, so a picker entered without Begin hands back nothing.
+  void ExitMode() override { returnFunction = nullptr; }
 };
 
 class EditMode_PickPieceForLink : public EditMode_Base {
@@ -45,6 +47,7 @@ class EditMode_PickPieceForLink : public EditMode_Base {
   void OnMouseUp(const pf::MouseEvent*) override {}
   void OnMouseMove(const pf::MouseEvent* e) override;
   void Render(pf::BitmapData& bmp) override;
+  void ExitMode() override { returnFunction = nullptr; }
 };
 
 // Back to the mode stored when the pick began, the panel kept.
