@@ -12,10 +12,13 @@
 #include "core/MouseControl.h"
 #include "core/Utils.h"
 #include "editor/EdConsole.h"
+#include "editor/EditParams.h"
 #include "editor/EditToolShell.h"
+#include "game/EdObj.h"
 #include "game/Game.h"
 #include "game/Levels.h"
 #include "objects/GameObjects.h"
+#include "objects/PhysObjs.h"
 #include "physics/PhysicsBase.h"
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
@@ -246,6 +249,8 @@ void PhysEditor::InitEditor(double x, double y) {
 
 void PhysEditor::CloseEditor() {
   if (!editorMC) return;
+  EditParams::ClearParameterListBox();
+  EditParams::CloseEntry();
   for (pf::ListenerId id : rootListeners) editorMC->removeEventListener(id);
   rootListeners.clear();
   Retire(editorMC);
@@ -266,12 +271,13 @@ void PhysEditor::SetEditMode(std::int32_t mode, bool clearParams) {
   editSubMode = 0;
   currentModeObject = ModeObject(mode);
   if (!currentModeObject) currentModeObject = std::make_shared<EditMode_Base>();
-  (void)clearParams;  // the parameter panel lands with the object modes
+  if (clearParams) EditParams::ClearParameterListBox();
   currentModeObject->EnterMode();
 }
 
 void PhysEditor::ClearEditorMode() {
   K::Reset();
+  EditParams::ClearParameterListBox();
   currentModeObject = std::make_shared<EditMode_Base>();
 }
 
@@ -281,6 +287,7 @@ void PhysEditor::EditorWheelHandler(std::int32_t delta) {
 
 void PhysEditor::UpdateEditor() {
   retired.clear();
+  EditParams::DropRetired();
   if (isEntering) return;
   EdConsole::UpdateOncePerFrame();
   updateTimer += 1;
@@ -449,17 +456,45 @@ std::string PhysEditor::GetModeName(std::int32_t mode) {
 
 void PhysEditor::InitEditorObjectParameters() { RoadBlock_RegisterSchema(Game::objectParameters); }
 
+namespace {
+
+// The adjust mode's object's parameter at its index, when its type is kind.
+bool AdjustParameterIs(const char* kind) {
+  auto* adjust = PhysEditor::editModeObj_Adjust.get();
+  EdObj* o = adjust ? adjust->currentAdjustObject.get() : nullptr;
+  const PhysObj* def = o && Game::objectDefs ? Game::objectDefs->FindByName(o->typeName) : nullptr;
+  const std::int32_t i = adjust ? adjust->currentAdjustObjectParam : -1;
+  if (!def || i < 0 || std::size_t(i) >= def->instanceParams.size()) return false;
+  const ObjParam* p = Game::objectParameters.GetObjectParamByName(def->instanceParams[std::size_t(i)]);
+  return p && p->type == kind;
+}
+
+}  // namespace
+
+void PhysEditor::CurrentAdjustObject_ParameterPickObjectLink() {
+  if (AdjustParameterIs("objlink")) SetEditMode(editMode_PickPieceForLink);
+}
+
+void PhysEditor::CurrentAdjustObject_ParameterPickLineLink() {
+  if (AdjustParameterIs("linelink")) SetEditMode(editMode_PickLineForLink);
+}
+
 void PhysEditor::Reset() {
   CloseEditor();
   retired.clear();
   firstTime = true;
   currentLevel = editMode = oldEditMode = prevEditMode = editSubMode = 0;
   currentModeObject.reset();
-  for (auto* slot : {&editModeObj_Library, &editModeObj_Placement, &editModeObj_Adjust, &editModeObj_Joints,
-                     &editModeObj_PickPieceForLink, &editModeObj_PickLineForLink, &editModeObj_Multi})
-    slot->reset();
   editModeObj_Map.reset();
   editModeObj_ObjCol.reset();
+  editModeObj_Library.reset();
+  editModeObj_Placement.reset();
+  editModeObj_Adjust.reset();
+  editModeObj_Joints.reset();
+  editModeObj_PickPieceForLink.reset();
+  editModeObj_PickLineForLink.reset();
+  editModeObj_Multi.reset();
+  EditParams::Reset();
   editModeObj_Lines.reset();
   editModeObj_Road.reset();
   updateTimer = 0;

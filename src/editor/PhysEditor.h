@@ -13,8 +13,14 @@
 #include <vector>
 
 #include "core/EditorDraw.h"
+#include "editor/EditMode_Adjust.h"
 #include "editor/EditMode_Base.h"
+#include "editor/EditMode_Joints.h"
+#include "editor/EditMode_Library.h"
 #include "editor/EditMode_Lines.h"
+#include "editor/EditMode_Multi.h"
+#include "editor/EditMode_Pickers.h"
+#include "editor/EditMode_Placement.h"
 #include "editor/EditMode_Road.h"
 #include "editor/EditToolModes.h"
 #include "platform/Geom.h"
@@ -67,12 +73,16 @@ struct PhysEditor {
   static inline std::int32_t editSubMode = 0;
   // The mode every call goes to; none (a blank mode) until the first opening.
   static inline std::shared_ptr<EditMode_Base> currentModeObject;
-  // Made once by the one-time set-up; the object, joint, library, picker,
-  // placement, multi-select, tracer and map modes are blank modes for now.
-  static inline std::shared_ptr<EditMode_Base> editModeObj_Library, editModeObj_Placement, editModeObj_Adjust,
-      editModeObj_Joints, editModeObj_PickPieceForLink, editModeObj_PickLineForLink, editModeObj_Multi;
+  // Made once by the one-time set-up.
   static inline std::shared_ptr<EditToolMode_Map> editModeObj_Map;
   static inline std::shared_ptr<EditToolMode_ObjCol> editModeObj_ObjCol;
+  static inline std::shared_ptr<EditMode_Library> editModeObj_Library;
+  static inline std::shared_ptr<EditMode_Placement> editModeObj_Placement;
+  static inline std::shared_ptr<EditMode_Adjust> editModeObj_Adjust;
+  static inline std::shared_ptr<EditMode_Joints> editModeObj_Joints;
+  static inline std::shared_ptr<EditMode_PickPieceForLink> editModeObj_PickPieceForLink;
+  static inline std::shared_ptr<EditMode_PickLineForLink> editModeObj_PickLineForLink;
+  static inline std::shared_ptr<EditMode_Multi> editModeObj_Multi;
   static inline std::shared_ptr<EditMode_Lines> editModeObj_Lines;
   static inline std::shared_ptr<EditMode_Road> editModeObj_Road;
 
@@ -185,6 +195,11 @@ struct PhysEditor {
                             const pf::TextFormat* format = nullptr);
 
   static void InitEditorObjectParameters();
+  // Called by nothing: with an object in the adjust mode whose parameter at
+  // the adjust mode's index is an object link (or a line link), the piece
+  // (or line) picker, the panel closed.
+  static void CurrentAdjustObject_ParameterPickObjectLink();
+  static void CurrentAdjustObject_ParameterPickLineLink();
   static Level* GetCurrentLevel();
   // Look-ups among the current level's records (none without a level).
   static EdObj* GetInstanceById(std::string_view id);

@@ -135,11 +135,7 @@ std::string PhysEditor::GetOrCreateUniqueObjectID(EdObj& object) {
 }
 
 EdJoint* PhysEditor::HitTestJoint(double x, double y) {
-  auto* joints = EditMode_Base::GetCurrentLevelJoints();
-  if (!joints) return nullptr;
-  for (auto& j : *joints)
-    if (j->HitTest(ToInt32(x), ToInt32(y))) return j.get();
-  return nullptr;
+  return editModeObj_Joints ? editModeObj_Joints->GetJointAtPosition(x, y).get() : nullptr;
 }
 
 EdObj* PhysEditor::HitTestPhysObjGraphics(double sx, double sy, bool physicsOnly) {
@@ -187,8 +183,8 @@ std::vector<std::shared_ptr<EditableObjectBase>> PhysEditor::DragBoxAnyObject(co
   std::vector<std::shared_ptr<EditableObjectBase>> out;
   Level* level = GetCurrentLevel();
   if (!level) return out;
-  for (auto& j : level->joints)
-    if (j->HitTestRectangle(rect)) out.push_back(j);
+  if (editModeObj_Joints)
+    for (auto& j : editModeObj_Joints->HitTestRectangle(rect)) out.push_back(j);
   if (editModeObj_Lines)
     for (auto& l : editModeObj_Lines->HitTestRectangle(rect)) out.push_back(l);
   for (auto& o : level->instances)

@@ -327,7 +327,7 @@ void PhysEditor::RenderPanel_Editor() {
     y += AddInfoText("layer" + std::to_string(i), 1100, y,
                      layers[i].name + " : " + (layers[i].visible ? "VIS" : "---"), "right");
   std::string modeName = GetModeName(editMode);
-  if (editMode == editMode_Library) modeName = "Library Page 1 / 1     ";
+  if (editMode == editMode_Library && editModeObj_Library) modeName = editModeObj_Library->ModeLine();
   double below = 10 + AddInfoText("mode", 10, 10, "Editor: Mode = " + modeName);
   if (auto mode = currentModeObject) mode->RenderHud(10, below);
 }

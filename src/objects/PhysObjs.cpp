@@ -281,6 +281,7 @@ void PhysObj::RenderAt(const PhysObj& def, double x, double y, double rotation, 
                        pf::BitmapData& target, pf::Graphics* canvas, bool drawShapes,
                        const pf::Rectangle* fillBox, const pf::Rectangle* fitBox,
                        const pf::ColorTransform* ct) {
+  if (scale == 0 || !std::isfinite(scale)) return;  // nothing to draw, and no singular transform
   struct Entry {
     const PhysObj_Graphic* g;
     pf::Point body;

@@ -28,8 +28,10 @@
 #include "platform/TextField.h"
 #include "support/RunFixture.h"
 
-// A mode that counts the shell's calls on it.
-class SpyMode : public EditMode_Base {
+// A mode that counts the shell's calls on it, standing in for a mode of
+// class Mode.
+template <class Mode = EditMode_Base>
+class SpyModeOf : public Mode {
  public:
   int entered = 0, exited = 0, updates = 0, downs = 0, wheels = 0, renders = 0;
   void EnterMode() override {
@@ -39,12 +41,13 @@ class SpyMode : public EditMode_Base {
   void ExitMode() override { exited++; }
   void Update() override { updates++; }
   void OnMouseDown(const pf::MouseEvent* e) override {
-    EditMode_Base::OnMouseDown(e);
+    this->GetMousePositions(e);
     downs++;
   }
   void OnMouseWheel(std::int32_t) override { wheels++; }
   void Render(pf::BitmapData&) override { renders++; }
 };
+using SpyMode = SpyModeOf<>;
 
 class EditorHarness : public RunFixture {
  public:
@@ -140,8 +143,9 @@ class EditorHarness : public RunFixture {
   const std::string& Clipboard() const { return backend_.clipboard(); }
   std::uint32_t ScreenPixel(int x, int y) const { return EditorDraw::screenBD->getPixel32(x, y) & 0xFFFFFF; }
   // Puts a counting mode in the slot and makes it current.
-  std::shared_ptr<SpyMode> Spy(std::shared_ptr<EditMode_Base>& slot, std::int32_t mode) {
-    auto spy = std::make_shared<SpyMode>();
+  template <class Mode>
+  std::shared_ptr<SpyModeOf<Mode>> Spy(std::shared_ptr<Mode>& slot, std::int32_t mode) {
+    auto spy = std::make_shared<SpyModeOf<Mode>>();
     slot = spy;
     PhysEditor::SetEditMode(mode);
     return spy;

@@ -34,8 +34,8 @@ TEST_F(EditorShell, OpensOnTheLevelInTheAdjustModeOverItsOpeningFill) {
   EXPECT_EQ(P::GetLayerName(3), "Layer 4");
   ASSERT_EQ(P::currentPieceList.size(), 1u);
   Frames();
-  // The blank modes draw nothing yet: the view and the strip keep the fill.
-  EXPECT_EQ(ScreenPixel(320, 240), 0xFF2233u);
+  // The adjust mode fills the view; the strip keeps the opening fill.
+  EXPECT_EQ(ScreenPixel(320, 240), 0x445566u);
   EXPECT_EQ(ScreenPixel(900, 240), 0xFF2233u);
   EXPECT_TRUE(HudHas("Editor: Mode = Adjust"));
   EXPECT_TRUE(HudHas("Layer 2 : VIS"));
@@ -62,7 +62,6 @@ TEST_F(EditorShell, CommandModesFillTheViewPurpleAndNameNoMode) {
       {P::editMode_Commands1, true, "Editor: Mode = "},
       {P::editMode_GridCommands, true, "Editor: Mode = "},
       {P::editMode_Road, false, "Editor: Mode = "},
-      {P::editMode_Joints, false, "Editor: Mode = Joints"},
       {2, false, "Editor: Mode = "},
   };
   for (const Case& c : cases) {
