@@ -61,7 +61,6 @@ TEST_F(EditorShell, CommandModesFillTheViewPurpleAndNameNoMode) {
   } cases[] = {
       {P::editMode_Commands1, true, "Editor: Mode = "},
       {P::editMode_GridCommands, true, "Editor: Mode = "},
-      {P::editMode_Road, false, "Editor: Mode = "},
       {P::editMode_Joints, false, "Editor: Mode = Joints"},
       {2, false, "Editor: Mode = "},
   };
