@@ -42,6 +42,8 @@ class Ed_RoadColumn {
       : type(std::move(type)), id(id), color(color), columnAlpha(alpha), width(width) {}
   Ed_RoadColumn(const Ed_RoadColumn&) = delete;
   Ed_RoadColumn& operator=(const Ed_RoadColumn&) = delete;
+  Ed_RoadColumn(Ed_RoadColumn&&) = default;
+  Ed_RoadColumn& operator=(Ed_RoadColumn&&) = default;
   virtual ~Ed_RoadColumn() = default;
 
   Blocks& GetBlocks() { return blocks; }
