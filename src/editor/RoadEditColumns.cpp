@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DisplayObj.h"
 #include "core/EditorDraw.h"
+#include "core/GraphicObjects.h"
 #include "game/EdObj.h"
 #include "game/Game.h"
 #include "game/RoadLayout.h"
 #include "objects/PhysObjs.h"
+#include "platform/Display.h"
 #include "platform/Trace.h"
 #include "road/RoadBlocks.h"
 
@@ -368,6 +371,16 @@ void Ed_RoadColumnObjectMode::Render(pf::BitmapData&, double centre, double half
     EditorDraw::RenderLine(p.x - 3, p.y, p.x + 3, p.y, 0xFFFFFF);
     EditorDraw::RenderLine(p.x, p.y - 3, p.x, p.y + 3, 0xFFFFFF);
     const PhysObj* def = Game::objectDefs ? Game::objectDefs->FindByName(o->typeName) : nullptr;
-    if (def && def->graphics.empty()) pf::Trace("cant find object " + o->typeName);
+    if (!def) continue;
+    if (def->graphics.empty()) {
+      pf::Trace("cant find object " + o->typeName);
+      continue;
+    }
+    const PhysObj_Graphic& g = def->graphics.front();
+    DisplayObj* dobj = GraphicObjects::GetDisplayObjByName(g.graphicName);
+    std::int32_t w = dobj && g.frame < dobj->GetNumFrames() ? dobj->GetWidth(g.frame) : 0;
+    // Drawn 10 pixels wide.
+    if (w > 0)
+      dobj->RenderAtRotScaled_Graphics(g.frame, EditorDraw::GetLinesScreen().graphics(), p.x, p.y, 10.0 / w);
   }
 }

@@ -358,6 +358,32 @@ TEST_F(RoadMode, TheObjectViewPlacesDuplicatesAndRaisesObjects) {
   EXPECT_EQ(level_->roadLayout->GetObjects().size(), 4u);
 }
 
+TEST_F(RoadMode, SnapGoesToTheNearestBlockEndOrMarkerTheFirstGatheredOnATie) {
+  road_->posMarkers.clear();
+  ED_PosMarker at1100, off;
+  at1100.type = off.type = "absolute";
+  at1100.repeat = off.repeat = false;
+  at1100.pos = 1100;
+  off.pos = 1060;
+  off.active = false;
+  road_->posMarkers = {at1100, off};
+  struct Case {
+    bool snap;
+    int z, snapped;
+  } cases[] = {
+      {false, 1050, 1050}, {true, 1050, 1000}, {true, 1080, 1100},
+      {true, 1061, 1100},  {true, 20, 0},      {true, 3000, 2406},
+  };
+  for (const Case& c : cases) {
+    road_->useSnap = c.snap;
+    EXPECT_EQ(road_->SnapY(460 - c.z), 460 - c.snapped) << c.z << (c.snap ? " snapped" : "");
+  }
+  road_->useSnap = false;
+  Press(K::KEY_G);
+  EXPECT_TRUE(road_->useSnap);
+  EXPECT_FALSE(P::gridMode_active) << "G is the road's snap here";
+}
+
 TEST_F(RoadMode, TheRoadUndoStackEmptiesWithTheShells) {
   P::UndoTakeSnapshot();
   EXPECT_EQ(road_->UndoCount(), 1u);
