@@ -13,6 +13,8 @@
 #include "game/RoadLayout.h"
 #include "road/Road.h"
 #include "road/RoadBlocks.h"
+#include "road/RoadData.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -390,6 +392,26 @@ TEST_F(RoadMode, TheRoadUndoStackEmptiesWithTheShells) {
   P::InitEditor(0, 0);
   EXPECT_EQ(road_->UndoCount(), 0u);
   EXPECT_TRUE(P::undoList.empty());
+}
+
+TEST_F(RoadMode, AColumnOfAKindNobodyMakesIsSkippedWithATraceLine) {
+  pugi::xml_node editor = RoadData::xml_data.child("data").child("editor");
+  pugi::xml_node bad = editor.insert_child_after("column", editor.child("general"));
+  bad.append_attribute("type") = "nosuchkind";
+  bad.append_attribute("width") = 40;
+  EditMode_Road fresh;
+  {
+    testing_support::TraceCapture trace;
+    fresh.InitOnce();
+    EXPECT_TRUE(trace.contains("road editor: no block kind \"nosuchkind\", column skipped"));
+  }
+  editor.remove_child(bad);
+  ASSERT_EQ(fresh.columns.size(), road_->columns.size());
+  for (std::size_t i = 0; i < fresh.columns.size(); i++) {
+    EXPECT_EQ(fresh.columns[i]->type, road_->columns[i]->type);
+    EXPECT_EQ(fresh.columns[i]->hoverArea.x, road_->columns[i]->hoverArea.x)
+        << "the skipped entry takes no room";
+  }
 }
 
 // Every block kind and id that a level's road uses has a column.
