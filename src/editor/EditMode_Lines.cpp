@@ -268,7 +268,9 @@ std::string EditMode_Lines::CreateObjLineCollision(const EdLine& line, const EdO
 
 void EditMode_Lines::StartVerticesExport() {
   PhysEditor::oldEditMode = PhysEditor::editMode;
-  EditorHandOffs::piecePickReturn = [this](EdObj* object) { PickObjectForObjColReturnFunction(object); };
+  EditorHandOffs::piecePickReturn = [](EdObj* object) {
+    if (auto lines = PhysEditor::editModeObj_Lines) lines->PickObjectForObjColReturnFunction(object);
+  };
   PhysEditor::SetEditMode(PhysEditor::editMode_PickPieceForLink, false);
   PhysEditor::CursorText_Set("Pick Object For ObjCol");
 }

@@ -95,6 +95,12 @@ void EditMode_Road::SubModeKeys() {
       if (K::Pressed(a.key)) SetSubMode(a.name);
     return;
   }
+  // The object view's sub-modes, kept when M left that view, end here when
+  // their keys are up.
+  if (std::none_of(std::begin(arms), std::end(arms), [&](const Arm& a) { return subMode == a.name; })) {
+    if (!K::Down(K::KEY_CONTROL) && !K::Down(K::KEY_SHIFT) && !K::Down(K::KEY_A)) StopSubMode();
+    return;
+  }
   for (const Arm& a : arms) {
     if (subMode != a.name || K::Down(a.key)) continue;
     if (subMode == "drag_column") {
