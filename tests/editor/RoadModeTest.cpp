@@ -11,6 +11,7 @@
 #include "game/EdObj.h"
 #include "game/Levels.h"
 #include "game/RoadLayout.h"
+#include "platform/Graphics.h"
 #include "road/Road.h"
 #include "road/RoadBlocks.h"
 #include "road/RoadData.h"
@@ -384,6 +385,32 @@ TEST_F(RoadMode, SnapGoesToTheNearestBlockEndOrMarkerTheFirstGatheredOnATie) {
   Press(K::KEY_G);
   EXPECT_TRUE(road_->useSnap);
   EXPECT_FALSE(P::gridMode_active) << "G is the road's snap here";
+}
+
+TEST_F(RoadMode, ThePlayTimeDrawingEmptiesTheOverlayFirst) {
+  pf::Graphics& overlay = EditorDraw::GetLinesScreen().graphics();
+  EditorDraw::FillPoly({{900, 380}, {1000, 380}, {1000, 420}, {900, 420}}, 0xFFFFFF, 1);
+  ASSERT_TRUE(overlay.hitTest(950, 400));
+  pf::BitmapData frame(640, 480, false, 0xFF000000);
+  road_->RenderFromGame(frame, 1203);
+  EXPECT_FALSE(overlay.hitTest(950, 400));
+  EXPECT_TRUE(overlay.hitTest(ColX(Col("surface")), 240)) << "the columns drawn for the window at 1203";
+}
+
+TEST_F(RoadMode, TheBlockViewsStatusLines) {
+  road_->SetCameraZ(1203);
+  road_->visibleArea = 1203;
+  Click(ColX(Col("surface")), 100);
+  Frames();
+  auto texts = HudTexts();
+  auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+  EXPECT_TRUE(has("G (click) Toggle Grid Snap [OFF]"));
+  EXPECT_TRUE(has("SELECTED BLOCK:"));
+  EXPECT_TRUE(has("type: surface_-1"));
+  EXPECT_TRUE(has("zpos: 1000 - 2406 LEN: 1406"));
+  EXPECT_TRUE(has("Camera: 0 100 1203"));
+  std::int32_t z = road_->ScreenPosToRoadPos(100);
+  EXPECT_TRUE(has("Cursor: " + std::to_string(z) + "  /  " + std::to_string(z)));
 }
 
 TEST_F(RoadMode, TheRoadUndoStackEmptiesWithTheShells) {
