@@ -14,6 +14,7 @@
 #include "editor/EdConsole.h"
 #include "editor/EditParams.h"
 #include "editor/EditToolShell.h"
+#include "editor/EditorHandOffs.h"
 #include "game/EdObj.h"
 #include "game/Game.h"
 #include "game/Levels.h"
@@ -181,6 +182,21 @@ void PhysEditor::InitEditorOnce() {
   make(editModeObj_PickLineForLink);
   make(editModeObj_Multi);
   make(editModeObj_Road);
+  // What the road and line modes ask of the panel and the library.
+  EditorHandOffs::panelShow = [](ObjParameters& params, std::function<void()> onChange) {
+    EditParams::AddParameterListBox(&params, std::move(onChange));
+  };
+  EditorHandOffs::panelClose = [] { EditParams::ClearParameterListBox(); };
+  EditorHandOffs::libraryFirstDefinition = []() -> std::optional<std::string> {
+    auto library = editModeObj_Library;
+    if (!library || library->libraryPieces.empty() || !library->libraryPieces.front()) return std::nullopt;
+    return library->libraryPieces.front()->name;
+  };
+  EditMode_Library::onPiecePicked = [](std::shared_ptr<EdPlacementObj> stamp) {
+    if (!stamp || !editModeObj_Road) return;
+    editModeObj_Road->PickSinglePlacementObject(stamp->typeName);
+    editModeObj_Road->SetSubMode("null");
+  };
   // What the tracer and the painter borrow of the shell.
   EditToolShell::setCursorText = [](const std::string& text) { CursorText_Set(text); };
   EditToolShell::showCursorText = [](bool show) { show ? CursorText_Show() : CursorText_Hide(); };

@@ -8,8 +8,13 @@
 #include <string>
 
 #include "editor/EdConsole.h"
+#include "editor/EdPlacementObj.h"
+#include "editor/EditMode_Library.h"
+#include "editor/EditParams.h"
+#include "editor/EditorHandOffs.h"
 #include "editor/EditorHarness.h"
 #include "game/Levels.h"
+#include "objects/PhysObjs.h"
 
 namespace {
 
@@ -61,7 +66,6 @@ TEST_F(EditorShell, CommandModesFillTheViewPurpleAndNameNoMode) {
   } cases[] = {
       {P::editMode_Commands1, true, "Editor: Mode = "},
       {P::editMode_GridCommands, true, "Editor: Mode = "},
-      {P::editMode_Road, false, "Editor: Mode = "},
       {2, false, "Editor: Mode = "},
   };
   for (const Case& c : cases) {
@@ -338,6 +342,33 @@ TEST_F(EditorShell, TheTracerAndThePainterRunAsModes) {
   P::SetEditMode(P::editMode_ObjCol);
   Frames();
   EXPECT_EQ(P::currentModeObject.get(), P::editModeObj_ObjCol.get());
+}
+
+// The road and line modes reach the library and the panel through the
+// shell's hand-offs: a pick in the library becomes the road mode's stamp,
+// and the panel shows the parameters the road mode gives it.
+TEST_F(EditorShell, TheLibraryAndThePanelServeTheRoadMode) {
+  ASSERT_TRUE(P::editModeObj_Library && P::editModeObj_Road);
+  P::SetEditMode(P::editMode_Library);
+  Frames();
+  const auto& pieces = P::editModeObj_Library->libraryPieces;
+  ASSERT_FALSE(pieces.empty());
+  ASSERT_TRUE(EditorHandOffs::libraryFirstDefinition);
+  EXPECT_EQ(EditorHandOffs::libraryFirstDefinition(), pieces.front()->name);
+  ASSERT_TRUE(EditMode_Library::onPiecePicked);
+  EditMode_Library::onPiecePicked(std::make_shared<EdPlacementObj>(pieces.back()->name));
+  EXPECT_EQ(P::editModeObj_Road->currentPlacementObject, pieces.back()->name);
+
+  ObjParameters params;
+  params.list.push_back({"editor_layer", "1", "1"});
+  int changed = 0;
+  EditorHandOffs::PanelShow(params, [&changed] { changed++; });
+  EXPECT_EQ(EditParams::objParameters, &params);
+  EXPECT_TRUE(EditParams::listBoxContainer);
+  EditParams::DoChangedCallback();
+  EXPECT_EQ(changed, 1);
+  EditorHandOffs::PanelClose();
+  EXPECT_FALSE(EditParams::listBoxContainer);
 }
 
 }  // namespace
