@@ -118,6 +118,10 @@ struct Upcalls {
   static inline Upcall<void()> racingInitRain;
   static inline Upcall<void()> racingInitTelemetry;
   static inline Upcall<void(bool)> racingCalculateRacePositions;
+  // The car boost's start clears the overtakes counted since the last boost.
+  static inline Upcall<void()> racingResetOvertakeCollision;
+  // The weather's strength, 0 to 1 (0 with the weather off).
+  static inline Upcall<double()> racingRainLevel;
 
   // Every call back to unset (a test aid).
   static void ClearAll();

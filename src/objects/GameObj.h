@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,7 @@ class BitmapData;
 }
 class EdLine;
 class RoadRender;
+struct GhostRecording;
 struct PhysObj;
 struct PolyMaterial;
 struct RoadDrawSeg;
@@ -159,6 +161,8 @@ class GameObj {
   bool respawnArea = false;
   std::int32_t finalRacePosition = 0, finalRaceTime = 0;
   bool touchedPlayer = false;
+  // A car's recorded track for a ghost (racing/Ghosts.h); nothing sets it.
+  std::shared_ptr<GhostRecording> playerRecording;
 
   // ---- position and motion: x is distance x 100, y grows downward (0 the
   // floor), z is depth; per tick; radians
@@ -497,6 +501,8 @@ class GameObj {
   void Vehicle_UpdateBounce();
   // The sum of the road's x changes over the next n depth units, pushed.
   double GetCarRoadPush_Racer(std::int32_t n) const;
+  // The same, the weather pushing harder (wet tyres the other way round).
+  double GetCarRoadPush_Player(std::int32_t n) const;
   std::vector<WheelMarker> wheel_markers, dust_markers, exhaust_markers;
   DisplayObj *car_dobj_layer0 = nullptr, *car_dobj_layer1 = nullptr, *car_dobj_layer2 = nullptr;
   DisplayObj *car_dobj_layer_color = nullptr, *car_dobj_layer_brakes = nullptr;

@@ -12,6 +12,7 @@
 #include "game/CarData.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
+#include "game/Upcalls.h"
 #include "objects/GameObj.h"
 #include "road/Road.h"
 
@@ -117,6 +118,7 @@ void GameObj::UpdateTurboOld(bool pressed) {
   } else if (turboMode == 2) {
     turboVel = std::max(turboVel - 0.1, 0.0);
     if (IsTurboReadyToUse() && pressed) {
+      if (colFlag_isPlayer) Upcalls::racingResetOvertakeCollision();
       turboMode = 1;
       turboVel = 0;
     }
@@ -245,6 +247,13 @@ double GameObj::GetCarRoadPush_Racer(std::int32_t n) const {
   double sum = 0;
   for (std::int32_t i = 0; i < n; i++) sum += Game::road->GetRoadChangeX(zpos + i);
   return sum * GameVars::player_roadpush;
+}
+
+double GameObj::GetCarRoadPush_Player(std::int32_t n) const {
+  // Wet tyres grip better the harder it rains.
+  const double rain = Upcalls::racingRainLevel();
+  const double r = GameVars::selectedTyres == 1 ? 1 - rain : rain;
+  return GetCarRoadPush_Racer(n) * (1 + r * GameVars::rainSlideScale);
 }
 
 namespace {
