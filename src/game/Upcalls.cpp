@@ -49,5 +49,6 @@ void Upcalls::ClearAll() {
   racingInitRain.Clear();
   racingInitTelemetry.Clear();
   racingCalculateRacePositions.Clear();
+  racingResetOvertakeCollision.Clear();
   racingRainLevel.Clear();
 }

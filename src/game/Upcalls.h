@@ -121,6 +121,8 @@ struct Upcalls {
   static inline Upcall<void()> racingInitRain;
   static inline Upcall<void()> racingInitTelemetry;
   static inline Upcall<void(bool)> racingCalculateRacePositions;
+  // The car boost's start clears the overtakes counted since the last boost.
+  static inline Upcall<void()> racingResetOvertakeCollision;
   // The weather's rain strength 0..1 (0 without rain).
   static inline Upcall<double()> racingRainLevel;
 

@@ -232,6 +232,7 @@ void GameObj::Init(std::int32_t t) {
   collisionType.clear();
   collisionExtra.clear();
   initParams.clear();
+  playerRecording.reset();
   type = t;
   state = flashTimer = healthBarTimer = racePosition = 0;
   xvel = yvel = zvel = 0;

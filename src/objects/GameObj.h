@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,7 @@ class BitmapData;
 }
 class EdLine;
 class RoadRender;
+struct GhostRecording;
 struct PhysObj;
 struct PolyMaterial;
 struct RoadDrawSeg;
@@ -160,6 +162,8 @@ class GameObj {
   bool respawnArea = false;
   std::int32_t finalRacePosition = 0, finalRaceTime = 0;
   bool touchedPlayer = false;
+  // A car's recorded track for a ghost (racing/Ghosts.h); nothing sets it.
+  std::shared_ptr<GhostRecording> playerRecording;
 
   // ---- position and motion: x is distance x 100, y grows downward (0 the
   // floor), z is depth; per tick; radians

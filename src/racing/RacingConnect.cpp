@@ -1,5 +1,6 @@
 #include "game/Upcalls.h"
 #include "racing/CarLog.h"
+#include "racing/CarRaceCollision.h"
 #include "racing/Ghosts.h"
 #include "racing/Racing.h"
 #include "racing/RacingScreens.h"
@@ -12,6 +13,7 @@ void Game_Skelvane3D::ConnectToGame() {
   Upcalls::racingInitRain = Rain::InitOnce;
   Upcalls::racingInitTelemetry = CarLog::InitOnce;
   Upcalls::racingCalculateRacePositions = Game_Skelvane3D::CalculateRacePositions;
+  Upcalls::racingResetOvertakeCollision = CarRaceCollision::ResetPlayerOvertakeCollision;
   Upcalls::racingRainLevel = Rain::GetRainLevel;
   RacingScreens::Provide();
 }

@@ -1,6 +1,8 @@
 #include "racing/RacingScreens.h"
 
 #include "core/Audio.h"
+#include "game/Game.h"
+#include "platform/Bitmap.h"
 #include "platform/Display.h"
 #include "platform/MovieClip.h"
 #include "platform/Runtime.h"
@@ -52,3 +54,12 @@ void EnterMenu(bool music) {
 }
 
 }  // namespace race
+
+void RaceResultScreen::RenderForTransition(pf::BitmapData& target) {
+  if (!mc_) return;
+  if (!lastFrame_ && Game::copyScreenBD) {
+    lastFrame_ = std::make_shared<pf::Bitmap>(Game::copyScreenBD);
+    mc_->addChildAt(lastFrame_, 0);
+  }
+  target.draw(*mc_);
+}

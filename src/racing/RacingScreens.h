@@ -6,14 +6,75 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/UI.h"
 
 namespace pf {
+class Bitmap;
+class BitmapData;
 class DisplayObject;
 class DisplayObjectContainer;
 class MovieClip;
 class TextField;
 }  // namespace pf
-class UIScreen;
+
+// The results board and the race-failed screen can draw themselves for a
+// cross-fade between screens, which the screen switch never starts.
+class RaceResultScreen : public UIScreen {
+ public:
+  // Puts the last game frame behind the clip (once) and draws the clip into
+  // the target.
+  void RenderForTransition(pf::BitmapData& target);
+
+ protected:
+  std::shared_ptr<pf::MovieClip> mc_;
+
+ private:
+  std::shared_ptr<pf::Bitmap> lastFrame_;
+};
+
+// The level select's handlers that no control is given: the pointer over a
+// level button and off it, and a way back to the car screen.
+class RaceLevelSelectScreen : public UIScreen {
+ public:
+  // The level under the pointer becomes the current one; the buttons are
+  // brought up to date.
+  virtual void LevelRollOver(int level) = 0;
+  // The level chosen by the pointer is let go; the buttons are brought up
+  // to date.
+  virtual void LevelRollOut() = 0;
+  // The level the pointer chose, or -1.
+  virtual int ChosenLevel() const = 0;
+  virtual void BackToCar() = 0;
+};
+
+// The car screen's slider removal, which the screen itself never runs.
+class RaceCarScreen : public UIScreen {
+ public:
+  // Slider 0 to 2 (engine, handling, boost) stops following the mouse.
+  virtual void RemoveSlider(int slider) = 0;
+};
+
+class RaceStatsScreen : public RaceResultScreen {
+ public:
+  // Leads to the title; no control is given it.
+  virtual void MainMenu() = 0;
+};
+
+class RaceFailedScreen : public RaceResultScreen {
+ public:
+  // A goal a race could set: "time" or "place".
+  struct Task {
+    explicit Task(std::string t) : type(std::move(t)) {}
+    std::string type;
+  };
+  // Held and never shown: an overlay for awards, their count and the tasks.
+  std::shared_ptr<pf::MovieClip> awardsOverlay;
+  int awardCount = 0;
+  std::vector<Task> tasks{Task("time"), Task("place")};
+};
 
 struct RacingScreens {
   // Gives the screen table's racing names these screens.
@@ -37,6 +98,12 @@ std::unique_ptr<UIScreen> MakeUpgradeCar();
 std::unique_ptr<UIScreen> MakeLevelSelect();
 std::unique_ptr<UIScreen> MakeRaceStats();
 std::unique_ptr<UIScreen> MakeLevelFailed();
+// The car, level select, results and race-failed screens, with the entry
+// points above.
+std::unique_ptr<RaceCarScreen> MakeRaceCarScreen();
+std::unique_ptr<RaceLevelSelectScreen> MakeRaceLevelSelectScreen();
+std::unique_ptr<RaceStatsScreen> MakeRaceStatsScreen();
+std::unique_ptr<RaceFailedScreen> MakeRaceFailedScreen();
 std::unique_ptr<UIScreen> MakeGameComplete();
 
 // Steps the racing screens share (internal to the folder).

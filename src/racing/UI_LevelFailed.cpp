@@ -15,7 +15,7 @@ constexpr int kPlanSteps = 100;
 
 // A lost race: the road plan with the distance reached, the ad slot, back
 // to the level select or a replay.
-class UI_LevelFailed : public UIScreen {
+class UI_LevelFailed : public RaceFailedScreen {
  public:
   void Enter() override {
     race::EnterMenu();
@@ -24,6 +24,7 @@ class UI_LevelFailed : public UIScreen {
     if (!mc_) return;
     pf::MovieClip* root = mc_.get();
     root->gotoAndStop(1);
+    awardsOverlay = std::make_shared<pf::MovieClip>();
     onTransitionComplete = [this] { mc_->gotoAndPlay(1); };
     UI::AddGeneric(root);
     UI::AddAnimatedMCButton(race::Clip(root, "btn_MainMenu"),
@@ -57,7 +58,6 @@ class UI_LevelFailed : public UIScreen {
   }
 
  private:
-  std::shared_ptr<pf::MovieClip> mc_;
   std::shared_ptr<pf::Sprite> plan_;
   pf::Rectangle planRect_;
   pf::ListenerId frameId_ = 0;
@@ -66,4 +66,5 @@ class UI_LevelFailed : public UIScreen {
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeLevelFailed() { return std::make_unique<UI_LevelFailed>(); }
+std::unique_ptr<RaceFailedScreen> MakeRaceFailedScreen() { return std::make_unique<UI_LevelFailed>(); }
+std::unique_ptr<UIScreen> MakeLevelFailed() { return MakeRaceFailedScreen(); }

@@ -22,7 +22,7 @@ bool TrialCounts(const Level& l, double best) { return best <= double(l.timetria
 // Twelve level buttons; an unlocked level opens the race overlay (a race or
 // a time trial), a locked one the cash can pay for asks to buy its entrance.
 // A level the list lacks shows no button.
-class UI_LevelSelect : public UIScreen {
+class UI_LevelSelect : public RaceLevelSelectScreen {
  public:
   void Enter() override {
     race::EnterMenu();
@@ -77,6 +77,19 @@ class UI_LevelSelect : public UIScreen {
     UI::RemoveAllButtons();
     UI::RemoveGeneric();
   }
+  void LevelRollOver(int level) override {
+    if (!Levels::GetLevelLight(level)) return;
+    chosen_ = level;
+    Levels::currentIndex = level;
+    UpdateLevelButtons();
+  }
+  // The game's current level stays: a run always needs one.
+  void LevelRollOut() override {
+    chosen_ = -1;
+    UpdateLevelButtons();
+  }
+  int ChosenLevel() const override { return chosen_; }
+  void BackToCar() override { UI::StartTransition("upgradescreen"); }
 
  private:
   pf::MovieClip* Button(int i) const { return race::Clip(mc_.get(), "level" + std::to_string(i + 1)); }
@@ -185,8 +198,12 @@ class UI_LevelSelect : public UIScreen {
 
   std::shared_ptr<pf::MovieClip> mc_;
   bool trialAvailable_[3] = {false, false, false};
+  int chosen_ = -1;
 };
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeLevelSelect() { return std::make_unique<UI_LevelSelect>(); }
+std::unique_ptr<RaceLevelSelectScreen> MakeRaceLevelSelectScreen() {
+  return std::make_unique<UI_LevelSelect>();
+}
+std::unique_ptr<UIScreen> MakeLevelSelect() { return MakeRaceLevelSelectScreen(); }

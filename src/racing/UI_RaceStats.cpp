@@ -19,7 +19,7 @@ constexpr int kRows = 10, kPages = 4;
 
 // The race results, ten racers a page turning by itself, over a ticker of
 // the statistics.
-class UI_RaceStats : public UIScreen {
+class UI_RaceStats : public RaceStatsScreen {
  public:
   void Enter() override {
     race::EnterMenu();
@@ -47,6 +47,7 @@ class UI_RaceStats : public UIScreen {
     UI::RemoveAllButtons();
     UI::RemoveGeneric();
   }
+  void MainMenu() override { UI::StartTransition("title"); }
 
  private:
   void SetupResults(int page) {
@@ -78,11 +79,11 @@ class UI_RaceStats : public UIScreen {
     }
   }
 
-  std::shared_ptr<pf::MovieClip> mc_;
   pf::ListenerId frameId_ = 0;
   int pageTimer_ = 0, page_ = 0, statTimer_ = 0, statIndex_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeRaceStats() { return std::make_unique<UI_RaceStats>(); }
+std::unique_ptr<RaceStatsScreen> MakeRaceStatsScreen() { return std::make_unique<UI_RaceStats>(); }
+std::unique_ptr<UIScreen> MakeRaceStats() { return MakeRaceStatsScreen(); }

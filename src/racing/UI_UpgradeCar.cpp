@@ -22,7 +22,7 @@ constexpr const char* kSliders[] = {"levelEngine", "levelHandling", "levelBoost"
 
 // The car: three sliders shared out under the upgrade level's limit, the
 // upgrade itself, tyres and colour; continue starts the race.
-class UI_UpgradeCar : public UIScreen {
+class UI_UpgradeCar : public RaceCarScreen {
  public:
   void Enter() override {
     race::EnterMenu();
@@ -69,6 +69,15 @@ class UI_UpgradeCar : public UIScreen {
     UI::RemoveAllButtons();
     UI::RemoveGeneric();
   }
+  void RemoveSlider(int i) override {
+    if (i < 0 || i >= 3) return;
+    pf::MovieClip* slider = race::Clip(mc_.get(), kSliders[i]);
+    if (!slider) return;
+    for (pf::ListenerId& id : sliderIds_[std::size_t(i)]) {
+      if (id) slider->removeEventListener(id);
+      id = 0;
+    }
+  }
 
  private:
   void AddSlider(int i) {
@@ -78,8 +87,9 @@ class UI_UpgradeCar : public UIScreen {
       bar->setScaleX(GameVars::GetLevels()[std::size_t(i)]);
     slider->mouseChildren = false;
     slider->buttonMode = true;
-    slider->addEventListener(pf::EventType::MOUSE_DOWN, [this, i](pf::Event& e) { Drag(i, e); });
-    slider->addEventListener(pf::EventType::MOUSE_MOVE, [this, i](pf::Event& e) {
+    auto& ids = sliderIds_[std::size_t(i)];
+    ids[0] = slider->addEventListener(pf::EventType::MOUSE_DOWN, [this, i](pf::Event& e) { Drag(i, e); });
+    ids[1] = slider->addEventListener(pf::EventType::MOUSE_MOVE, [this, i](pf::Event& e) {
       if (auto* m = dynamic_cast<pf::MouseEvent*>(&e); m && m->buttonDown) Drag(i, e);
     });
     if (pf::MovieClip* marker = race::Clip(mc_.get(), "marker" + std::to_string(i)))
@@ -177,8 +187,10 @@ class UI_UpgradeCar : public UIScreen {
   }
 
   std::shared_ptr<pf::MovieClip> mc_;
+  std::array<std::array<pf::ListenerId, 2>, 3> sliderIds_{};
 };
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeUpgradeCar() { return std::make_unique<UI_UpgradeCar>(); }
+std::unique_ptr<RaceCarScreen> MakeRaceCarScreen() { return std::make_unique<UI_UpgradeCar>(); }
+std::unique_ptr<UIScreen> MakeUpgradeCar() { return MakeRaceCarScreen(); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ const PhysObj kDef{};
 DisplayObj* const kClip = reinterpret_cast<DisplayObj*>(0x10);
 const EdLine* const kLine = reinterpret_cast<const EdLine*>(0x20);
 const PolyMaterial* const kMaterial = reinterpret_cast<const PolyMaterial*>(0x30);
+const std::shared_ptr<GhostRecording> kRecording(std::shared_ptr<void>(),
+                                                 reinterpret_cast<GhostRecording*>(0x40));
 GameObj kOther;
 
 // Every field Init sets, and the value it sets.
@@ -56,6 +59,7 @@ const Field kResetFields[] = {
     RESET(collisionType, "landon", ""),
     RESET(collisionExtra, "boss", ""),
     RESET(initParams, "a=1", ""),
+    RESET(playerRecording, kRecording, nullptr),
     RESET(state, 100, 0),
     RESET(flashTimer, 3, 0),
     RESET(healthBarTimer, 50, 0),

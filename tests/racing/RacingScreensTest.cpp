@@ -3,16 +3,22 @@
 // select's buttons and overlay, and the results board's pages.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/Levels.h"
 #include "game/Stats.h"
+#include "platform/Bitmap.h"
 #include "platform/MovieClip.h"
+#include "platform/Png.h"
 #include "platform/TextField.h"
 #include "racing/Racing.h"
 #include "racing/RacingScreens.h"
+#include "support/TestSupport.h"
 #include "ui/ScreenFixture.h"
 #include "ui/UIScreens.h"
 
@@ -30,6 +36,7 @@ class RacingScreensTest : public ScreenFixture {
     GameVars::ResetEverything();
   }
   void TearDown() override {
+    Leave();
     UI::InitOnce();
     for (const char* name : kRacingScreens) ProvideScreen(name, nullptr);
     GameVars::ResetEverything();
@@ -60,6 +67,27 @@ class RacingScreensTest : public ScreenFixture {
     ASSERT_NE(UI::DialogMC(), nullptr) << "a question is asked";
     Press(UI::DialogMC()->getChildByName(yes ? "btn_yes" : "btn_no"));
   }
+  // A screen made and entered by hand, as the switch does, for the entry
+  // points no control reaches; its clip goes on the root.
+  template <typename S>
+  S* Visit(std::unique_ptr<S> screen) {
+    visited_ = std::move(screen);
+    visited_->Enter();
+    if (visited_->clip) root_->addChild(visited_->clip);
+    return static_cast<S*>(visited_.get());
+  }
+  void Leave() {
+    if (!visited_) return;
+    visited_->Exit();
+    if (visited_->clip) root_->removeChild(visited_->clip.get());
+    visited_.reset();
+  }
+  pf::DisplayObject* InVisited(std::string_view path) const {
+    auto* c = dynamic_cast<pf::DisplayObjectContainer*>(visited_ ? visited_->clip.get() : nullptr);
+    return c ? c->getChildByPath(path) : nullptr;
+  }
+  std::unique_ptr<UIScreen> visited_;
+
   // Levels 0 to n - 1 (level 0 is the shipped one), level i locked but 0.
   static void MakeLevels(int n) {
     Levels::list.resize(1);
@@ -324,6 +352,151 @@ TEST_F(RacingScreensTest, TheResultsBoardTurnsItsPages) {
   EXPECT_EQ(Text("board10.txt_LbCash"), "$100");
   Frames(RacingScreens::kBoardPageFrames);
   EXPECT_EQ(Text("board1.txt_LbPos"), "1") << "back to the first page";
+}
+
+TEST_F(RacingScreensTest, TheLevelSelectFollowsThePointerWithTheHandlersNoControlHas) {
+  MakeLevels(3);
+  GameVars::cash = 0;
+  Levels::currentIndex = 0;
+  auto* select = Visit(MakeRaceLevelSelectScreen());
+  auto available = [&] { return InVisited("level3")->visible && InVisited("level3.available")->visible; };
+  EXPECT_EQ(select->ChosenLevel(), -1);
+  EXPECT_FALSE(available()) << "level 3's fee is 1000";
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int chosen, current;
+    bool available;
+  } steps[] = {
+      {"over level 2", [&] { select->LevelRollOver(1); }, 1, 1, false},
+      {"cash, then over level 3: the buttons are brought up to date",
+       [&] {
+         GameVars::cash = 1000;
+         select->LevelRollOver(2);
+       },
+       2, 2, true},
+      {"cash gone, then off: the choice goes, the current level stays",
+       [&] {
+         GameVars::cash = 0;
+         select->LevelRollOut();
+       },
+       -1, 2, false},
+      {"over a level the list lacks", [&] { select->LevelRollOver(7); }, -1, 2, false},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.act();
+    EXPECT_EQ(select->ChosenLevel(), st.chosen);
+    EXPECT_EQ(Levels::currentIndex, st.current);
+    EXPECT_EQ(available(), st.available);
+  }
+}
+
+TEST_F(RacingScreensTest, HandlersNoControlHasLeadOn) {
+  struct Case {
+    const char* what;
+    std::function<void()> press;
+    const char* leadsTo;
+  } cases[] = {
+      {"the level select's back",
+       [] {
+         auto select = MakeRaceLevelSelectScreen();
+         select->Enter();
+         select->Exit();
+         select->BackToCar();
+       },
+       "upgradescreen"},
+      {"the results board's main menu",
+       [] {
+         auto board = MakeRaceStatsScreen();
+         board->Enter();
+         board->Exit();
+         board->MainMenu();
+       },
+       "title"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.press();
+    EXPECT_EQ(UI::CurrentScreenName(), c.leadsTo);
+  }
+}
+
+TEST_F(RacingScreensTest, ARemovedSliderNoLongerFollowsTheMouse) {
+  auto* car = Visit(MakeRaceCarScreen());
+  car->RemoveSlider(3);  // no such slider: nothing
+  car->RemoveSlider(-1);
+  Press(InVisited("levelHandling"), 251);
+  EXPECT_NEAR(GameVars::GetLevels()[1], 0.4, 1e-9) << "handling still follows";
+  car->RemoveSlider(0);
+  Press(InVisited("levelEngine"), 251);
+  EXPECT_NEAR(GameVars::GetLevels()[0], 0.1, 1e-9) << "engine kept what handling's drag left it";
+  Press(InVisited("levelHandling"), 82);
+  EXPECT_NEAR(GameVars::GetLevels()[1], 0, 1e-9) << "handling follows still";
+  car->RemoveSlider(0);  // twice: nothing more
+}
+
+// The cross-fade's picture: the last game frame goes behind the clip once,
+// and the picture is the screen as it shows.
+TEST_F(RacingScreensTest, ResultScreensDrawThemselvesForTheCrossFade) {
+  Game_Skelvane3D::InitRacerProfiles();
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<RaceResultScreen>()> make;
+  } cases[] = {
+      {"racestatsscreen", [] { return std::unique_ptr<RaceResultScreen>(MakeRaceStatsScreen()); }},
+      {"levelfailed", [] { return std::unique_ptr<RaceResultScreen>(MakeRaceFailedScreen()); }},
+  };
+  const std::shared_ptr<pf::BitmapData> kept = Game::copyScreenBD;
+  Game::copyScreenBD = std::make_shared<pf::BitmapData>(640, 480, false, 0xFF2080C0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaceResultScreen* screen = Visit(c.make());
+    auto* clip = dynamic_cast<pf::DisplayObjectContainer*>(screen->clip.get());
+    ASSERT_NE(clip, nullptr);
+    pf::BitmapData alone(640, 480, true, 0);
+    alone.draw(*clip);
+    const int children = clip->numChildren();
+
+    pf::BitmapData picture(640, 480, true, 0);
+    screen->RenderForTransition(picture);
+    auto* behind = dynamic_cast<pf::Bitmap*>(clip->getChildAt(0));
+    ASSERT_NE(behind, nullptr) << "the last frame is the bottom child";
+    EXPECT_EQ(behind->bitmapData, Game::copyScreenBD);
+    EXPECT_EQ(clip->numChildren(), children + 1);
+    pf::BitmapData again(640, 480, true, 0);
+    screen->RenderForTransition(again);
+    EXPECT_EQ(clip->numChildren(), children + 1) << "put behind once";
+
+    int differing = 0, seeThrough = 0;
+    for (int y = 0; y < 480; y += 4)
+      for (int x = 0; x < 640; x += 4) {
+        seeThrough += (picture.getPixel32(x, y) >> 24) != 0xFF;
+        differing += picture.getPixel32(x, y) != alone.getPixel32(x, y);
+      }
+    EXPECT_EQ(seeThrough, 0);
+    EXPECT_EQ(differing, 0) << "the screen's backdrop covers the last frame";
+    pf::png::Write(picture, testing_support::OutputDir() + "/crossfade_" + c.name + ".png");
+    Leave();
+  }
+  Game::copyScreenBD = nullptr;
+  RaceResultScreen* bare = Visit(MakeRaceStatsScreen());
+  auto* clip = dynamic_cast<pf::DisplayObjectContainer*>(bare->clip.get());
+  const int children = clip->numChildren();
+  pf::BitmapData picture(640, 480, true, 0);
+  bare->RenderForTransition(picture);
+  EXPECT_EQ(clip->numChildren(), children) << "no last frame, nothing behind";
+  Game::copyScreenBD = kept;
+}
+
+TEST_F(RacingScreensTest, TheRaceFailedScreenHoldsItsAwardsAndTasksUnshown) {
+  auto* failed = Visit(MakeRaceFailedScreen());
+  ASSERT_NE(failed->awardsOverlay, nullptr);
+  EXPECT_EQ(failed->awardsOverlay->parent(), nullptr) << "never shown";
+  EXPECT_EQ(failed->awardCount, 0);
+  ASSERT_EQ(failed->tasks.size(), 2u);
+  EXPECT_EQ(failed->tasks[0].type, "time");
+  EXPECT_EQ(failed->tasks[1].type, "place");
 }
 
 }  // namespace

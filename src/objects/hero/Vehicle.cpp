@@ -122,6 +122,7 @@ void GameObj::UpdateTurboOld(bool pressed) {
     turboVel = std::max(turboVel - 0.1, 0.0);
     if (IsTurboReadyToUse() && pressed) {
       if (colFlag_isPlayer) Upcalls::achievementsCarEvent(Upcalls::CarEvent::BoostUsed);
+      if (colFlag_isPlayer) Upcalls::racingResetOvertakeCollision();
       turboMode = 1;
       turboVel = 0;
     }
