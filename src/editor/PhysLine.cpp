@@ -43,15 +43,7 @@ PhysLine PhysLine::Clone() const {
 
 void PhysLine::inflateRectByPoint(pf::Rectangle& rect, pf::Point p) { EdLine::inflateRectByPoint(rect, p); }
 
-void PhysLine::CalcBoundingRectangle() {
-  if (points.empty()) {
-    boundingRectangle.reset();
-    return;
-  }
-  pf::Rectangle r{points[0].x, points[0].y, 1, 1};
-  for (const pf::Point& p : points) inflateRectByPoint(r, p);
-  boundingRectangle = r;
-}
+void PhysLine::CalcBoundingRectangle() { boundingRectangle = EdLine::BoundsOf(points); }
 
 bool PhysLine::PointInPoly(double x, double y) {
   if (points.size() == 2) return PointOnLine(x, y, 2);
@@ -71,11 +63,7 @@ bool PhysLine::PointInPoly(double x, double y) {
 }
 
 bool PhysLine::PointOnLine(double x, double y, double tolerance) const {
-  for (std::size_t i = 0; i < points.size(); i++) {
-    auto [a, b] = Edge(i);
-    if (Collision::NearSegment(a.x, a.y, b.x, b.y, x, y, tolerance, false)) return true;
-  }
-  return false;
+  return EdLine::NearEdges(points, x, y, tolerance);
 }
 
 bool PhysLine::PointInConvexPoly(double x, double y) const {
@@ -87,38 +75,12 @@ bool PhysLine::PointInConvexPoly(double x, double y) const {
 }
 
 double PhysLine::CalculateLength(bool loop) {
-  segmentLengths.reset();
-  segmentRatios.reset();
-  if (points.size() < 2) return 0;
-  std::size_t count = loop ? points.size() : points.size() - 1;
-  std::vector<double> lengths;
-  double total = 0;
-  for (std::size_t i = 0; i < count; i++) {
-    auto [a, b] = Edge(i);
-    lengths.push_back(std::hypot(b.x - a.x, b.y - a.y));
-    total += lengths.back();
-  }
-  std::vector<double> ratios;
-  for (double l : lengths) ratios.push_back(l / total);
-  segmentLengths = std::move(lengths);
-  segmentRatios = std::move(ratios);
-  return total;
+  return EdLine::EdgeLengths(points, loop, segmentLengths, segmentRatios);
 }
 
 pf::Point PhysLine::GetInterpolatedPoint1(double t, bool loop) {
   CalculateLength(loop);
-  if (!segmentRatios) return {0, 0};
-  double a = 0;
-  for (std::size_t i = 0; i < segmentRatios->size(); i++) {
-    double r = (*segmentRatios)[i];
-    if (a <= t && t <= a + r) {
-      auto [p, q] = Edge(i);
-      // A segment of no length between longer ones is its start point.
-      return Lerp(p, q, r > 0 ? (t - a) / r : 0);
-    }
-    a += r;
-  }
-  return {0, 0};
+  return segmentRatios ? EdLine::PointAlongEdges(points, *segmentRatios, t) : pf::Point{0, 0};
 }
 
 pf::Point PhysLine::GetInterpolatedPoint(double t, bool loop, bool spline) const {

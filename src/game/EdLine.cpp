@@ -73,15 +73,58 @@ std::unique_ptr<EditableObjectBase> EdLine::Duplicate() const {
   return copy;
 }
 
-void EdLine::CalcBoundingRectangle() {
-  if (points.empty()) {
-    boundingRectangle.reset();
-    return;
-  }
+std::optional<pf::Rectangle> EdLine::BoundsOf(const std::vector<pf::Point>& points) {
+  if (points.empty()) return std::nullopt;
   pf::Rectangle r{points[0].x, points[0].y, 1, 1};
   for (const pf::Point& p : points) inflateRectByPoint(r, p);
-  boundingRectangle = r;
+  return r;
 }
+
+bool EdLine::NearEdges(const std::vector<pf::Point>& points, double x, double y, double tolerance) {
+  for (std::size_t i = 0; i < points.size(); i++) {
+    const pf::Point &a = points[i], &b = points[(i + 1) % points.size()];
+    if (Collision::NearSegment(a.x, a.y, b.x, b.y, x, y, tolerance, false)) return true;
+  }
+  return false;
+}
+
+double EdLine::EdgeLengths(const std::vector<pf::Point>& points, bool closed,
+                           std::optional<std::vector<double>>& segmentLengths,
+                           std::optional<std::vector<double>>& segmentRatios) {
+  segmentLengths.reset();
+  segmentRatios.reset();
+  if (points.size() < 2) return 0;
+  std::size_t count = closed ? points.size() : points.size() - 1;
+  std::vector<double> lengths;
+  double total = 0;
+  for (std::size_t i = 0; i < count; i++) {
+    const pf::Point &a = points[i], &b = points[(i + 1) % points.size()];
+    lengths.push_back(std::hypot(b.x - a.x, b.y - a.y));
+    total += lengths.back();
+  }
+  std::vector<double> ratios;
+  for (double l : lengths) ratios.push_back(l / total);
+  segmentLengths = std::move(lengths);
+  segmentRatios = std::move(ratios);
+  return total;
+}
+
+pf::Point EdLine::PointAlongEdges(const std::vector<pf::Point>& points, const std::vector<double>& ratios,
+                                  double t) {
+  double s = 0;
+  for (std::size_t i = 0; i < ratios.size(); i++) {
+    double ratio = ratios[i];
+    if (t >= s && t <= s + ratio) {
+      const pf::Point &a = points[i], &b = points[(i + 1) % points.size()];
+      // A segment of no length is its start point.
+      return Lerp(a, b, ratio > 0 ? (t - s) / ratio : 0);
+    }
+    s += ratio;
+  }
+  return {0, 0};
+}
+
+void EdLine::CalcBoundingRectangle() { boundingRectangle = BoundsOf(points); }
 
 bool EdLine::PointInPoly(double x, double y) {
   if (points.size() == 2) return PointOnLine(x, y, 2);
@@ -102,11 +145,7 @@ bool EdLine::PointInPoly(double x, double y) {
 }
 
 bool EdLine::PointOnLine(double x, double y, double tolerance) const {
-  for (std::size_t i = 0; i < points.size(); i++) {
-    auto [a, b] = Edge(i);
-    if (Collision::NearSegment(a.x, a.y, b.x, b.y, x, y, tolerance, false)) return true;
-  }
-  return false;
+  return NearEdges(points, x, y, tolerance);
 }
 
 bool EdLine::PointInConvexPoly(double x, double y) const {
@@ -118,38 +157,12 @@ bool EdLine::PointInConvexPoly(double x, double y) const {
 }
 
 double EdLine::CalculateLength(bool closed) {
-  segmentLengths.reset();
-  segmentRatios.reset();
-  if (points.size() < 2) return 0;
-  std::size_t count = closed ? points.size() : points.size() - 1;
-  std::vector<double> lengths;
-  double total = 0;
-  for (std::size_t i = 0; i < count; i++) {
-    auto [a, b] = Edge(i);
-    lengths.push_back(std::hypot(b.x - a.x, b.y - a.y));
-    total += lengths.back();
-  }
-  std::vector<double> ratios;
-  for (double l : lengths) ratios.push_back(l / total);
-  segmentLengths = std::move(lengths);
-  segmentRatios = std::move(ratios);
-  return total;
+  return EdgeLengths(points, closed, segmentLengths, segmentRatios);
 }
 
 pf::Point EdLine::GetInterpolatedPoint1(double t, bool closed) {
   CalculateLength(closed);
-  if (!segmentRatios) return {0, 0};
-  double s = 0;
-  for (std::size_t i = 0; i < segmentRatios->size(); i++) {
-    double ratio = (*segmentRatios)[i];
-    if (t >= s && t <= s + ratio) {
-      auto [a, b] = Edge(i);
-      // A segment of no length is its start point.
-      return Lerp(a, b, ratio > 0 ? (t - s) / ratio : 0);
-    }
-    s += ratio;
-  }
-  return {0, 0};
+  return segmentRatios ? PointAlongEdges(points, *segmentRatios, t) : pf::Point{0, 0};
 }
 
 pf::Point EdLine::GetInterpolatedPoint(double t, bool closed, bool spline) const {

@@ -42,6 +42,19 @@ class EdLine : public EditableObjectBase {
   // Grows rect to take in the point.
   static void inflateRectByPoint(pf::Rectangle& rect, pf::Point p);
 
+  // What every polyline of points shares (the editor's polyline record too):
+  // the box round the points, none without points; whether (x, y) lies
+  // within tolerance of an edge (the last closing to the first); the edges'
+  // lengths and their shares of the total (none under two points); the point
+  // a fraction t along the edges by those shares.
+  static std::optional<pf::Rectangle> BoundsOf(const std::vector<pf::Point>& points);
+  static bool NearEdges(const std::vector<pf::Point>& points, double x, double y, double tolerance);
+  static double EdgeLengths(const std::vector<pf::Point>& points, bool closed,
+                            std::optional<std::vector<double>>& lengths,
+                            std::optional<std::vector<double>>& ratios);
+  static pf::Point PointAlongEdges(const std::vector<pf::Point>& points, const std::vector<double>& ratios,
+                                   double t);
+
   // The mean of the points (NaN without points).
   pf::Point CalculateCentre() const;
   void AddPoint(double x, double y) { points.push_back({x, y}); }
