@@ -6,8 +6,8 @@
 # flight after it are left in OUT.
 include(${CMAKE_CURRENT_LIST_DIR}/play_run.cmake)
 play_run(0 6000
-    --screenshot gamescreen+300:${OUT}/1_floaters.png --screenshot gamescreen+1120:${OUT}/2_suck_in.png
-    --screenshot gamescreen+1160:${OUT}/3_freed.png)
+    --screenshot gamescreen+300:${OUT}/1_floaters.png --screenshot gamescreen+1290:${OUT}/2_suck_in.png
+    --screenshot gamescreen+1350:${OUT}/3_freed.png)
 # Statistics in their saved order: 0 Furthest Distance, 4 Total Animals Hit,
 # 5 Total Special Animals Hit (the boss among them), 6 Total Biscuits Hit.
 string(JSON furthest GET "${json}" stats values 0)
