@@ -33,6 +33,24 @@ EdLine* LineAt(std::int32_t index) {
   return level ? level->GetLineByIndex(index) : nullptr;
 }
 
+// A timed switch: a press sets it for switch_timer ticks, after which it
+// switches the level and is ready again.
+void SetUpTimedSwitch(GameObj& o) {
+  o.doSwitchFunction = [&o] {
+    if (o.state != 0) return false;
+    o.state = 1;
+    o.timer = o.switch_timer;
+    return true;
+  };
+  o.updateFunction = [&o] {
+    if (o.state != 1) return;
+    if (--o.timer <= 0) {
+      Game::DoGameObjSwitch(o);
+      o.state = 0;
+    }
+  };
+}
+
 }  // namespace
 
 // ---- touch switches
@@ -59,19 +77,7 @@ void GameObj::InitGameObj_Switch() {
       return true;
     };
   } else if (switchType == "timed") {
-    doSwitchFunction = [this] {
-      if (state != 0) return false;
-      state = 1;
-      timer = switch_timer;
-      return true;
-    };
-    updateFunction = [this] {
-      if (state != 1) return;
-      if (--timer <= 0) {
-        Game::DoGameObjSwitch(*this);
-        state = 0;
-      }
-    };
+    SetUpTimedSwitch(*this);
   } else if (switchType == "2way") {
     doSwitchFunction = [this, labelFrame] {
       state = state == 0 ? 1 : 0;
@@ -117,19 +123,7 @@ void GameObj::InitPhysObj_Switch() {
       if (state == 1) frame = 1;
     };
   } else if (switchType == "timed") {
-    doSwitchFunction = [this] {
-      if (state != 0) return false;
-      state = 1;
-      timer = switch_timer;
-      return true;
-    };
-    updateFunction = [this] {
-      if (state != 1) return;
-      if (--timer <= 0) {
-        Game::DoSwitch(*this);
-        state = 0;
-      }
-    };
+    SetUpTimedSwitch(*this);
   } else if (switchType == "2way") {
     // A push button held down for 10 ticks.
     doSwitchFunction = [this] {
