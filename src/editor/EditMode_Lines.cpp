@@ -251,7 +251,7 @@ void EditMode_Lines::EditCurrentLineId() {
   EdLine* line = CurrentLine();
   if (!line) return;
   std::int32_t index = currentLineIndex;
-  PhysEditor::AddTextEntry(100, 100, "line id ", line->id, [this, index](const std::string& text) {
+  PhysEditor::AddTextEntry(100, 100, "line id ", line->id, [index](const std::string& text) {
     auto* lines = GetCurrentLevelLines();
     if (lines && index >= 0 && std::size_t(index) < lines->size()) (*lines)[std::size_t(index)]->id = text;
   });
