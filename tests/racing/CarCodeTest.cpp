@@ -23,6 +23,7 @@ class CarCodeTest : public ::testing::Test {
   void SetUp() override {
     Game_Skelvane3D::ConnectToGame();
     Rain::InitForLevel();
+    GameVars::selectedTyres = 0;  // the upgrade screen's tests may leave wet tyres on
     CarData::turboMaxVel = 1;
   }
   void TearDown() override {
