@@ -7,7 +7,6 @@
 
 #include "core/GraphicObjects.h"
 #include "core/Vars.h"
-#include "game/LaunchGauge.h"
 #include "game/Upcalls.h"
 #include "support/RunFixture.h"
 
@@ -17,13 +16,8 @@ class GliderBadgerBlowupTest : public RunFixture {
  protected:
   void SetUp() override {
     RunFixture::SetUp();
-    Game::StartLevel();
-    LaunchGauge::launcherPos = 0.5;
-    Press();
-    Tick();
-    Release();
-    for (const auto& o : GameObjects::objs)
-      if (o->active && o->colFlag_canHitPlayer) o->RemoveObject();
+    LaunchAt(0.5);
+    ClearTheWay();
     Tick();
     Hero().xpos = 10000;
     Hero().ypos = -2000;

@@ -8,7 +8,6 @@
 
 #include "core/GraphicObjects.h"
 #include "game/HelpPages.h"
-#include "game/LaunchGauge.h"
 #include "game/Upcalls.h"
 #include "game/UpgradeItems.h"
 #include "game/Zones.h"
@@ -39,14 +38,8 @@ class HeroHitsTest : public RunFixture {
  protected:
   void SetUp() override {
     RunFixture::SetUp();
-    Game::StartLevel();
-    LaunchGauge::launcherPos = 0.5;
-    Press();
-    Tick();
-    Release();
-    // Nothing else in the way: the tests make what the hero meets.
-    for (const auto& o : GameObjects::objs)
-      if (o->active && o->colFlag_canHitPlayer) o->RemoveObject();
+    LaunchAt(0.5);
+    ClearTheWay();  // the tests make what the hero meets
     Tick();
     Hero().xpos = 1000;
     Hero().ypos = -100;

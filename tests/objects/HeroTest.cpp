@@ -42,18 +42,10 @@ class HeroTest : public RunFixture {
   }
   GameObj& Hero() { return *Game::goPlayer; }
   // A run started and the hero fired with the gauge at p.
-  void Launch(double p) {
-    Game::StartLevel();
-    LaunchGauge::launcherPos = p;
-    Press();
-    Tick();
-    Release();
-  }
   // The hero high in the air, flying level, away from every creature.
   void Airborne(double xvel) {
-    Launch(0.5);
-    for (const auto& o : GameObjects::objs)
-      if (o->active && o->colFlag_canHitPlayer) o->RemoveObject();
+    LaunchAt(0.5);
+    ClearTheWay();
     Hero().xpos = 1000;
     Hero().ypos = -5000;
     Hero().xvel = xvel;
@@ -207,7 +199,7 @@ TEST_F(HeroTest, OnePressOneAction) {
 // A run start clears what the last run of the hero's slot left: a dive, the
 // trail, its timers.
 TEST_F(HeroTest, ARunStartsWithoutTheLastRunsDiveOrTrail) {
-  Launch(1);
+  LaunchAt(1);
   Hero().playerButtonTimePressed = 30;
   Hero().playerButtonDown = true;
   Hero().timer = 7;

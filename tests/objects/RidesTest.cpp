@@ -8,7 +8,6 @@
 
 #include "core/GraphicObjects.h"
 #include "core/Vars.h"
-#include "game/LaunchGauge.h"
 #include "game/Upcalls.h"
 #include "objects/PhysObjs.h"
 #include "support/RunFixture.h"
@@ -19,11 +18,7 @@ class RidesTest : public RunFixture {
  protected:
   void SetUp() override {
     RunFixture::SetUp();
-    Game::StartLevel();
-    LaunchGauge::launcherPos = 0.5;
-    Press();
-    Tick();
-    Release();
+    LaunchAt(0.5);
     ClearCreatures();
     Tick();
     Hero().xpos = 100000;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "game/LaunchGauge.h"
 #include "game/Levels.h"
 #include "game/QTEs.h"
 #include "game/Zones.h"
@@ -317,11 +316,7 @@ TEST_F(GameRunTest, ARunPlaysFromTheLaunchToItsEndAndIsSaved) {
 
 TEST_F(GameRunTest, ARestartFromInsideTheTickLeavesTheRestOfItSafe) {
   // Fired at half power, whatever the gauge's random start.
-  Game::StartLevel();
-  LaunchGauge::launcherPos = 0.5;
-  Press();
-  Tick();
-  Release();
+  LaunchAt(0.5);
   Tick(200);
   ASSERT_GT(Game::goPlayer->xpos, 10000);
   ASSERT_GT(CountActive(), 40);

@@ -13,6 +13,7 @@
 #include "core/SaveData.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
+#include "game/LaunchGauge.h"
 #include "game/Stats.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
@@ -57,6 +58,20 @@ class RunFixture : public ::testing::Test {
     Press();
     Tick();
     Release();
+  }
+  // Starts a run and fires the hero at gauge value p, whatever the gauge's
+  // random start.
+  static void LaunchAt(double p) {
+    Game::StartLevel();
+    LaunchGauge::launcherPos = p;
+    Press();
+    Tick();
+    Release();
+  }
+  // Takes out of play every creature the hero could hit.
+  static void ClearTheWay() {
+    for (const auto& o : GameObjects::objs)
+      if (o->active && o->colFlag_canHitPlayer) o->RemoveObject();
   }
   std::string SaveFile() const { return SaveData::directory + "/trundlewick_981.json"; }
   // The names of the tick's steps recorded from now on.
