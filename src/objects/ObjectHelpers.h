@@ -55,10 +55,4 @@ inline std::int32_t ZoneIndexAt(double xpos) {
   return Zones::list.size() < 2 ? 0 : Zones::GetZoneIndexFromXpos(xpos / 100);
 }
 
-// A stand-in that is neither seen nor drawn.
-inline void HideStandIn(GameObj& o) {
-  o.visible = false;
-  o.is3DObject = false;
-}
-
 }  // namespace ObjectHelpers

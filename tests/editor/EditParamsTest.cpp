@@ -28,7 +28,13 @@ class EditParamsTest : public EditorHarness {
     reg.AddParam("t_list", "list", "a", std::string("a,b,c"));
     reg.AddParam("t_empty", "list", "", std::nullopt);
     std::string many;
-    for (int i = 0; i < 30; i++) many += (i ? "," : "") + std::string("bb") + std::to_string(i);
+    // Appended piece by piece: "," + std::string(...) raises GCC 12's false
+    // -Wrestrict at -O3.
+    for (int i = 0; i < 30; i++) {
+      if (i) many += ',';
+      many += "bb";
+      many += std::to_string(i);
+    }
     reg.AddParam("t_billboards", "billboardlist", "", many);
   }
   ObjParameters params_;

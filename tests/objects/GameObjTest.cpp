@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/Game.h"
@@ -26,13 +27,20 @@ struct Field {
   bool (*check)(const GameObj&);
 };
 
-#define RESET(f, dirtyValue, resetValue)                                                          \
-  Field {                                                                                         \
-#f, [](GameObj & o) { o.f = dirtyValue; }, [](const GameObj& o) { return o.f == resetValue; } \
+// The value is made one of the field's type first: assigning a literal to a
+// string raises GCC 12's false -Wrestrict at -O3.
+template <class T, class V>
+void Dirty(T& field, V&& value) {
+  field = T(std::forward<V>(value));
+}
+
+#define RESET(f, dirtyValue, resetValue)                                                                \
+  Field {                                                                                               \
+#f, [](GameObj & o) { Dirty(o.f, dirtyValue); }, [](const GameObj& o) { return o.f == resetValue; } \
   }
-#define KEPT(f, dirtyValue)                                                                       \
-  Field {                                                                                         \
-#f, [](GameObj & o) { o.f = dirtyValue; }, [](const GameObj& o) { return o.f == dirtyValue; } \
+#define KEPT(f, dirtyValue)                                                                             \
+  Field {                                                                                               \
+#f, [](GameObj & o) { Dirty(o.f, dirtyValue); }, [](const GameObj& o) { return o.f == dirtyValue; } \
   }
 #define RESET_SLOT(f)                     \
   Field {                                 \

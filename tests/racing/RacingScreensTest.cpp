@@ -28,6 +28,14 @@ constexpr const char* kRacingScreens[] = {"seasonscreen",  "trackscreen", "track
                                           "upgradescreen", "levelselect", "racestatsscreen",
                                           "levelfailed",   "gamecomplete"};
 
+// "$" and the amount, appended: "$" + std::to_string(...) raises GCC 12's
+// false -Wrestrict at -O3.
+std::string Dollars(int amount) {
+  std::string text = "$";
+  text += std::to_string(amount);
+  return text;
+}
+
 class RacingScreensTest : public ScreenFixture {
  protected:
   void SetUp() override {
@@ -218,7 +226,7 @@ TEST_F(RacingScreensTest, UpgradesCostTheirPriceUpToTheLast) {
     GameVars::upgradeLevels = {c.level, 0, 0};
     GameVars::cash = c.cash;
     UI::StartTransition("upgradescreen");
-    EXPECT_EQ(Text("upgradeCost"), "$" + std::to_string((c.level + 1) * 1000));
+    EXPECT_EQ(Text("upgradeCost"), Dollars((c.level + 1) * 1000));
     EXPECT_EQ(Find("btn_upgrade")->filters.empty(), c.enabled);
     ClickOn("btn_upgrade");
     EXPECT_EQ(GameVars::GetUpgradeLevel(), c.levelAfter);
