@@ -363,6 +363,40 @@ TEST_F(EditorLevel, AFullLevelReadsBackFieldForFieldAndWritesTheSame) {
   EXPECT_EQ(Levels::list.size(), 1u);
 }
 
+TEST_F(EditorLevel, OddValuesAndAnUnknownJointCopyTheSameTwice) {
+  const char* fixture =
+      R"(<data><level id="1" name="odd" displayname="" desc="" category="0" bg="1" creator="">
+    <skelvane timetrialtime="5" time="20,10" prizetimes="1&amp;2,&quot;3&quot;" prizeamounts="4&lt;5" cartype="0" />
+    <joints>
+      <joint type="weld" id="j9" objid0="o1" objid1="o2" x="3" y="4" params="weld_strength=2" />
+    </joints>
+  </level></data>)";
+  ReadLevels(fixture);
+  ASSERT_EQ(Levels::list.size(), 1u);
+  EXPECT_EQ(Levels::list[0].prizeTimes, (std::vector<std::string>{"1&2", "\"3\""}));
+  // The unknown kind plays as a bare revolute joint at the origin.
+  const EdJoint& weld = *Levels::list[0].joints.at(0);
+  EXPECT_EQ(weld.type, EdJoint::Type_Rev);
+  EXPECT_EQ(weld.obj0Name, "");
+  EXPECT_EQ(weld.rev_pos, pf::Point(0, 0));
+  std::string first = P::ExportLevelAsXml();
+  auto skelvane = LinesOf(first, "<skelvane");
+  ASSERT_EQ(skelvane.size(), 1u);
+  EXPECT_NE(skelvane[0].find("prizetimes=\"1&amp;2,&quot;3&quot;\" prizeamounts=\"4&lt;5\""),
+            std::string::npos);
+  EXPECT_EQ(LinesOf(first, "<joint "),
+            (std::vector<std::string>{"\t\t<joint type=\"weld\" id=\"j9\" objid0=\"o1\" objid1=\"o2\" "
+                                      "x=\"3\" y=\"4\" params=\"weld_strength=2\" />"}));
+  ReadLevels(first);
+  ASSERT_EQ(Levels::list.size(), 1u);
+  EXPECT_EQ(Levels::list[0].prizeAmounts, (std::vector<std::string>{"4<5"}));
+  EXPECT_EQ(P::ExportLevelAsXml(), first);
+  // Giving the joint a kind makes it an ordinary joint of that kind.
+  Levels::list[0].joints[0]->SetType(EdJoint::Type_Switch);
+  EXPECT_EQ(LinesOf(P::ExportLevelAsXml(), "<joint ")[0],
+            "\t\t<joint type=\"switch\" id=\"j9\" objid0=\"\" objid1=\"\" params=\"\" />");
+}
+
 // ---------------------------------------------------------------- look-ups and hit tests
 
 TEST_F(EditorLevel, TheLaterOfTwoOverlappingObjectsIsHitAndHiddenLayersCount) {
