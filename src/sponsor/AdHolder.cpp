@@ -243,7 +243,7 @@ std::shared_ptr<pf::DisplayObject> AdHolder::GetAd() {
   } else if (item.type == "intersitial") {
     auto holder = std::make_shared<pf::Sprite>();
     holder->addChild(
-        std::make_shared<ContentSpotAd>(PickSpotId(S::intersitialSpotIDs, Utils::RandBetweenInt(0, 1000))));
+        std::make_shared<ContentSpotAd>(PickSpotId(S::IntersitialsSpotIDs, Utils::RandBetweenInt(0, 1000))));
     clip = holder;
   } else if (item.type == "prequel") {
     clip = pf::Library::Create("PrequelAd");

@@ -241,7 +241,7 @@ TEST(LicAdsRules, ScreensBarFramesAndSpots) {
 
   int first = 0;
   for (int draw = 0; draw <= 1000; draw++)
-    first += AdHolder::PickSpotId(LicSettings::contentSpotIDs, draw) == LicSettings::contentSpotIDs[0];
+    first += AdHolder::PickSpotId(LicSettings::ContentSpotIDs, draw) == LicSettings::ContentSpotIDs[0];
   EXPECT_EQ(first, 500);
 }
 
@@ -283,6 +283,69 @@ TEST_F(AdsTest, ContinueRule) {
     }
     LicAds::Reset();
   }
+}
+
+struct FakeAdServer : LicAds::AdServerMovie {
+  std::shared_ptr<pf::DisplayObject> content() override { return shown; }
+  void adServerConnect(const LicAds::AdServerRecord& r) override {
+    calls.push_back("connect " + r.publisherCode + " " + r.gameId + " " + r.refURL + " " +
+                    std::to_string(r.bgSolid) + std::to_string(r.bgColor) + std::to_string(r.fadeIN) + " " +
+                    std::to_string(r.fadeFrames));
+  }
+  void stop() override { calls.push_back("stop"); }
+  void unload() override { calls.push_back("unload"); }
+  std::shared_ptr<pf::Sprite> shown = std::make_shared<pf::Sprite>();
+  std::vector<std::string> calls;
+};
+
+TEST_F(AdsTest, TheAdServerMovieGoesInTheBoxAndUnloadsOnce) {
+  Start(LICENSOR_DEVELOPMENT, "http://www.elsewhere.example/g/t.swf");
+  // Without a loader the box holds an empty clip.
+  LicAds::ShowAdServerAd();
+  ASSERT_NE(LicAds::Ad(), nullptr);
+  LicAds::unloadAdServerAd();
+  LicAds::Reset();
+
+  auto movie = std::make_shared<FakeAdServer>();
+  movie->shown->setX(33);
+  std::string asked;
+  LicAds::adServerLoader = [&](const std::string& address, LicAds::AdServerLoaded loaded) {
+    asked = address;
+    loaded(movie);
+  };
+  LicAds::ShowAdServerAd();
+  EXPECT_EQ(asked, LicSettings::adServerMovie);
+  ASSERT_NE(LicAds::Ad(), nullptr);
+  EXPECT_EQ(movie->shown->parent(), LicAds::Ad());
+  EXPECT_EQ(movie->shown->x(), 0);
+  EXPECT_EQ(movie->calls,
+            (std::vector<std::string>{"connect " + std::string(LicSettings::adServerPublisherCode) +
+                                      " 1 http://www.elsewhere.example/g/t.swf 001 24"}));
+  LicAds::unloadAdServerAd();
+  LicAds::unloadAdServerAd();
+  EXPECT_EQ(movie->calls.size(), 3u);
+  EXPECT_EQ(movie->calls[1], "unload");
+  EXPECT_EQ(movie->calls[2], "stop");
+}
+
+TEST_F(AdsTest, ThePregameServiceIsAskedWithTheGameIdAndSize) {
+  Start(LICENSOR_DEVELOPMENT, "http://www.elsewhere.example/g");
+  std::string asked;
+  std::function<void()> finish;
+  LicAds::pregameService = [&](const std::string& id, const std::string& size, std::function<void()> f) {
+    asked = id + " " + size;
+    finish = f;
+    return true;
+  };
+  int done = 0;
+  LicAds::showAdFinishedCallback = [&] { done++; };
+  LicAds::ShowPregameAd_Preload();
+  EXPECT_EQ(asked, std::string(LicSettings::PregameAdID) + " 700x525");
+  EXPECT_EQ(done, 0);
+  ASSERT_TRUE(finish);
+  finish();
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(LicAds::ScreenClip(), nullptr);
 }
 
 TEST_F(AdsTest, HalfLoadedScreenPicture) {
