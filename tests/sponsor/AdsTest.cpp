@@ -12,6 +12,7 @@
 #include "platform/Backend.h"
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
+#include "platform/Graphics.h"
 #include "platform/Http.h"
 #include "platform/MovieClip.h"
 #include "platform/Png.h"
@@ -154,6 +155,17 @@ TEST_F(AdsTest, RemoteListBringsCreativesAndTheFittedPreAd) {
   EXPECT_NEAR(r.y, 45, 0.5);
   EXPECT_NEAR(r.width, 468, 0.5);
   EXPECT_NEAR(r.height, 390, 0.5);
+  // The level-end slot shows the same image unfitted, however the pre-game
+  // screen placed its own.
+  for (int visit = 0; visit < 3; visit++) {
+    auto shown = AdHolder::GetAd();
+    if (AdHolder::Items()[std::size_t(AdHolder::AdIndex())].type != "custom") continue;
+    EXPECT_NE(shown.get(), box->getChildAt(0));
+    EXPECT_EQ(shown->x(), 0);
+    EXPECT_EQ(shown->y(), 0);
+    EXPECT_NEAR(shown->width(), 300, 0.5);
+    EXPECT_NEAR(shown->height(), 250, 0.5);
+  }
 }
 
 TEST_F(AdsTest, FailuresKeepTheFixedOrUnloadedItems) {
@@ -346,6 +358,51 @@ TEST_F(AdsTest, ThePregameServiceIsAskedWithTheGameIdAndSize) {
   finish();
   EXPECT_EQ(done, 1);
   EXPECT_EQ(LicAds::ScreenClip(), nullptr);
+}
+
+TEST(AdHolderTools, VisibleBoundsFindTheDrawnPixelsInsideTheBounds) {
+  struct Case {
+    double fillAlpha;  // of the inner rectangle at (40, 50), 20 x 10
+    pf::Rectangle want;
+  } cases[] = {{1, {40, 50, 20, 10}}, {0, {0, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    pf::Sprite clip;
+    // An invisible frame from (-10, -20) gives the bounds; the inner
+    // rectangle is the only colour.
+    clip.graphics().beginFill(0x000000, 0);
+    clip.graphics().drawRect(-10, -20, 100, 100);
+    clip.graphics().endFill();
+    clip.graphics().beginFill(0xFF8000, c.fillAlpha);
+    clip.graphics().drawRect(30, 30, 20, 10);
+    clip.graphics().endFill();
+    pf::Rectangle r = AdHolder::getVisibleBounds(clip);
+    EXPECT_EQ(r.x, c.want.x) << c.fillAlpha;
+    EXPECT_EQ(r.y, c.want.y) << c.fillAlpha;
+    EXPECT_EQ(r.width, c.want.width) << c.fillAlpha;
+    EXPECT_EQ(r.height, c.want.height) << c.fillAlpha;
+  }
+  pf::Sprite empty;
+  EXPECT_EQ(AdHolder::getVisibleBounds(empty).width, 0);
+}
+
+TEST(AdHolderTools, TheListsReadersTakeNoNamedConstants) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(R"(<a s="hi" n="2.5" c="%speed" i="-7.9" b="TRUE" f="yes"/>)"));
+  pugi::xml_node a = doc.first_child();
+  EXPECT_EQ(AdHolder::XML_GetAttrString(a.attribute("s")), "hi");
+  EXPECT_EQ(AdHolder::XML_GetAttrString(a.attribute("none"), "d"), "d");
+  EXPECT_EQ(AdHolder::XML_GetAttrNumber(a.attribute("n")), 2.5);
+  EXPECT_TRUE(std::isnan(AdHolder::XML_GetAttrNumber(a.attribute("c"))));
+  EXPECT_EQ(AdHolder::XML_GetAttrNumber(a.attribute("none"), 4), 4);
+  EXPECT_EQ(AdHolder::XML_GetAttrInt(a.attribute("i")), -7);
+  EXPECT_TRUE(AdHolder::XML_GetAttrBoolean(a.attribute("b")));
+  EXPECT_FALSE(AdHolder::XML_GetAttrBoolean(a.attribute("f"), true));
+  EXPECT_TRUE(AdHolder::XML_GetAttrBoolean(a.attribute("none"), true));
+  for (int i = 0; i < 200; i++) {
+    int n = AdHolder::RandBetweenInt(3, 5);
+    EXPECT_GE(n, 3);
+    EXPECT_LE(n, 5);
+  }
 }
 
 TEST_F(AdsTest, HalfLoadedScreenPicture) {
