@@ -18,6 +18,7 @@
 #include "game/Levels.h"
 #include "game/RoadLayout.h"
 #include "objects/PhysObjs.h"
+#include "platform/Graphics.h"
 #include "platform/Random.h"
 #include "platform/TextField.h"
 
@@ -395,6 +396,55 @@ TEST_F(EditorLevel, OddValuesAndAnUnknownJointCopyTheSameTwice) {
   Levels::list[0].joints[0]->SetType(EdJoint::Type_Switch);
   EXPECT_EQ(LinesOf(P::ExportLevelAsXml(), "<joint ")[0],
             "\t\t<joint type=\"switch\" id=\"j9\" objid0=\"\" objid1=\"\" params=\"\" />");
+}
+
+// ---------------------------------------------------------------- the tool modes' borrowed drawing
+
+TEST_F(EditorLevel, TheMapPainterDrawsTheLevelUnderItsCells) {
+  P::zoom = 1;
+  P::scrollX = P::scrollY = 0;
+  MouseControl::x = MouseControl::y = 600;  // the brush outline far from the line
+  pf::BitmapData& bmp = *EditorDraw::screenBD;
+  auto draw = [&] {
+    bmp.fillRect({0, 0, 1200, 480}, 0xFF000000);
+    EditorDraw::ClearLinesScreen();
+    P::editModeObj_Map->Render(bmp);
+    EditorDraw::DrawLinesScreen();
+    return bmp.getPixel32(150, 100);  // on the line's top edge
+  };
+  std::uint32_t without = draw();
+  Line({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, "l1");
+  std::uint32_t with = draw();
+  EXPECT_NE(with, without) << "the level's line is drawn";
+  EXPECT_EQ(without, 0xFF000000u) << "the level area";
+}
+
+TEST_F(EditorLevel, TheOutlineTracerDrawsTheLineModesRubberBand) {
+  P::zoom = 1;
+  P::scrollX = P::scrollY = 0;
+  Line({{100, 100}, {200, 100}}, "l1");
+  auto& lm = *P::editModeObj_Lines;
+  lm.currentLineIndex = 0;
+  lm.subMode = "addpoint";
+  MouseControl::x = 400;
+  MouseControl::y = 300;
+  pf::BitmapData& bmp = *EditorDraw::screenBD;
+  struct Case {
+    bool adding;
+    bool band;
+  } cases[] = {{false, false}, {true, true}};
+  for (const Case& c : cases) {
+    lm.addlineActive = c.adding;
+    EditorDraw::ClearLinesScreen();
+    P::editModeObj_ObjCol->Render(bmp);
+    // Without outlines the tracer itself puts nothing on the overlay.
+    EXPECT_EQ(!EditorDraw::GetLinesScreen().graphics().empty(), c.band) << c.adding;
+    EditorDraw::DrawLinesScreen();
+    std::uint32_t mid = bmp.getPixel32(300, 200);  // halfway from (200, 100) to the pointer
+    EXPECT_EQ(((mid >> 8) & 0xFF) > 150 && (mid & 0xFF) > 150 && ((mid >> 16) & 0xFF) < 60, c.band)
+        << c.adding;
+  }
+  lm.addlineActive = false;
 }
 
 // ---------------------------------------------------------------- look-ups and hit tests
