@@ -148,6 +148,8 @@ struct Lic {
   // The tag a simple more-games button's container keeps ("" for others).
   static std::string MoreGamesFrom(const pf::DisplayObject* clip);
   static void MoreGamesButtonMCPressed(int index);
+  // The plain more-games click: the edition's own link, when it has one.
+  static void MoreGamesButtonMCPressedSimple();
   static bool HasPrequelButton();
   static bool HasFacebookButton();
   static bool HasDownloadForYourSiteButton();
