@@ -19,8 +19,10 @@
 #include "game/RoadLayout.h"
 #include "objects/PhysObjs.h"
 #include "platform/Graphics.h"
+#include "platform/Png.h"
 #include "platform/Random.h"
 #include "platform/TextField.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -414,8 +416,15 @@ TEST_F(EditorLevel, TheMapPainterDrawsTheLevelUnderItsCells) {
   };
   std::uint32_t without = draw();
   Line({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, "l1");
+  Obj("cow", 400, 300, "o1");
+  P::editModeObj_Map->tool.mapper_transparency = 5;
+  Levels::list[0].mapCellW = Levels::list[0].mapCellH = 40;
+  P::editModeObj_Map->tool.Mapper_PlotCell(2, 300, 60);
   std::uint32_t with = draw();
+  pf::png::Write(bmp, testing_support::OutputDir() + "/editor_map_painter.png");
   EXPECT_NE(with, without) << "the level's line is drawn";
+  EXPECT_GT(bmp.getPixel32(380, 225) & 0xFF, 200u) << "the placed cow's white body";
+  EXPECT_EQ(bmp.getPixel32(300, 60) & 0xFFFFFF, 0xFF00FFu) << "the painted water cell over the level";
   EXPECT_EQ(without, 0xFF000000u) << "the level area";
 }
 
