@@ -1,6 +1,8 @@
 #include "core/EditorDraw.h"
 
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "core/Defs.h"
 #include "core/Num.h"
@@ -116,14 +118,25 @@ void EditorDraw::RenderRectangle(const pf::Rectangle& r, std::uint32_t colour, d
   RenderLine(r.x, r.bottom(), r.x, r.y, colour, thickness, alpha);
 }
 
+namespace {
+// The line types, by a line's type: name, colour and mode bits.
+constexpr std::array<std::string_view, 2> lineTypes = {"polygon", "path"};
+constexpr std::array<std::uint32_t, 2> lineColors = {0xFFFFFF, 0x2020FF};
+constexpr std::array<std::uint32_t, 2> lineModes = {
+    EditorDraw::LM_FILL | EditorDraw::LM_LINK | EditorDraw::LM_NORMALS, 0};
+bool KnownType(std::int32_t type) { return type >= 0 && std::size_t(type) < lineTypes.size(); }
+}  // namespace
+
 std::uint32_t EditorDraw::GetLineTypeMode(std::int32_t type) {
-  return type == 0 ? (LM_FILL | LM_NORMALS | LM_LINK) : 0;
+  return KnownType(type) ? lineModes[std::size_t(type)] : 0;
 }
 
-std::uint32_t EditorDraw::GetLineTypeColor(std::int32_t type) { return type == 1 ? 0x2020FF : 0xFFFFFF; }
+std::uint32_t EditorDraw::GetLineTypeColor(std::int32_t type) {
+  return KnownType(type) ? lineColors[std::size_t(type)] : 0xFFFFFF;
+}
 
 std::string EditorDraw::GetLineTypeString(std::int32_t type) {
-  return type == 0 ? "polygon" : type == 1 ? "path" : "UNDEFINED";
+  return KnownType(type) ? std::string(lineTypes[std::size_t(type)]) : "UNDEFINED";
 }
 
 void EditorDraw::Reset() {

@@ -86,7 +86,7 @@ std::int32_t EditMode_Map::GetCell(const Level& level, Cell c) {
   return std::size_t(i) < level.map.size() ? level.map[std::size_t(i)] : 0;
 }
 
-bool EditMode_Map::ExpandMap(Level& level, Cell c) {
+bool EditMode_Map::mapper_ExpandMap(Level& level, Cell c) {
   std::int64_t minX = std::min<std::int64_t>(level.mapMinX, c.first);
   std::int64_t maxX = std::max<std::int64_t>(level.mapMaxX, c.first);
   std::int64_t minY = std::min<std::int64_t>(level.mapMinY, c.second);
@@ -118,7 +118,7 @@ void EditMode_Map::Mapper_PlotCell(std::int32_t value, double x, double y) {
   if (!at) return;
   for (const Cell& off : brushes[std::size_t(mapper_brushType)]) {
     Cell c{at->first + off.first, at->second + off.second};
-    if (!Inside(*level, c) && !ExpandMap(*level, c)) continue;
+    if (!Inside(*level, c) && !mapper_ExpandMap(*level, c)) continue;
     SetCell(*level, c, value);
   }
 }
@@ -128,20 +128,20 @@ void EditMode_Map::Mapper_Fill(std::int32_t value, double x, double y) {
   if (!level) return;
   std::optional<Cell> start = CellAt(*level, x, y);
   if (!start || !Inside(*level, *start) || GetCell(*level, *start) == value) return;
-  fillOrigCell_ = GetCell(*level, *start);
+  fillOrigCell = GetCell(*level, *start);
   SetCell(*level, *start, value);
-  fillList_ = {*start};
-  while (!fillList_.empty()) {
-    fillList1_.clear();
-    for (const Cell& c : fillList_)
+  fillList = {*start};
+  while (!fillList.empty()) {
+    fillList1.clear();
+    for (const Cell& c : fillList)
       for (Cell n : {Cell{c.first - 1, c.second}, Cell{c.first + 1, c.second}, Cell{c.first, c.second - 1},
                      Cell{c.first, c.second + 1}})
-        if (Inside(*level, n) && GetCell(*level, n) == fillOrigCell_) {
+        if (Inside(*level, n) && GetCell(*level, n) == fillOrigCell) {
           SetCell(*level, n, value);
           // A cell the map could not store would be taken again and again.
-          if (GetCell(*level, n) == value) fillList1_.push_back(n);
+          if (GetCell(*level, n) == value) fillList1.push_back(n);
         }
-    std::swap(fillList_, fillList1_);
+    std::swap(fillList, fillList1);
   }
 }
 
@@ -162,33 +162,43 @@ void EditMode_Map::Update() {
   if (K::Pressed(K::KEY_6)) mapper_transparency = (mapper_transparency + 1) % 6;
 }
 
+namespace {
+pf::Rectangle CellRect(const Level& level, EditMode_Map::Cell c) {
+  const double w = level.mapCellW, h = level.mapCellH;
+  return {double(c.first) * w - EditorDraw::scrollX, double(c.second) * h - EditorDraw::scrollY, w - 1,
+          h - 1};
+}
+}  // namespace
+
 void EditMode_Map::Render(pf::BitmapData& bmp) {
   bmp.fillRect({0, 0, Defs::displayarea_w, Defs::displayarea_h}, kBackground);
   EditToolShell::RenderLevel(bmp);
   Level* level = EditedLevel();
   if (!level || level->mapCellW < 1 || level->mapCellH < 1) return;
-  const double w = level->mapCellW, h = level->mapCellH;
-  auto cellRect = [&](Cell c) {
-    return pf::Rectangle{double(c.first) * w - EditorDraw::scrollX,
-                         double(c.second) * h - EditorDraw::scrollY, w - 1, h - 1};
-  };
-  if (mapper_transparency > 0) {
-    const pf::Rectangle area = Defs::editorScreenRect;
-    for (std::int64_t cy = level->mapMinY; cy <= level->mapMaxY; cy++)
-      for (std::int64_t cx = level->mapMinX; cx <= level->mapMaxX; cx++) {
-        std::int32_t v = GetCell(*level, {cx, cy});
-        // Values outside the table (a hand-edited map) have no colour.
-        if (v <= 0 || v >= numValues) continue;
-        pf::Rectangle r = cellRect({cx, cy});
-        if (r.x > area.right() || r.right() < 0 || r.y > area.bottom() || r.bottom() < 0) continue;
-        EditorDraw::FillPoly({{r.x, r.y}, {r.right(), r.y}, {r.right(), r.bottom()}, {r.x, r.bottom()}},
-                             mapCols[std::size_t(v)], mapper_transparency / 5.0);
-      }
-  }
-  if (std::optional<Cell> at = CellAt(*level, MouseControl::x, MouseControl::y))
+  Mapper_RenderMap(*level);
+  Mapper_RenderCursor(*level);
+}
+
+void EditMode_Map::Mapper_RenderMap(const Level& level) {
+  if (mapper_transparency <= 0) return;
+  const pf::Rectangle area = Defs::editorScreenRect;
+  for (std::int64_t cy = level.mapMinY; cy <= level.mapMaxY; cy++)
+    for (std::int64_t cx = level.mapMinX; cx <= level.mapMaxX; cx++) {
+      std::int32_t v = GetCell(level, {cx, cy});
+      // Values outside the table (a hand-edited map) have no colour.
+      if (v <= 0 || v >= numValues) continue;
+      pf::Rectangle r = CellRect(level, {cx, cy});
+      if (r.x > area.right() || r.right() < 0 || r.y > area.bottom() || r.bottom() < 0) continue;
+      EditorDraw::FillPoly({{r.x, r.y}, {r.right(), r.y}, {r.right(), r.bottom()}, {r.x, r.bottom()}},
+                           mapCols[std::size_t(v)], mapper_transparency / 5.0);
+    }
+}
+
+void EditMode_Map::Mapper_RenderCursor(const Level& level) {
+  if (std::optional<Cell> at = CellAt(level, MouseControl::x, MouseControl::y))
     for (const Cell& off : brushes[std::size_t(mapper_brushType)])
-      EditorDraw::RenderRectangle(cellRect({at->first + off.first, at->second + off.second}), kBrushColour,
-                                  2);
+      EditorDraw::RenderRectangle(CellRect(level, {at->first + off.first, at->second + off.second}),
+                                  kBrushColour, 2);
 }
 
 double EditMode_Map::RenderHud(double x, double y) {

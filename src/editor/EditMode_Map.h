@@ -54,12 +54,16 @@ class EditMode_Map {
   static std::int32_t GetCell(const Level& level, Cell c);
   // Grows the map to take in the cell; false (with a trace line) when it
   // would pass maxCellsASide, the map then unchanged.
-  static bool ExpandMap(Level& level, Cell c);
+  static bool mapper_ExpandMap(Level& level, Cell c);
 
   void Mapper_PlotCell(std::int32_t value, double x, double y);
   void Mapper_Fill(std::int32_t value, double x, double y);
+  // The painted cells on the vector overlay, unless the display level is 0.
+  void Mapper_RenderMap(const Level& level);
+  // The current brush's outline at the pointer's cell.
+  void Mapper_RenderCursor(const Level& level);
 
- private:
-  std::vector<Cell> fillList_, fillList1_;
-  std::int32_t fillOrigCell_ = 0;
+  // A flood fill's current and next wave, and the value it replaces.
+  std::vector<Cell> fillList, fillList1;
+  std::int32_t fillOrigCell = 0;
 };

@@ -80,7 +80,7 @@ void EditMode_ObjCol::InitOnce() {
 void EditMode_ObjCol::EnterMode() {
   EditToolShell::ShowCursorText(true);
   SetSubMode("null");
-  objLines.clear();
+  GetObjectLines();
   EditorDraw::scrollX = EditorDraw::scrollY = 0;
 }
 
@@ -280,8 +280,10 @@ void EditMode_ObjCol::StepPieces(std::int32_t step) {
     std::int32_t v = std::clamp(*id, 0, n - 1) + step;
     *id = v < 0 ? n - 1 : v >= n ? 0 : v;
   }
-  objLines.clear();
+  GetObjectLines();
 }
+
+void EditMode_ObjCol::GetObjectLines() { objLines.clear(); }
 
 void EditMode_ObjCol::DecCurrentPiece() { StepPieces(-1); }
 void EditMode_ObjCol::IncCurrentPiece() { StepPieces(1); }
@@ -307,22 +309,30 @@ std::string EditMode_ObjCol::PrintOut() {
 }
 
 void EditMode_ObjCol::Render(pf::BitmapData& bmp) {
-  const pf::Rectangle view{0, 0, Defs::displayarea_w, Defs::displayarea_h};
-  bmp.fillRect(view, kBackground);
-  double ox = centreX - EditorDraw::scrollX, oy = centreY - EditorDraw::scrollY;
-  std::vector<std::int32_t*> pieces = EditToolShell::CurrentPieceIds();
-  if (pieces.size() == 1 && Game::objectDefs) {
-    bmp.fillRect(view, kBackground);
-    if (const PhysObj* def = Game::objectDefs->GetByIndex(*pieces[0]))
-      PhysObj::RenderAt(*def, ox, oy, 0, 1, bmp);
-  }
+  bmp.fillRect({0, 0, Defs::displayarea_w, Defs::displayarea_h}, kBackground);
+  RenderCurrentPiece(bmp);
+  const pf::Point o = ObjCol_GetCentrePos();
+  double ox = o.x - EditorDraw::scrollX, oy = o.y - EditorDraw::scrollY;
   Utils::RenderDotLine(bmp, ox - 10, oy, ox + 10, oy, 100, 0xFFFF0000);
   Utils::RenderDotLine(bmp, ox, oy - 10, ox, oy + 10, 100, 0xFFFF0000);
+  Editor_RenderObjectCollisionLines();
+  EditToolShell::RenderLineToCursor();
+}
 
+void EditMode_ObjCol::RenderCurrentPiece(pf::BitmapData& bmp) {
+  std::vector<std::int32_t*> pieces = EditToolShell::CurrentPieceIds();
+  if (pieces.size() != 1 || !Game::objectDefs) return;
+  bmp.fillRect({0, 0, Defs::displayarea_w, Defs::displayarea_h}, kBackground);
+  const pf::Point o = ObjCol_GetCentrePos();
+  if (const PhysObj* def = Game::objectDefs->GetByIndex(*pieces[0]))
+    PhysObj::RenderAt(*def, o.x - EditorDraw::scrollX, o.y - EditorDraw::scrollY, 0, 1, bmp);
+}
+
+void EditMode_ObjCol::Editor_RenderObjectCollisionLines() {
+  auto screen = [](pf::Point p) { return pf::Point{p.x - EditorDraw::scrollX, p.y - EditorDraw::scrollY}; };
   for (std::size_t i = 0; i < objLines.size(); i++) {
     const std::vector<pf::Point>& pts = objLines[i]->points;
     bool current = std::int32_t(i) == currentLineIndex;
-    auto screen = [](pf::Point p) { return pf::Point{p.x - EditorDraw::scrollX, p.y - EditorDraw::scrollY}; };
     for (std::size_t j = 0; j + 1 < pts.size(); j++) {
       pf::Point a = screen(pts[j]), b = screen(pts[j + 1]);
       EditorDraw::RenderLine(a.x, a.y, b.x, b.y, 0xFFFFFF, current ? 2 : 1);

@@ -45,6 +45,14 @@ class EditMode_ObjCol {
   // The held keys choose the sub-mode; then 9, 8, R, I, [ ], 1, 2 and P.
   void Update();
   void Render(pf::BitmapData& bmp);
+  // The definition of the one current piece, its origin at the tracer's.
+  void RenderCurrentPiece(pf::BitmapData& bmp);
+  // The outlines at zoom 1 less the scroll, with their point markers.
+  void Editor_RenderObjectCollisionLines();
+  // The traced definition's origin, world units.
+  static pf::Point ObjCol_GetCentrePos() { return {centreX, centreY}; }
+  // The outline list emptied, for a fresh definition.
+  void GetObjectLines();
   // Answers the y below its last line.
   double RenderHud(double x, double y);
 

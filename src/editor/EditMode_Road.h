@@ -172,7 +172,7 @@ class EditMode_Road : public EditMode_Base {
   void ClearPicks();
   void RefreshHover();
   void RefreshHoveredJoint();
-  void PickJoint();
+  void GetCurrentJointBlock();
   void ShowPanelForSelection();
   void RenderBlockView(pf::BitmapData& bmp);
   void RenderPreview(pf::BitmapData& bmp);

@@ -159,6 +159,20 @@ void EditParams::CloseEntry() {
   entryMC.reset();
 }
 
+void EditParams::PickLineReturnFunction(ObjParameters* list, std::size_t index, EdLine* line) {
+  std::string v = line ? PhysEditor::GetOrCreateUniqueLineID(*line) : "";
+  pf::Trace("here " + v);
+  Store(list, index, v);
+  ReturnToCaller();
+}
+
+void EditParams::PickObjectReturnFunction(ObjParameters* list, std::size_t index, EdObj* object) {
+  std::string v = object ? PhysEditor::GetOrCreateUniqueObjectID(*object) : "";
+  pf::Trace("here1 " + v);
+  Store(list, index, v);
+  ReturnToCaller();
+}
+
 void EditParams::OpenCurrentParameterEdit() {
   ObjParameters* list = objParameters;
   const std::size_t index = std::size_t(currentParamIndex);
@@ -198,24 +212,12 @@ void EditParams::OpenCurrentParameterEdit() {
   }
   if (shift && def->type == "linelink") {
     EditMode_PickLineForLink::Begin(
-        [list, index](EdLine* line) {
-          std::string v = line ? PhysEditor::GetOrCreateUniqueLineID(*line) : "";
-          pf::Trace("here " + v);
-          Store(list, index, v);
-          ReturnToCaller();
-        },
-        "Pick Line");
+        [list, index](EdLine* line) { PickLineReturnFunction(list, index, line); }, "Pick Line");
     return;
   }
   if (shift && def->type == "objlink") {
-    EditMode_PickPieceForLink::Begin(
-        [list, index](EdObj* o) {
-          std::string v = o ? PhysEditor::GetOrCreateUniqueObjectID(*o) : "";
-          pf::Trace("here1 " + v);
-          Store(list, index, v);
-          ReturnToCaller();
-        },
-        "Pick Object");
+    EditMode_PickPieceForLink::Begin([list, index](EdObj* o) { PickObjectReturnFunction(list, index, o); },
+                                     "Pick Object");
     return;
   }
   PutUpCover();

@@ -19,6 +19,8 @@ class TextField;
 }  // namespace pf
 
 class EditParam_ListBox;
+class EdLine;
+class EdObj;
 
 // One widget: a library clip showing one parameter.
 class EditParam_EditItem_Base {
@@ -132,6 +134,10 @@ struct EditParams {
   static void DoChangedCallback();
   static void ListBoxClosed();
   static void OpenCurrentParameterEdit();
+  // What the line and object pickers hand back to a link parameter: its
+  // value becomes the picked one's id (made when it has none), or empty.
+  static void PickLineReturnFunction(ObjParameters* list, std::size_t index, EdLine* line);
+  static void PickObjectReturnFunction(ObjParameters* list, std::size_t index, EdObj* object);
   // Closes the entry's combo box or field and its cover.
   static void CloseEntry();
   // Drops what closed inside its own handlers (called once a frame).

@@ -50,6 +50,10 @@ void EditToolShell::RenderLevel(pf::BitmapData& bmp) {
   if (renderLevel) renderLevel(bmp);
 }
 
+void EditToolShell::RenderLineToCursor() {
+  if (renderLineToCursor) renderLineToCursor();
+}
+
 void EditToolShell::Reset() {
   setCursorText = nullptr;
   showCursorText = nullptr;
@@ -61,5 +65,6 @@ void EditToolShell::Reset() {
   gridSnapOn = nullptr;
   clipboard = nullptr;
   renderLevel = nullptr;
+  renderLineToCursor = nullptr;
   fallbackPiece_ = 0;
 }

@@ -33,6 +33,8 @@ struct EditToolShell {
   static inline std::function<void(const std::string&)> clipboard;
   // The level's background, placed objects, minimap and lines.
   static inline std::function<void(pf::BitmapData&)> renderLevel;
+  // The shell's rubber band: the line mode's current polyline to the cursor.
+  static inline std::function<void()> renderLineToCursor;
 
   static constexpr std::int32_t gridsnap = 20;
   static constexpr double infoLineFallback = 14;
@@ -52,6 +54,7 @@ struct EditToolShell {
   // Without a hook: the system clipboard.
   static void Clipboard(const std::string& text);
   static void RenderLevel(pf::BitmapData& bmp);
+  static void RenderLineToCursor();
 
   // Every hook emptied, the fallback piece back to definition 0 (a test aid).
   static void Reset();

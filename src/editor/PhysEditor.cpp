@@ -214,7 +214,13 @@ void PhysEditor::InitEditorOnce() {
     return ids;
   };
   EditToolShell::gridSnapOn = [] { return gridMode_active; };
-  EditToolShell::renderLevel = [](pf::BitmapData& bmp) { RenderBackground(bmp); };
+  EditToolShell::renderLevel = [](pf::BitmapData& bmp) {
+    RenderBackground(bmp);
+    Editor_RenderObjects();
+    Editor_RenderMiniMap();
+    Editor_RenderLines1();
+  };
+  EditToolShell::renderLineToCursor = [] { Editor_RenderLineToCursor(); };
   NewOverlay();
   scrollX = scrollY = 0;
   editMode = editMode_Adjust;

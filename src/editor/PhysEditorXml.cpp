@@ -130,6 +130,11 @@ std::string JointLine(const EdJoint& j) {
     l.Attr("type", type).Attr("id", j.name).Attr("objid0", j.obj0Name).Attr("objid1", j.obj1Name);
     return l;
   };
+  if (!j.keptAttributes.empty()) {
+    Line l(2, "<joint");
+    for (const auto& [name, value] : j.keptAttributes) l.Attr(name, name == "id" ? j.name : value);
+    return l.End(" />");
+  }
   std::string params = j.objParameters.ToString();
   switch (j.type) {
     case EdJoint::Type_Rev:

@@ -356,7 +356,7 @@ void Ed_RoadColumnObjectMode::CopyFromObj(const Ed_RoadColumnObjectMode& other) 
 }
 
 pf::Point Ed_RoadColumnObjectMode::GetObjectScreenPos(const EdObj& o, double centre, double halfRange) const {
-  return {double(GetScreenXpos(centre, halfRange, o.x)), double(GetScreenYpos(centre, halfRange, o.z))};
+  return {double(GetObjectScreenX(o, centre, halfRange)), double(GetObjectScreenY(o, centre, halfRange))};
 }
 
 void Ed_RoadColumnObjectMode::Render(pf::BitmapData&, double centre, double halfRange) {

@@ -120,6 +120,13 @@ class Ed_RoadColumnObjectMode : public Ed_RoadColumn {
   std::vector<std::unique_ptr<EdObj>>& GetObjects() { return objects; }
   std::unique_ptr<Ed_RoadColumnObjectMode> CloneObj() const;
   void CopyFromObj(const Ed_RoadColumnObjectMode& other);
+  // An object's screen point in this column for the view.
+  std::int32_t GetObjectScreenX(const EdObj& o, double centre, double halfRange) const {
+    return GetScreenXpos(centre, halfRange, o.x);
+  }
+  std::int32_t GetObjectScreenY(const EdObj& o, double centre, double halfRange) const {
+    return GetScreenYpos(centre, halfRange, o.z);
+  }
   pf::Point GetObjectScreenPos(const EdObj& o, double centre, double halfRange) const;
   void Render(pf::BitmapData& bmp, double centre, double halfRange) override;
 };

@@ -186,7 +186,7 @@ void EditMode_Road::RefreshHoveredJoint() {
     }
 }
 
-void EditMode_Road::PickJoint() {
+void EditMode_Road::GetCurrentJointBlock() {
   RefreshHoveredJoint();
   if (hoveredJointBlock && hoveredJointBlock != hoveredJointColumn->GetLastBlock()) {
     selectedJointBlock = hoveredJointBlock;
@@ -234,7 +234,7 @@ void EditMode_Road::PressBlockView() {
     ShowPanelForSelection();
   } else if (subMode == "drag_joint") {
     PhysEditor::UndoTakeSnapshot();
-    PickJoint();
+    GetCurrentJointBlock();
   } else if (subMode == "drag_block") {
     PhysEditor::UndoTakeSnapshot();
     RefreshHover();
@@ -266,7 +266,7 @@ void EditMode_Road::PressBlockView() {
     columnDragY0 = columnDragY1 = my_snap;
   } else if (subMode == "remove_joint") {
     PhysEditor::UndoTakeSnapshot();
-    PickJoint();
+    GetCurrentJointBlock();
     RefreshHoveredJoint();
     if (hoveredJointBlock && hoveredJointBlock != hoveredJointColumn->GetLastBlock()) {
       if (selectedJointBlock == hoveredJointColumn->GetNextBlock(hoveredJointBlock))

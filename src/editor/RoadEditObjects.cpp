@@ -172,7 +172,6 @@ void EditMode_Road::AddCurrentPlacementObjectToObjectsList() {
   auto* shown = ShownObjectColumn();
   if (!currentPlacementObject || !shown) return;
   auto o = std::make_unique<EdObj>();
-  o->objParameters.Add("editor_layer", "1");
   o->x = ScreenXPosToRoadXPos_Object(*shown, mx);
   o->z = ScreenPosToRoadPos(my);
   o->typeName = *currentPlacementObject;

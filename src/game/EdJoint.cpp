@@ -44,6 +44,7 @@ const EdObj* Linked(const std::string& id) { return id.empty() ? nullptr : Upcal
 
 void EdJoint::SetType(std::int32_t kind) {
   type = kind;
+  keptAttributes.clear();
   objParameters.ClearAll();
   const std::vector<Default>* params = kind == Type_Rev         ? &kRevParams
                                        : kind == Type_Distance  ? &kDistParams
@@ -72,6 +73,7 @@ EdJoint EdJoint::Clone() const {
   c.dist_pos1 = dist_pos1;
   c.prism_pos = prism_pos;
   c.prism_pos1 = prism_pos1;
+  c.keptAttributes = keptAttributes;
   c.prism_lowerTranslation = prism_lowerTranslation;
   c.prism_upperTranslation = prism_upperTranslation;
   c.prism_enableLimit = prism_enableLimit;

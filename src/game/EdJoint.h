@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/EditableObjectBase.h"
 
@@ -33,6 +35,9 @@ class EdJoint : public EditableObjectBase {
   bool prism_enableLimit = false, prism_enableMotor = false;
   double prism_motorSpeed = 0, prism_maxMotorForce = 0;
   double prism_axisangle = 0;  // degrees
+  // A level joint of a type word the reader does not know: its attributes
+  // as read, written back as they were (its id from `name`).
+  std::vector<std::pair<std::string, std::string>> keptAttributes;
 
   EdJoint() { classType = "joint"; }
 

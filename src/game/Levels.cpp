@@ -89,6 +89,9 @@ void ReadJoints(Level& level, pugi::xml_node element) {
       } else if (kind == "switch") {
         j->SetType(EdJoint::Type_Switch);
         names();
+      } else {
+        // Plays as a bare revolute joint; the element is kept for the writer.
+        for (pugi::xml_attribute a : n.attributes()) j->keptAttributes.emplace_back(a.name(), a.value());
       }
       j->objParameters.ValuesFromString(Text(n, "params"));
       level.joints.push_back(std::move(j));
@@ -280,7 +283,7 @@ std::string Levels::GetGameSpecificLevelDataXML(std::int32_t index) {
   const Level* l = InList(index);
   if (!l) return "";
   auto attr = [](const char* name, const std::string& value) {
-    return std::string(" ") + name + "=\"" + value + "\"";
+    return std::string(" ") + name + "=\"" + XmlHelper::EscapeAttribute(value) + "\"";
   };
   return "\t<skelvane" + attr("prizetimes", Joined(l->prizeTimes)) +
          attr("prizeamounts", Joined(l->prizeAmounts)) +

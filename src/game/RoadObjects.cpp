@@ -124,6 +124,7 @@ RoadRender_SideOn::Scene RoadObjects::SceneNow() {
     s.bg2 = zone.bg2;
   }
   s.cave = GameVars::gameMode == 3 && GameVars::caveGameActive;
+  s.cameraX = Game::camera.x;
   if (const GameObj* moon = GameVars::goMoon) {
     s.moon = true;
     s.moonX = moon->xpos;

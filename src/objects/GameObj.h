@@ -952,6 +952,9 @@ class GameObj {
   // The polygon tiled with the material's fill fixed to the world; "death"
   // adds spikes along its edges, "line_for_show" a white outline.
   void RenderPhysicsLineObjectInner();
+  // Steps of the polygon drawing this game leaves empty.
+  void RenderPhysicsLineObjectInner_Shadow();
+  void RenderPhysicsLineObjectInner_Surface();
   // Black, red for the part of the time left, 30 x 5 pixels above the object.
   void RenderInvisibleBar(double dx, double dy);
 

@@ -132,6 +132,9 @@ void GameObj::RenderPhysicsLineObjectInner() {
   }
 }
 
+void GameObj::RenderPhysicsLineObjectInner_Shadow() {}
+void GameObj::RenderPhysicsLineObjectInner_Surface() {}
+
 void GameObj::RenderPhysicsLineObjectShadow() {
   if (!bd || Game::gameState == Game::gameState_UI || !DrawPolygon(*this, false)) return;
   bd->draw(*Game::fillScreenMC);

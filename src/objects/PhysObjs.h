@@ -126,6 +126,9 @@ struct PhysObjs {
   void InitFromXml(const pugi::xml_document& doc);
   // The first definition of exactly that name, or null.
   const PhysObj* FindByName(std::string_view name) const;
+  PhysObj* FindByName(std::string_view name) {
+    return const_cast<PhysObj*>(static_cast<const PhysObjs*>(this)->FindByName(name));
+  }
   // Its position, or 0 when none has the name.
   std::int32_t FindIndexByName(std::string_view name) const;
   std::int32_t GetNum() const { return std::int32_t(list.size()); }

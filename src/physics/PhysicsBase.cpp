@@ -217,8 +217,8 @@ void AddShapes(World& w, b2Body* body, const PhysObj_Body& def, double scale) {
 // A joint of a definition between two of the object's bodies, or null (with
 // a trace line) for what the engine would refuse: one body at both ends,
 // points not finite, a kind it does not know.
-PhysJoint* AddDefinitionJoint(World& w, const PhysObj& def, const EdJoint& j, const GameObj& obj,
-                              pf::Point origin, double scale, double c, double s) {
+PhysJoint* AddDefinitionJoint(World& w, const PhysObj& def, EdJoint& j, const GameObj& obj, pf::Point origin,
+                              double scale, double c, double s) {
   auto place = [&](pf::Point p) {
     p = p * PhysicsBase::w2p;
     return ToB2(pf::Point{origin.x + scale * (p.x * c - p.y * s), origin.y + scale * (p.x * s + p.y * c)});
@@ -259,8 +259,11 @@ PhysJoint* AddDefinitionJoint(World& w, const PhysObj& def, const EdJoint& j, co
       if (!Finite(anchor) || !std::isfinite(j.prism_lowerTranslation) ||
           !std::isfinite(j.prism_upperTranslation))
         return refuse("anchor or limits not finite");
+      // The definition's axis angle is dropped as it is used: the axis is
+      // always along x.
+      j.prism_axisangle = 0;
       b2PrismaticJointDef jd;
-      jd.Initialize(a, b, anchor, b2Vec2(1, 0));  // the axis is always along x
+      jd.Initialize(a, b, anchor, b2Vec2(1, 0));
       const double lo = j.prism_lowerTranslation * PhysicsBase::w2p;
       const double hi = j.prism_upperTranslation * PhysicsBase::w2p;
       jd.enableLimit = j.prism_enableLimit;
@@ -295,6 +298,7 @@ PhysJoint* AddDefinitionJoint(World& w, const PhysObj& def, const EdJoint& j, co
       jd.maxForce = 30000 * a->GetMass();
       b2LinearStiffness(jd.stiffness, jd.damping, 10, 0.7f, w.ground, a);
       made = w.world.CreateJoint(&jd);
+      w.mouseJoint = static_cast<b2MouseJoint*>(made);
       break;
     }
     default: return refuse("no such kind");
@@ -335,7 +339,7 @@ void PhysicsBase::InitPhysicsWorld() {
 
 GameObj* PhysicsBase::AddPhysObjAt(std::string_view objName, double x, double y, double rotDeg, double scale,
                                    std::string_view, std::string_view initParams, std::string_view id) {
-  const PhysObj* def = Game::objectDefs ? Game::objectDefs->FindByName(objName) : nullptr;
+  PhysObj* def = Game::objectDefs ? Game::objectDefs->FindByName(objName) : nullptr;
   if (!def) {
     Utils::trace("error in AddPhysObjAt() - can't find object " + std::string(objName));
     return nullptr;
@@ -397,7 +401,7 @@ GameObj* PhysicsBase::AddPhysObjAt(std::string_view objName, double x, double y,
     obj->bodies.push_back(record);
   }
   // One entry per definition joint, empty where none was made.
-  for (const EdJoint& j : def->joints)
+  for (EdJoint& j : def->joints)
     obj->joints.push_back(AddDefinitionJoint(w, *def, j, *obj, {x, y}, scale, c, s));
   if (!obj->bodies.empty()) {
     const b2Vec2 centre = obj->bodies.front()->body->GetWorldCenter();

@@ -68,6 +68,8 @@ class DestructionListener : public b2DestructionListener {
 struct World {
   b2World world{b2Vec2(0, static_cast<float>(PhysicsBase::physGravity))};
   b2Body* ground = nullptr;
+  // The last mouse joint a definition made; nothing reads it.
+  b2MouseJoint* mouseJoint = nullptr;
   std::vector<std::unique_ptr<PhysBody>> bodies;
   std::vector<std::unique_ptr<PhysJoint>> joints;
   std::vector<std::unique_ptr<BodyUserData>> bodyData;

@@ -9,7 +9,7 @@
 namespace {
 
 // Every race won: continue on to the results, or more games.
-class UI_GameComplete : public UIScreen {
+class UI_GameCompleteScreen : public UIScreen {
  public:
   void Enter() override {
     race::EnterMenu(false);
@@ -29,4 +29,4 @@ class UI_GameComplete : public UIScreen {
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeGameComplete() { return std::make_unique<UI_GameComplete>(); }
+std::unique_ptr<UIScreen> MakeGameComplete() { return std::make_unique<UI_GameCompleteScreen>(); }

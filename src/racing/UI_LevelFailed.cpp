@@ -15,7 +15,7 @@ constexpr int kPlanSteps = 100;
 
 // A lost race: the road plan with the distance reached, the ad slot, back
 // to the level select or a replay.
-class UI_LevelFailed : public RaceFailedScreen {
+class UI_LevelFailedScreen : public RaceFailedScreen {
  public:
   void Enter() override {
     race::EnterMenu();
@@ -66,5 +66,5 @@ class UI_LevelFailed : public RaceFailedScreen {
 
 }  // namespace
 
-std::unique_ptr<RaceFailedScreen> MakeRaceFailedScreen() { return std::make_unique<UI_LevelFailed>(); }
+std::unique_ptr<RaceFailedScreen> MakeRaceFailedScreen() { return std::make_unique<UI_LevelFailedScreen>(); }
 std::unique_ptr<UIScreen> MakeLevelFailed() { return MakeRaceFailedScreen(); }

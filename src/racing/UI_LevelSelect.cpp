@@ -104,7 +104,7 @@ class UI_LevelSelect : public RaceLevelSelectScreen {
       }
       UI::AddAnimatedMCButton(
           b, [this, i](pf::MouseEvent&) { LevelClicked(i); }, std::to_string(i + 1),
-          [this, i](pf::MouseEvent&) { LevelHovered(i); });
+          [this, i](pf::MouseEvent&) { levelHovered(i); });
       race::Frame(race::Clip(b, "levelstar"), GameVars::GetMedalFromPlace(l->bestPlace) + 1);
     }
     UpdateLevelButtons();
@@ -124,7 +124,7 @@ class UI_LevelSelect : public RaceLevelSelectScreen {
     }
   }
 
-  void LevelHovered(int i) {
+  void levelHovered(int i) {
     const Level* l = Levels::GetLevelLight(i);
     if (!l) return;
     pf::MovieClip* root = mc_.get();
@@ -149,6 +149,22 @@ class UI_LevelSelect : public RaceLevelSelectScreen {
                  l->complete && TrialCounts(*l, bests[k]));
   }
 
+  // The purchase question for a locked level the cash can pay for.
+  void TryBuyCar(int i, int fee) {
+    Level* l = Levels::GetLevelLight(i);
+    if (!l) return;
+    UI::AddAreYouSureDialog(mc_.get(), "Buy entrance to " + l->name + " for $" + std::to_string(fee) + " ?",
+                            [this, i, fee](bool yes) {
+                              Level* bought = Levels::GetLevelLight(i);
+                              if (!yes || !bought) return;
+                              GameVars::cash -= fee;
+                              bought->locked = false;
+                              UpdateLevelButtons();
+                              UI::UpdateGeneric();
+                              SaveData::Save();
+                            });
+  }
+
   void LevelClicked(int i) {
     Level* l = Levels::GetLevelLight(i);
     if (!l) return;
@@ -158,16 +174,7 @@ class UI_LevelSelect : public RaceLevelSelectScreen {
     if (!l->locked) {
       race::Show(race::Clip(mc_.get(), "overlay"), true);
     } else if (fee <= GameVars::cash) {
-      UI::AddAreYouSureDialog(mc_.get(), "Buy entrance to " + l->name + " for $" + std::to_string(fee) + " ?",
-                              [this, i, fee](bool yes) {
-                                Level* bought = Levels::GetLevelLight(i);
-                                if (!yes || !bought) return;
-                                GameVars::cash -= fee;
-                                bought->locked = false;
-                                UpdateLevelButtons();
-                                UI::UpdateGeneric();
-                                SaveData::Save();
-                              });
+      TryBuyCar(i, fee);
     }
   }
 

@@ -44,8 +44,8 @@ class UI_SeasonSelect : public UIScreen {
       }
       race::Frame(race::Clip(s.mc, "inner"), n);
       UI::AddMCButton(
-          s.mc, [this, n](pf::MouseEvent&) { Clicked(n); }, std::nullopt,
-          [this, n](pf::MouseEvent&) { race::SetText(mc_.get(), "textDescription", kSeasonTexts[n - 1]); });
+          s.mc, [this, n](pf::MouseEvent&) { SeasonClicked(n); }, std::nullopt,
+          [this, n](pf::MouseEvent&) { SeasonOver(n); });
     }
     race::SetText(mc_.get(), "textDescription", "");
     UpdateEverything();
@@ -81,7 +81,9 @@ class UI_SeasonSelect : public UIScreen {
     UI::UpdateGeneric();
   }
 
-  void Clicked(int n) {
+  void SeasonOver(int n) { race::SetText(mc_.get(), "textDescription", kSeasonTexts[n - 1]); }
+
+  void SeasonClicked(int n) {
     GameVars::selectedSeason = n;
     const Slot& s = slots_[std::size_t(n - 1)];
     if (s.usable) {

@@ -71,14 +71,10 @@ class UI_TrackSelect : public UIScreen {
     race::SetText(pos, "bestplace", std::to_string(l->bestPlace + 1));
     race::Frame(race::Clip(s.mc, "inner"), level + 1);
     const std::size_t index = slots_.size() - 1;
-    UI::AddMCButton(s.mc, [this, index](pf::MouseEvent&) { Clicked(index); });
+    UI::AddMCButton(s.mc, [this, index](pf::MouseEvent&) { TrackClicked(index); });
     if (pf::MovieClip* info = race::Clip(mc_.get(), name + "i")) {
       info->visible = true;
-      UI::AddAnimatedMCButton(info, [level](pf::MouseEvent& e) {
-        UI::StopPropagation(e);
-        Levels::currentIndex = level;
-        UI::StartTransition("trackinfoscreen");
-      });
+      UI::AddAnimatedMCButton(info, [level](pf::MouseEvent& e) { buttonInfoPressed(e, level); });
     }
   }
 
@@ -101,7 +97,14 @@ class UI_TrackSelect : public UIScreen {
     UI::UpdateGeneric();
   }
 
-  void Clicked(std::size_t index) {
+  // The info button: the click goes no further than it.
+  static void buttonInfoPressed(pf::MouseEvent& e, int level) {
+    UI::StopPropagation(e);
+    Levels::currentIndex = level;
+    UI::StartTransition("trackinfoscreen");
+  }
+
+  void TrackClicked(std::size_t index) {
     const Slot& s = slots_[index];
     Levels::currentIndex = s.level;
     if (s.usable) {

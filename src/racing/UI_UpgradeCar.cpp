@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kSliderX0 = 82, kSliderX1 = 251, kSliderW = kSliderX1 - kSliderX0;
+constexpr double sliderX0 = 82, sliderX1 = 251, sliderW = sliderX1 - sliderX0;
 constexpr const char* kSliders[] = {"levelEngine", "levelHandling", "levelBoost"};
 
 // The car: three sliders shared out under the upgrade level's limit, the
@@ -88,20 +88,21 @@ class UI_UpgradeCar : public RaceCarScreen {
     slider->mouseChildren = false;
     slider->buttonMode = true;
     auto& ids = sliderIds_[std::size_t(i)];
-    ids[0] = slider->addEventListener(pf::EventType::MOUSE_DOWN, [this, i](pf::Event& e) { Drag(i, e); });
+    ids[0] =
+        slider->addEventListener(pf::EventType::MOUSE_DOWN, [this, i](pf::Event& e) { UpdateSlider(i, e); });
     ids[1] = slider->addEventListener(pf::EventType::MOUSE_MOVE, [this, i](pf::Event& e) {
-      if (auto* m = dynamic_cast<pf::MouseEvent*>(&e); m && m->buttonDown) Drag(i, e);
+      if (auto* m = dynamic_cast<pf::MouseEvent*>(&e); m && m->buttonDown) UpdateSlider(i, e);
     });
     if (pf::MovieClip* marker = race::Clip(mc_.get(), "marker" + std::to_string(i)))
       marker->mouseEnabled = false;
   }
 
-  void Drag(int i, pf::Event& e) {
+  void UpdateSlider(int i, pf::Event& e) {
     auto* m = dynamic_cast<pf::MouseEvent*>(&e);
     if (!m) return;
     auto& levels = GameVars::GetLevels();
     const double v =
-        std::min(std::clamp((m->stageX - kSliderX0) / kSliderW, 0.0, 1.0), GameVars::GetUpgradeMaxPC());
+        std::min(std::clamp((m->stageX - sliderX0) / sliderW, 0.0, 1.0), GameVars::GetUpgradeMaxPC());
     levels[std::size_t(i)] = v;
     if (pf::MovieClip* bar = race::Clip(race::Clip(mc_.get(), kSliders[i]), "powerBar")) bar->setScaleX(v);
     // The other two give way a hundredth at a time.
@@ -173,16 +174,16 @@ class UI_UpgradeCar : public RaceCarScreen {
         UI::EnableMCButton(upgrade);
     }
     const double allowed = GameVars::GetUpgradeMaxPC();
-    if (pf::MovieClip* line = race::Clip(root, "upgradeMaxLine")) line->setX(kSliderX0 + kSliderW * allowed);
+    if (pf::MovieClip* line = race::Clip(root, "upgradeMaxLine")) line->setX(sliderX0 + sliderW * allowed);
     if (pf::MovieClip* line = race::Clip(root, "dottedLine"))
-      line->setX(kSliderX0 + kSliderW * (allowed - 0.2));
+      line->setX(sliderX0 + sliderW * (allowed - 0.2));
     for (int i = 0; i < 3; i++) {
       const double p = std::max(std::floor(GameVars::GetLevels()[std::size_t(i)] * 100 + 0.5), 0.0);
       pf::MovieClip* slider = race::Clip(root, kSliders[i]);
       race::SetText(slider, "percentText", std::to_string(int(p)) + "%");
       if (pf::MovieClip* bar = race::Clip(slider, "powerBar")) bar->setScaleX(p / 100);
       if (pf::MovieClip* marker = race::Clip(root, "marker" + std::to_string(i)))
-        marker->setX(std::floor(kSliderX0 + kSliderW * p / 100));
+        marker->setX(std::floor(sliderX0 + sliderW * p / 100));
     }
   }
 

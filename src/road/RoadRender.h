@@ -169,6 +169,9 @@ class RoadRender_SideOn : public RoadRender {
     bool moon = false;
     double moonX = 0, moonY = 0;
     std::int32_t moonFrame = 0;
+    // The game's render camera x, which the parallax strips follow even
+    // when another camera was given to SetCameraPos (the editor's road mode).
+    double cameraX = 0;
   };
   Scene scene;
 

@@ -62,7 +62,7 @@ void RoadRender_SideOn::RecordBackgrounds() {
     if (!bmp || bmp->width() == 0) return;
     double h = bmp->height(), top = double(render_highestY) - h;
     pf::Matrix m;
-    m.translate(Offset(renderXPos * parallax, bmp->width()), top);
+    m.translate(Offset(scene.cameraX * parallax, bmp->width()), top);
     g.add({0, top, kScreenW, h}, bmp, m, true, false);
   };
 

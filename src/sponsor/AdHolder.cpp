@@ -51,13 +51,14 @@ AdItem::AdItem(std::string name, std::string type, std::string url, std::string 
 
 void AdHolder::Reset() {
   if (request) pf::http::Cancel(request);
-  request = 0;
+  request = urlXMLLoader = 0;
   items.clear();
   pread_items.clear();
   loadList.clear();
   loadIndex = 0;
   adIndex = -1;
   currentAd.reset();
+  currentPreAd.reset();
   g_shownItem = nullptr;
   g_clickListener = 0;
   initOnceCompleteCallback = nullptr;
@@ -97,8 +98,8 @@ void AdHolder::DoCompletedCallback() {
 
 bool AdHolder::LoadCustomAdXML() {
   if (!LicDef::IsRemoteAdLoadingAllowed() || !LicAds::ShouldTryLoadAdXML()) return false;
-  request = pf::http::Get(adUrl, [](const pf::http::Response& reply) {
-    request = 0;
+  request = urlXMLLoader = pf::http::Get(adUrl, [](const pf::http::Response& reply) {
+    request = urlXMLLoader = 0;
     if (!reply.ok || !RebuildFromXml(reply.body)) {
       UseFixedList();
       DoCompletedCallback();
@@ -191,6 +192,19 @@ std::shared_ptr<pf::Sprite> AdHolder::CreativeFrom(const std::string& bytes) {
   return clip;
 }
 
+std::shared_ptr<pf::Sprite> AdHolder::CreativeCopy(const std::shared_ptr<pf::Sprite>& creative) {
+  if (!creative) return nullptr;
+  auto clip = std::make_shared<pf::Sprite>();
+  for (int i = 0; i < creative->numChildren(); i++)
+    if (auto* image = dynamic_cast<pf::Bitmap*>(creative->getChildAt(i))) {
+      auto copy = std::make_shared<pf::Bitmap>(image->bitmapData, image->smoothing);
+      copy->setScaleX(image->scaleX());
+      copy->setScaleY(image->scaleY());
+      clip->addChild(copy);
+    }
+  return clip;
+}
+
 void AdHolder::LoadNextCustomAd() {
   while (loadIndex < loadList.size()) {
     AdItem& entry = *loadList[loadIndex];
@@ -198,7 +212,8 @@ void AdHolder::LoadNextCustomAd() {
     for (std::size_t i = 0; i < loadIndex; i++)
       if (loadList[i]->CompareSwfUrlWith(entry)) earlier = loadList[i];
     if (!earlier) break;
-    entry.loader = earlier->loader;
+    // Fetched once, but a clip of its own: each slot fits and places it.
+    entry.loader = CreativeCopy(earlier->loader);
     entry.urlLoaded = true;
     entry.type = "custom";
     entry.url = entry.original_url;
@@ -243,7 +258,7 @@ std::shared_ptr<pf::DisplayObject> AdHolder::GetAd() {
   } else if (item.type == "intersitial") {
     auto holder = std::make_shared<pf::Sprite>();
     holder->addChild(
-        std::make_shared<ContentSpotAd>(PickSpotId(S::intersitialSpotIDs, Utils::RandBetweenInt(0, 1000))));
+        std::make_shared<ContentSpotAd>(PickSpotId(S::IntersitialsSpotIDs, Utils::RandBetweenInt(0, 1000))));
     clip = holder;
   } else if (item.type == "prequel") {
     clip = pf::Library::Create("PrequelAd");

@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Geom.h"
 
 namespace pf {
 class DisplayObject;
@@ -30,8 +33,9 @@ struct AdItem {
   bool active = true;
   bool urlLoaded = false;
   bool fullScreen = false;
-  // The creative once loaded, shared by entries of the same address.
+  // The creative once loaded; entries of the same address share its image.
   std::shared_ptr<pf::Sprite> loader;
+  std::shared_ptr<pf::DisplayObject> customAd;  // read by nothing
 
   bool CompareSwfUrlWith(const AdItem& other) const { return swfurl == other.swfurl; }
 };
@@ -66,6 +70,18 @@ struct AdHolder {
   static bool RebuildFromXml(const std::string& text);
   static const AdItem* GetAdItemByName(const std::string& name);
 
+  // The rectangle around every pixel of the object that is not transparent
+  // black, drawn from its bounds' corner into a bitmap of its size; empty
+  // for an object without any (AdHolderTools.cpp).
+  static pf::Rectangle getVisibleBounds(pf::DisplayObject& object);
+  // The list's own random integer, a to b inclusive, and typed attribute
+  // readers, alike those of XmlHelper but that numbers know no constants.
+  static std::int32_t RandBetweenInt(std::int32_t a, std::int32_t b);
+  static std::string XML_GetAttrString(pugi::xml_attribute attr, std::string_view def = "");
+  static double XML_GetAttrNumber(pugi::xml_attribute attr, double def = 0);
+  static std::int32_t XML_GetAttrInt(pugi::xml_attribute attr, std::int32_t def = 0);
+  static bool XML_GetAttrBoolean(pugi::xml_attribute attr, bool def = false);
+
   // One of the spot ids: one id, it; two, the first when draw (0..1000) is
   // below 500; otherwise none.
   template <std::size_t N>
@@ -81,6 +97,8 @@ struct AdHolder {
   static void UseFixedList();
   static void LoadNextCustomAd();
   static std::shared_ptr<pf::Sprite> CreativeFrom(const std::string& bytes);
+  // A new clip showing the same image as a loaded creative.
+  static std::shared_ptr<pf::Sprite> CreativeCopy(const std::shared_ptr<pf::Sprite>& creative);
 
   static inline std::vector<AdItem> items, pread_items;
   static inline int adIndex = -1;
@@ -89,6 +107,8 @@ struct AdHolder {
   static inline std::size_t loadIndex = 0;
   static inline std::function<void()> initOnceCompleteCallback;
   static inline std::uint64_t request = 0;
+  static inline std::uint64_t urlXMLLoader = 0;                   // the remote list's request
+  static inline std::shared_ptr<pf::DisplayObject> currentPreAd;  // read by nothing
 };
 
 template <std::size_t N>

@@ -28,7 +28,16 @@ struct Lic {
   static void ShowIntro(std::function<void()> done);
   static void ShowSecondaryIntro();
   static void AddIntro(const std::string& name, int frameRate);
+  static void AddIntro_EnterFrame();
   static void AddSecondaryIntro(const std::string& name);
+  static void AddSecondaryIntro_EnterFrame();
+  static void SecondaryIntro_Clicked();
+  // Run when the first intro ends, and when the second does.
+  static inline std::function<void()> showIntroCallback, showSecondaryIntroCallback;
+  // The stage frame rate before the first intro.
+  static inline int oldFrameRate = 0;
+  // The display area's width the intro is fitted to (tests narrow it).
+  static inline int displayAreaWidth = 640;
   // The intro that is playing, or null.
   static pf::MovieClip* Intro();
   // Drops a playing intro and the completions (tests).
@@ -48,9 +57,17 @@ struct Lic {
   static inline std::function<void(const std::string& address, ModuleLoaded loaded)> portalModuleLoader;
 
   static inline std::string submitScoreName = "Your Name";
+  // The most bytes of a name sent; a longer one is cut before the character
+  // that would cross it.
   static constexpr std::size_t kMaxUserNameLength = 32;
-  // The Ravelton score page (tests point it at a local server).
-  static inline std::string raveltonHiscoreUrl;
+  static std::string CutUserName(const std::string& name);
+
+  // The level-complete screen's submit button and name field, the function
+  // run when a submission has finished, and the score's source.
+  static inline pf::MovieClip* highScore_Button = nullptr;
+  static inline pf::TextField* highScore_Textfield = nullptr;
+  static inline std::function<void()> submitScoreCallback;
+  static inline std::function<int(int)> getHighScoreFunction;
 
   // Keeps the level-complete screen's submit button and name field, hidden
   // but on the Ravelton edition; either missing skips them both.
@@ -60,20 +77,42 @@ struct Lic {
   static void SubmitScore_Complete_Callback();
   // Posts the score and name; onDone runs only when the reply came.
   static void SubmitScore_Ravelton(int score, const std::string& name, std::function<void()> onDone);
+  static void SubmitScore_Ravelton_Complete();
+  static void ScoreSubmitted();
   static int RetrieveHighScore(int ignored = 0);
   static void InitHighscores();
   static void InitHighScores_Vandorel();
+  static void vando_loadComplete(std::shared_ptr<PortalModule> module);
   // The module's address: an allowed `api_path` loader parameter, else the
   // default.
   static std::string VandorelApiAddress();
+  static inline bool vando_isLoaded = false;
   static bool VandoIsLoaded();
   static void Vandorel_SubmitStat(double value, const std::string& name);
   static std::string Vandorel_GetUserName(const std::string& fallback = "UserName");
   static bool Vandorel_IsGuest();
-  // The sponsor's score board: reached by no edition, and unavailable.
+
+  // The sponsor's score board is the sponsor's own code too, reached by no
+  // edition: a loader would hand it over through this interface (none is set
+  // in this program, so it never loads).
+  struct ScoreBoardModule {
+    virtual ~ScoreBoardModule() = default;
+    // What it shows, put on the root clip while it is open.
+    virtual std::shared_ptr<pf::DisplayObject> content() = 0;
+    virtual void init(const std::string& devKey, const std::string& gameKey) = 0;
+    // Opens its panel; closed runs when the player closes it.
+    virtual void showUI(std::function<void()> closed) = 0;
+    virtual void showScoreboardSubmit(int score) = 0;
+    virtual void showScoreboardList() = 0;
+  };
+  using ScoreBoardLoaded = std::function<void(std::shared_ptr<ScoreBoardModule>)>;
+  static inline std::function<void(const std::string& address, ScoreBoardLoaded loaded)> scoreBoardLoader;
+  static inline std::function<void()> highscore_callback;
   static void InitHighScores_PlenwoodGames();
+  static void InitHighScores_PlenwoodGames_LoadComplete(std::shared_ptr<ScoreBoardModule> module);
   static void SubmitScore_PlenwoodGames(int score, std::function<void()> onClose);
   static void ViewScore_PlenwoodGames(std::function<void()> onClose);
+  static void SubmitHighscore_PlenwoodGames_CloseHandler();
   static void ResetPortal();
 
   static int GetLicensor() { return LicDef::GetLicensor(); }
@@ -109,6 +148,8 @@ struct Lic {
   // The tag a simple more-games button's container keeps ("" for others).
   static std::string MoreGamesFrom(const pf::DisplayObject* clip);
   static void MoreGamesButtonMCPressed(int index);
+  // The plain more-games click: the edition's own link, when it has one.
+  static void MoreGamesButtonMCPressedSimple();
   static bool HasPrequelButton();
   static bool HasFacebookButton();
   static bool HasDownloadForYourSiteButton();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Defs.h"
 #include "core/Utils.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
@@ -22,7 +23,8 @@ std::shared_ptr<pf::MovieClip> g_screen;
 // click handler may be the one removing it.
 std::shared_ptr<pf::MovieClip> g_retired;
 std::shared_ptr<pf::DisplayObject> g_ad;
-std::function<void()> g_showAdFinishedCallback;
+std::shared_ptr<LicAds::AdServerMovie> g_adServer;
+int g_adServerGeneration = 0;
 int g_readyCount = 0, g_tickCount = 0;
 bool g_watching = false, g_timing = false;
 double g_nextTick = 0;
@@ -63,7 +65,7 @@ void OnFrame() {
   }
   while (g_timing && Now() >= g_nextTick) {
     g_nextTick += 1000;
-    if (++g_tickCount >= S::preAdFixedTime) {
+    if (++g_tickCount >= S::PreAdFixedTime) {
       g_timing = false;
       ReadyUp();
       if (!g_screen) return;
@@ -107,8 +109,11 @@ LicAds::Screen LicAds::ScreenFor(int adtype, bool preAdLoaded, bool filtered) {
 }
 
 void LicAds::ShowAd(std::function<void()> onDone) {
+  oldFrameRate = 0;
   ClearScreen();
-  g_showAdFinishedCallback = std::move(onDone);
+  cx = Defs::displayarea_w / 2;
+  cy = Defs::displayarea_h / 2;
+  LicAds::showAdFinishedCallback = std::move(onDone);
   const LicSku* sku = LicDef::GetCurrentSku();
   switch (
       ScreenFor(sku ? sku->adtype : ADTYPE_NONE, AdHolder::IsLoadedPreAdAvailable(), FilterAdForSites())) {
@@ -164,18 +169,47 @@ void LicAds::ShowContentSpotAd() {
   // The content-spot network's loader is an outside component this program
   // cannot reach: its place in the ad box stays an empty clip.
   g_ad = std::make_shared<pf::Sprite>();
-  g_ad->name = AdHolder::PickSpotId(S::contentSpotIDs, Utils::RandBetweenInt(0, 1000));
+  g_ad->name = AdHolder::PickSpotId(S::ContentSpotIDs, Utils::RandBetweenInt(0, 1000));
   if (auto* box = dynamic_cast<pf::DisplayObjectContainer*>(Child("adBox"))) box->addChild(g_ad);
   StartWatchers(0, true);
 }
 
 void LicAds::ShowAdServerAd() {
   AddIntroScreenAndSetUpButtons();
-  // The ad server's movie would be remote code: it is never loaded, and its
-  // host is granted nothing. The box stays empty; the screen waits as usual.
-  g_ad = std::make_shared<pf::Sprite>();
-  if (auto* box = dynamic_cast<pf::DisplayObjectContainer*>(Child("adBox"))) box->addChild(g_ad);
+  auto holder = std::make_shared<pf::Sprite>();
+  g_ad = holder;
+  if (auto* box = dynamic_cast<pf::DisplayObjectContainer*>(Child("adBox"))) box->addChild(holder);
+  // Without a loader the box stays empty; the screen waits as usual.
+  if (adServerLoader) {
+    int generation = ++g_adServerGeneration;
+    std::weak_ptr<pf::Sprite> into = holder;
+    adServerLoader(std::string(S::adServerMovie), [generation, into](std::shared_ptr<AdServerMovie> movie) {
+      std::shared_ptr<pf::Sprite> box = into.lock();
+      if (!movie || !box || generation != g_adServerGeneration) return;  // a load error is ignored
+      g_adServer = movie;
+      if (std::shared_ptr<pf::DisplayObject> shown = movie->content()) {
+        shown->setX(0);
+        shown->setY(0);
+        box->addChild(shown);
+      }
+      movie->adServerConnect(AdServerRecordToSend());
+    });
+  }
   StartWatchers(0, true);
+}
+
+LicAds::AdServerRecord LicAds::AdServerRecordToSend() {
+  AdServerRecord r;
+  r.publisherCode = std::string(S::adServerPublisherCode);
+  r.refURL = LicDef::MovieUrl();
+  return r;
+}
+
+void LicAds::unloadAdServerAd() {
+  std::shared_ptr<AdServerMovie> movie = std::move(g_adServer);
+  if (!movie) return;
+  movie->unload();
+  movie->stop();
 }
 
 void LicAds::ShowPregameAd_Preload() {
@@ -187,13 +221,15 @@ void LicAds::ShowPregameAd_Preload() {
 
 void LicAds::ShowPregameAd() {
   // An unavailable service finishes at once.
-  if (!pregameService || !pregameService([] { PregameAdFinished(); })) PregameAdFinished();
+  if (!pregameService ||
+      !pregameService(std::string(S::PregameAdID), std::string(S::PregameAdRes), [] { PregameAdFinished(); }))
+    PregameAdFinished();
 }
 
 void LicAds::PregameAdFinished() {
   ClearScreen();
-  std::function<void()> done = std::move(g_showAdFinishedCallback);
-  g_showAdFinishedCallback = nullptr;
+  std::function<void()> done = std::move(LicAds::showAdFinishedCallback);
+  LicAds::showAdFinishedCallback = nullptr;
   if (done) done();
 }
 
@@ -213,8 +249,8 @@ void LicAds::RenderLoaderBar(double fraction) {
 void LicAds::buttonSkipAdPressed() {
   if (!g_screen) return;
   ClearScreen();
-  std::function<void()> done = std::move(g_showAdFinishedCallback);
-  g_showAdFinishedCallback = nullptr;
+  std::function<void()> done = std::move(LicAds::showAdFinishedCallback);
+  LicAds::showAdFinishedCallback = nullptr;
   if (done) done();
 }
 
@@ -275,9 +311,13 @@ int LicAds::TickCount() { return g_tickCount; }
 void LicAds::Reset() {
   ClearScreen();
   g_retired.reset();
-  g_showAdFinishedCallback = nullptr;
+  LicAds::showAdFinishedCallback = nullptr;
   g_readyCount = g_tickCount = 0;
   loadProgress = nullptr;
   clock = nullptr;
   pregameService = nullptr;
+  adServerLoader = nullptr;
+  g_adServer.reset();
+  g_adServerGeneration++;
+  cx = cy = oldFrameRate = 0;
 }

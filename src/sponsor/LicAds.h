@@ -34,9 +34,42 @@ struct LicAds {
   // program is loaded before it starts) and time is the runtime's clock (ms).
   static inline std::function<std::pair<double, double>()> loadProgress;
   static inline std::function<double()> clock;
-  // The outside pre-game ad service: asked to show its ad, it calls finished
-  // when done; false when it is not available (none is, in this program).
-  static inline std::function<bool(std::function<void()> finished)> pregameService;
+  // The outside pre-game ad service: asked to show its ad for the game id
+  // and ad size, it calls finished when done; false when it is not available
+  // (none is, in this program).
+  static inline std::function<bool(const std::string& gameId, const std::string& adSize,
+                                   std::function<void()> finished)>
+      pregameService;
+
+  // The ad server's movie is the publisher's own code: a loader would hand
+  // it over through this interface (none is set in this program, so it never
+  // loads and its host is granted nothing).
+  struct AdServerRecord {
+    std::string publisherCode;
+    std::string gameId = "1";
+    std::string refURL;
+    int bgSolid = 0;
+    int bgColor = 0;
+    int fadeIN = 1;
+    int fadeFrames = 24;
+  };
+  struct AdServerMovie {
+    virtual ~AdServerMovie() = default;
+    virtual std::shared_ptr<pf::DisplayObject> content() = 0;
+    virtual void adServerConnect(const AdServerRecord& record) = 0;
+    virtual void stop() = 0;
+    virtual void unload() = 0;
+  };
+  using AdServerLoaded = std::function<void(std::shared_ptr<AdServerMovie>)>;
+  static inline std::function<void(const std::string& address, AdServerLoaded loaded)> adServerLoader;
+  // The record the ad-server screen sends.
+  static AdServerRecord AdServerRecordToSend();
+  static void unloadAdServerAd();
+
+  // The completion of the screen; the display centre and a frame rate kept
+  // by the ad entry, which nothing reads.
+  static inline std::function<void()> showAdFinishedCallback;
+  static inline int cx = 0, cy = 0, oldFrameRate = 0;
 
   static void ShowAd(std::function<void()> onDone);
   static void ShowNoAd();

@@ -29,6 +29,8 @@ bool DomainIn(const std::array<std::string_view, N>& list) {
 }  // namespace
 
 const int LicDef::buildLicensor = TW_LICENSOR;
+int LicDef::licensor = TW_LICENSOR;
+std::string LicDef::ravelton_hiscore_url = std::string(S::raveltonHiscorePage);
 
 bool LicDef::HasRow(int id) { return RowExists(id); }
 
@@ -145,6 +147,7 @@ bool LicDef::Reset(int id) {
   domain.clear();
   vandorelEmbedFlag = true;
   params.clear();
+  ravelton_hiscore_url = std::string(S::raveltonHiscorePage);
   bool known = HasRow(id);
   licensor = known ? id : buildLicensor;
   return known;

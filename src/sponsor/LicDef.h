@@ -40,6 +40,10 @@ struct LicDef {
   // The one edition switch: portal V's edition on portal V's own site.
   static void SkuModify();
 
+  // The Ravelton score page the score post goes to (a setting; tests point
+  // it at a local server, and Reset puts the setting back).
+  static std::string ravelton_hiscore_url;
+
   static bool HasRow(int id);
   // A loader parameter of the movie ("" when absent).
   static std::string LoaderParam(const std::string& name);
@@ -47,7 +51,7 @@ struct LicDef {
  private:
   static void InitSkus();
   static inline std::vector<LicSku> skus;
-  static inline int licensor = LICENSOR_PLENWOODGAMES;
+  static int licensor;  // starts as the build's edition
   static inline pf::DisplayObjectContainer* stg = nullptr;
   static inline std::string movieUrl;
   static inline std::string domain;

@@ -34,7 +34,7 @@ std::string Field(std::string LicSku::*field) {
 // tag of a simple button's container. An entry whose clip is gone is stale.
 struct MoreGamesRecord {
   std::weak_ptr<const pf::DisplayObject> clip;
-  int index = -1;
+  int moreGamesOverrideIndex = -1;
   std::string from;
 };
 std::map<const pf::DisplayObject*, MoreGamesRecord> g_moreGames;
@@ -66,12 +66,6 @@ void WriteLabel(pf::MovieClip* clip, const std::string& label) {
 }
 
 bool MoreGamesShown() { return Lic::HasMoreGamesButton() && !Field(&LicSku::linkURL).empty(); }
-
-// The plain more-games click: the edition's own link.
-void OpenMainLink() {
-  std::string link = Field(&LicSku::linkURL);
-  if (!link.empty()) Lic::DoLink(link);
-}
 
 // The label handler of a clip: the label its set-up (or a reset) drew.
 ButtonHandler LabelHandler(const pf::DisplayObject* clip) {
@@ -131,7 +125,7 @@ bool Lic::HasMoreGamesButton() {
 
 int Lic::MoreGamesOverrideIndex(const pf::DisplayObject* clip) {
   const MoreGamesRecord* r = FindRecord(clip);
-  return r ? r->index : -1;
+  return r ? r->moreGamesOverrideIndex : -1;
 }
 
 std::string Lic::MoreGamesFrom(const pf::DisplayObject* clip) {
@@ -157,6 +151,11 @@ std::string Lic::ResolveLink(const std::string& url) {
   return base.substr(0, slash + 1) + url;
 }
 
+void Lic::MoreGamesButtonMCPressedSimple() {
+  std::string link = Field(&LicSku::linkURL);
+  if (!link.empty()) DoLink(link);
+}
+
 void Lic::MoreGamesButtonMCPressed(int index) {
   if (index < 0 || index > 5) {
     DoLink(Field(&LicSku::linkURL));
@@ -176,15 +175,15 @@ void Lic::AnimatedMCMoreGamesButton(pf::MovieClip* clip, const std::string&) {
   clip->visible = true;
   MoreGamesRecord& record = RecordOf(clip);
   if (IsPortalV()) {
-    record.index = Utils::RandBetweenInt(0, 5);
-    UI::AddAnimatedMCButton(clip, LabelHandler(clip), moreGamesText[record.index]);
+    record.moreGamesOverrideIndex = Utils::RandBetweenInt(0, 5);
+    UI::AddAnimatedMCButton(clip, LabelHandler(clip), moreGamesText[record.moreGamesOverrideIndex]);
     return;
   }
-  record.index = -1;
+  record.moreGamesOverrideIndex = -1;
   std::optional<std::string> label;
   if (LicDef::GetLicensor() == LICENSOR_TESSIVAR) label = "TESSIVAR";
   UI::AddAnimatedMCButton(
-      clip, [](pf::MouseEvent&) { OpenMainLink(); }, label);
+      clip, [](pf::MouseEvent&) { Lic::MoreGamesButtonMCPressedSimple(); }, label);
 }
 
 void Lic::MCMoreGamesButton(pf::MovieClip* clip, const std::string&, bool keepLabel) {
@@ -195,12 +194,12 @@ void Lic::MCMoreGamesButton(pf::MovieClip* clip, const std::string&, bool keepLa
   }
   clip->visible = true;
   MoreGamesRecord& record = RecordOf(clip);
-  record.index = -1;
+  record.moreGamesOverrideIndex = -1;
   auto* field = dynamic_cast<pf::TextField*>(clip->getChildByName("buttonName"));
   if (field) field->mouseEnabled = false;
   if (IsPortalV() && !keepLabel) {
-    record.index = Utils::RandBetweenInt(0, 5);
-    if (field) field->setText(moreGamesText[record.index]);
+    record.moreGamesOverrideIndex = Utils::RandBetweenInt(0, 5);
+    if (field) field->setText(moreGamesText[record.moreGamesOverrideIndex]);
   }
   UI::AddMCButton(clip, LabelHandler(clip));
 }
@@ -234,7 +233,7 @@ pf::DisplayObjectContainer* Lic::MoreGamesButton(pf::DisplayObject* button, cons
     }
   }
   MoreGamesRecord& record = RecordOf(container.get());
-  record.index = -1;
+  record.moreGamesOverrideIndex = -1;
   record.from = tag;
   container->buttonMode = true;
   container->mouseChildren = false;
@@ -249,8 +248,8 @@ void Lic::ResetAnimatedMCMoreGamesButton(pf::MovieClip* clip) {
     return;
   }
   MoreGamesRecord& record = RecordOf(clip);
-  record.index = Utils::RandBetweenInt(0, 5);
-  WriteLabel(clip, moreGamesText[record.index]);
+  record.moreGamesOverrideIndex = Utils::RandBetweenInt(0, 5);
+  WriteLabel(clip, moreGamesText[record.moreGamesOverrideIndex]);
 }
 
 void Lic::AnimatedMCDownloadForYourSiteButton(pf::MovieClip* clip) {

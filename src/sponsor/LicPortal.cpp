@@ -2,6 +2,7 @@
 
 #include "core/Utils.h"
 #include "game/GameVars.h"
+#include "platform/Display.h"
 #include "platform/Http.h"
 #include "platform/MovieClip.h"
 #include "platform/TextField.h"
@@ -13,24 +14,41 @@
 namespace S = LicSettings;
 
 namespace {
-pf::MovieClip* g_button = nullptr;
-pf::TextField* g_field = nullptr;
-std::function<void()> g_submitScoreCallback, g_callback;
+std::function<void()> g_callback;
 std::shared_ptr<Lic::PortalModule> g_vandorel;
-bool g_vandoIsLoaded = false;
+std::shared_ptr<Lic::ScoreBoardModule> g_scoreBoard;
 // Bumped by a reset, so a module that loads after it is dropped.
 int g_moduleGeneration = 0;
 
 void HideBoth() {
-  if (g_button) g_button->visible = false;
-  if (g_field) g_field->visible = false;
+  if (Lic::highScore_Button) Lic::highScore_Button->visible = false;
+  if (Lic::highScore_Textfield) Lic::highScore_Textfield->visible = false;
+}
+
+// Puts the score board on the root clip and opens its panel.
+bool OpenScoreBoard(std::function<void()> onClose) {
+  Lic::highscore_callback = std::move(onClose);
+  pf::DisplayObjectContainer* root = LicDef::GetStage();
+  if (!g_scoreBoard || !root) return false;
+  if (std::shared_ptr<pf::DisplayObject> shown = g_scoreBoard->content()) root->addChild(shown);
+  g_scoreBoard->showUI(Lic::SubmitHighscore_PlenwoodGames_CloseHandler);
+  return true;
 }
 }  // namespace
 
+std::string Lic::CutUserName(const std::string& name) {
+  if (name.size() <= kMaxUserNameLength) return name;
+  std::size_t cut = kMaxUserNameLength;
+  // Back off continuation bytes to the start of the character that crosses.
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) cut--;
+  return name.substr(0, cut);
+}
+
 void Lic::SubmitScoreButton(pf::MovieClip* button, pf::TextField* nameField, std::function<void()> onDone) {
-  g_submitScoreCallback = std::move(onDone);
-  g_button = button;
-  g_field = nameField;
+  submitScoreCallback = std::move(onDone);
+  highScore_Button = button;
+  highScore_Textfield = nameField;
+  getHighScoreFunction = RetrieveHighScore;
   HideBoth();
   if (!button || !nameField) return;
   if (GetLicensor() != LICENSOR_RAVELTON) return;
@@ -49,7 +67,7 @@ void Lic::SubmitScoreButton(pf::MovieClip* button, pf::TextField* nameField, std
 void Lic::SubmitScore_Clicked_Callback() {
   HideBoth();
   int score = RetrieveHighScore();
-  std::string name = g_field ? g_field->text() : submitScoreName;
+  std::string name = highScore_Textfield ? highScore_Textfield->text() : submitScoreName;
   submitScoreName = name;
   if (GetLicensor() == LICENSOR_RAVELTON)
     SubmitScore_Ravelton(score, name, SubmitScore_Complete_Callback);
@@ -58,24 +76,26 @@ void Lic::SubmitScore_Clicked_Callback() {
 }
 
 void Lic::SubmitScore_Complete_Callback() {
-  if (g_submitScoreCallback) g_submitScoreCallback();
+  if (std::function<void()> done = submitScoreCallback) done();
 }
+
+void Lic::ScoreSubmitted() {}
 
 int Lic::RetrieveHighScore(int) { return static_cast<int>(GameVars::bestDistance / 100); }
 
 void Lic::SubmitScore_Ravelton(int score, const std::string& name, std::function<void()> onDone) {
   g_callback = std::move(onDone);
-  if (raveltonHiscoreUrl.empty()) raveltonHiscoreUrl = std::string(S::raveltonHiscoreUrl);
   // A fresh number each time keeps caches from answering.
-  std::string url = raveltonHiscoreUrl + "?" + std::to_string(Utils::RandBetweenInt(0, 99999));
-  std::string sent = name.substr(0, kMaxUserNameLength);
-  pf::http::PostForm(url, {{"score", std::to_string(score)}, {"username", sent}},
+  std::string url = LicDef::ravelton_hiscore_url + "?" + std::to_string(Utils::RandBetweenInt(0, 99999));
+  pf::http::PostForm(url, {{"score", std::to_string(score)}, {"username", CutUserName(name)}},
                      [](const pf::http::Response& reply) {
                        // A failed request never completes.
-                       if (!reply.ok) return;
-                       std::function<void()> done = g_callback;
-                       if (done) done();
+                       if (reply.ok) SubmitScore_Ravelton_Complete();
                      });
+}
+
+void Lic::SubmitScore_Ravelton_Complete() {
+  if (std::function<void()> done = g_callback) done();
 }
 
 void Lic::InitHighscores() {
@@ -92,19 +112,23 @@ std::string Lic::VandorelApiAddress() {
 }
 
 void Lic::InitHighScores_Vandorel() {
-  g_vandoIsLoaded = false;
+  vando_isLoaded = false;
   g_vandorel.reset();
   if (!portalModuleLoader) return;  // no module can be loaded: the fallbacks stand
   int generation = g_moduleGeneration;
   portalModuleLoader(VandorelApiAddress(), [generation](std::shared_ptr<PortalModule> module) {
-    if (generation != g_moduleGeneration || !module) return;
-    g_vandorel = std::move(module);
-    g_vandorel->connect();
-    g_vandoIsLoaded = true;
+    if (generation == g_moduleGeneration) vando_loadComplete(std::move(module));
   });
 }
 
-bool Lic::VandoIsLoaded() { return g_vandoIsLoaded && g_vandorel; }
+void Lic::vando_loadComplete(std::shared_ptr<PortalModule> module) {
+  if (!module) return;
+  g_vandorel = std::move(module);
+  g_vandorel->connect();
+  vando_isLoaded = true;
+}
+
+bool Lic::VandoIsLoaded() { return vando_isLoaded && g_vandorel; }
 
 std::string Lic::Vandorel_GetUserName(const std::string& fallback) {
   if (!LicDef::IsAtVandorel() || !VandoIsLoaded()) return fallback;
@@ -121,20 +145,51 @@ bool Lic::Vandorel_IsGuest() {
   return g_vandorel->isGuest();
 }
 
-// The score board would be the sponsor's own code, which this program never
-// loads: these calls find it unavailable and do nothing.
-void Lic::InitHighScores_PlenwoodGames() {}
-void Lic::SubmitScore_PlenwoodGames(int, std::function<void()>) {}
-void Lic::ViewScore_PlenwoodGames(std::function<void()>) {}
+void Lic::InitHighScores_PlenwoodGames() {
+  if (!scoreBoardLoader) return;  // nothing can load it: the board stays unavailable
+  int generation = g_moduleGeneration;
+  scoreBoardLoader(std::string(S::plenwoodScoreBoardModule),
+                   [generation](std::shared_ptr<ScoreBoardModule> module) {
+                     if (generation == g_moduleGeneration)
+                       InitHighScores_PlenwoodGames_LoadComplete(std::move(module));
+                   });
+}
+
+void Lic::InitHighScores_PlenwoodGames_LoadComplete(std::shared_ptr<ScoreBoardModule> module) {
+  if (!module) return;
+  g_scoreBoard = std::move(module);
+  pf::DisplayObjectContainer* root = LicDef::GetStage();
+  if (std::shared_ptr<pf::DisplayObject> shown = g_scoreBoard->content(); shown && root)
+    root->addChild(shown);
+  g_scoreBoard->init(std::string(S::plenwoodHighScore_devKey), std::string(S::plenwoodHighScore_gameKey));
+}
+
+void Lic::SubmitScore_PlenwoodGames(int score, std::function<void()> onClose) {
+  if (OpenScoreBoard(std::move(onClose))) g_scoreBoard->showScoreboardSubmit(score);
+}
+
+void Lic::ViewScore_PlenwoodGames(std::function<void()> onClose) {
+  if (OpenScoreBoard(std::move(onClose))) g_scoreBoard->showScoreboardList();
+}
+
+void Lic::SubmitHighscore_PlenwoodGames_CloseHandler() {
+  if (g_scoreBoard)
+    if (std::shared_ptr<pf::DisplayObject> shown = g_scoreBoard->content(); shown && shown->parent())
+      shown->parent()->removeChild(shown.get());
+  if (std::function<void()> closed = highscore_callback) closed();
+}
 
 void Lic::ResetPortal() {
-  g_button = nullptr;
-  g_field = nullptr;
-  g_submitScoreCallback = g_callback = nullptr;
+  highScore_Button = nullptr;
+  highScore_Textfield = nullptr;
+  submitScoreCallback = g_callback = highscore_callback = nullptr;
+  getHighScoreFunction = nullptr;
   g_vandorel.reset();
-  g_vandoIsLoaded = false;
+  g_scoreBoard.reset();
+  vando_isLoaded = false;
   g_moduleGeneration++;
   portalModuleLoader = nullptr;
+  scoreBoardLoader = nullptr;
   submitScoreName = "Your Name";
-  raveltonHiscoreUrl.clear();
+  LicDef::ravelton_hiscore_url = std::string(S::raveltonHiscorePage);
 }

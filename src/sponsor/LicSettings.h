@@ -59,10 +59,10 @@ inline constexpr std::string_view referralString = "?haref=trundlewick&src=spon&
 inline constexpr std::array<std::string_view, 1> authorLinks = {makerHome};
 
 // Ad-service ids and score-board keys (forms as the services give them).
-inline constexpr std::string_view pregameAdID = "0123456789abcdef";
-inline constexpr std::string_view pregameAdRes = "700x525";
-inline constexpr std::array<std::string_view, 2> contentSpotIDs = {"0A1B2C3D4E5F6", "6F5E4D3C2B1A0"};
-inline constexpr std::string_view raveltonHiscoreUrl =
+inline constexpr std::string_view PregameAdID = "0123456789abcdef";
+inline constexpr std::string_view PregameAdRes = "700x525";
+inline constexpr std::array<std::string_view, 2> ContentSpotIDs = {"0A1B2C3D4E5F6", "6F5E4D3C2B1A0"};
+inline constexpr std::string_view raveltonHiscorePage =
     "https://www.ravelton.example/games/glimmerhop/highscores_glimmerhop.php";
 
 // The publisher's ad server: the remote ad list, and the built-in ads' links.
@@ -73,8 +73,8 @@ inline constexpr std::string_view prequelLink =
 inline constexpr std::string_view prequelListLink = "https://www.vandorel.example/games/Quillbeam/mossglint";
 // Interstitial content-spot ids (none in this build), the pre-game ad's
 // fixed time in seconds, and the ad-server movie's settings.
-inline constexpr std::array<std::string_view, 0> intersitialSpotIDs = {};
-inline constexpr int preAdFixedTime = 10;
+inline constexpr std::array<std::string_view, 0> IntersitialsSpotIDs = {};
+inline constexpr int PreAdFixedTime = 10;
 inline constexpr std::string_view adServerPublisherCode = "abc123def4";
 inline constexpr std::string_view adServerMovie = "https://ads.zandrel.example/adserver.png";
 
@@ -84,6 +84,9 @@ inline constexpr std::string_view vandorelApiDefault = "https://api.vandorel.exa
 inline constexpr std::array<std::string_view, 1> vandorelApiDomains = {vandorelDomain};
 // The web-analytics collector; empty: nothing is sent.
 inline constexpr std::string_view analyticsCollector = "";
-inline constexpr std::string_view plenwoodDevKey = "00112233445566778899aabbccddeeff";
-inline constexpr std::string_view plenwoodGameKey = "trundle-wick-game-keys";
+// The sponsor's score-board module, and its keys.
+inline constexpr std::string_view plenwoodScoreBoardModule =
+    "https://plenwoodgames.example/scoreboard/module";
+inline constexpr std::string_view plenwoodHighScore_devKey = "00112233445566778899aabbccddeeff";
+inline constexpr std::string_view plenwoodHighScore_gameKey = "trundle-wick-game-keys";
 }  // namespace LicSettings

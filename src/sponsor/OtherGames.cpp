@@ -58,17 +58,18 @@ constexpr std::array<std::string_view, 9> kMoreLinks = {
     "glimmerhop",    "tumbleroot",     "tumbleroot-levels", "pebble-drop-2", "owl-post-2",
     "snail-derby-2", "cloud-herder-2", "turnip-tower-2",    "kite-quarrel-2"};
 
-std::vector<OtherGames::Row> g_table;
+// The last table built: what a picture button's click is matched against.
+std::vector<OtherGames::Row> otherGamesList;
 
 void BuildPicturePanel(pf::MovieClip& panel, const std::vector<int>& shown) {
   std::vector<std::pair<double, double>> spots;
-  for (const OtherGames::Row& row : g_table) {
+  for (const OtherGames::Row& row : otherGamesList) {
     pf::DisplayObject* button = panel.getChildByName(row.button);
     spots.emplace_back(button ? button->x() : 0, button ? button->y() : 0);
     if (button) button->visible = false;
   }
   for (std::size_t i = 0; i < shown.size(); i++) {
-    const OtherGames::Row& row = g_table[static_cast<std::size_t>(shown[i])];
+    const OtherGames::Row& row = otherGamesList[static_cast<std::size_t>(shown[i])];
     auto* button = dynamic_cast<pf::MovieClip*>(panel.getChildByName(row.button));
     if (!button) continue;
     button->visible = true;
@@ -80,7 +81,7 @@ void BuildPicturePanel(pf::MovieClip& panel, const std::vector<int>& shown) {
     UI::AddMCButton(
         button,
         [buttonName](pf::MouseEvent&) {
-          for (const OtherGames::Row& r : g_table)
+          for (const OtherGames::Row& r : otherGamesList)
             if (r.button == buttonName) OtherGames::OpenGame(r.name);
         },
         {},
@@ -95,7 +96,7 @@ void BuildPicturePanel(pf::MovieClip& panel, const std::vector<int>& shown) {
 
 void BuildTextPanel(pf::MovieClip& panel, const std::vector<int>& shown) {
   for (std::size_t i = 0; i < shown.size(); i++) {
-    const OtherGames::Row& row = g_table[static_cast<std::size_t>(shown[i])];
+    const OtherGames::Row& row = otherGamesList[static_cast<std::size_t>(shown[i])];
     auto* entry = dynamic_cast<pf::Sprite*>(panel.getChildByName("game" + std::to_string(i + 1)));
     if (!entry) continue;
     if (auto* text = dynamic_cast<pf::TextField*>(entry->getChildByName("nameText")))
@@ -116,7 +117,7 @@ std::vector<OtherGames::Row> OtherGames::BuildTable() {
   return rows;
 }
 
-const std::vector<OtherGames::Row>& OtherGames::LastTable() { return g_table; }
+const std::vector<OtherGames::Row>& OtherGames::LastTable() { return otherGamesList; }
 
 std::string OtherGames::LinkFor(const std::string& name) {
   bool known = std::any_of(kGames.begin(), kGames.end(), [&](const Game& g) { return g.name == name; }) ||
@@ -146,10 +147,10 @@ std::shared_ptr<pf::MovieClip> OtherGames::GetOtherGamesMC(int count, int varian
   if (variant < 0 || variant > 2) return nullptr;
   std::shared_ptr<pf::MovieClip> panel = pf::Library::Create(kClips[static_cast<std::size_t>(variant)]);
   if (!panel || !LicDef::AreOtherGamesAdsAllowed()) return nullptr;
-  g_table = BuildTable();
+  otherGamesList = BuildTable();
   std::vector<int> candidates;
-  for (std::size_t i = 0; i < g_table.size(); i++)
-    if (g_table[i].select) candidates.push_back(static_cast<int>(i));
+  for (std::size_t i = 0; i < otherGamesList.size(); i++)
+    if (otherGamesList[i].select) candidates.push_back(static_cast<int>(i));
   ShuffleIntList(candidates);
   int n = variant == 2 ? 4 : std::clamp(count, 0, static_cast<int>(candidates.size()));
   candidates.resize(static_cast<std::size_t>(n));

@@ -18,8 +18,11 @@
 #include "game/Levels.h"
 #include "game/RoadLayout.h"
 #include "objects/PhysObjs.h"
+#include "platform/Graphics.h"
+#include "platform/Png.h"
 #include "platform/Random.h"
 #include "platform/TextField.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -361,6 +364,96 @@ TEST_F(EditorLevel, AFullLevelReadsBackFieldForFieldAndWritesTheSame) {
   // A lone level element is one level.
   ReadLevels(first);
   EXPECT_EQ(Levels::list.size(), 1u);
+}
+
+TEST_F(EditorLevel, OddValuesAndAnUnknownJointCopyTheSameTwice) {
+  const char* fixture =
+      R"(<data><level id="1" name="odd" displayname="" desc="" category="0" bg="1" creator="">
+    <skelvane timetrialtime="5" time="20,10" prizetimes="1&amp;2,&quot;3&quot;" prizeamounts="4&lt;5" cartype="0" />
+    <joints>
+      <joint type="weld" id="j9" objid0="o1" objid1="o2" x="3" y="4" params="weld_strength=2" />
+    </joints>
+  </level></data>)";
+  ReadLevels(fixture);
+  ASSERT_EQ(Levels::list.size(), 1u);
+  EXPECT_EQ(Levels::list[0].prizeTimes, (std::vector<std::string>{"1&2", "\"3\""}));
+  // The unknown kind plays as a bare revolute joint at the origin.
+  const EdJoint& weld = *Levels::list[0].joints.at(0);
+  EXPECT_EQ(weld.type, EdJoint::Type_Rev);
+  EXPECT_EQ(weld.obj0Name, "");
+  EXPECT_EQ(weld.rev_pos, pf::Point(0, 0));
+  std::string first = P::ExportLevelAsXml();
+  auto skelvane = LinesOf(first, "<skelvane");
+  ASSERT_EQ(skelvane.size(), 1u);
+  EXPECT_NE(skelvane[0].find("prizetimes=\"1&amp;2,&quot;3&quot;\" prizeamounts=\"4&lt;5\""),
+            std::string::npos);
+  EXPECT_EQ(LinesOf(first, "<joint "),
+            (std::vector<std::string>{"\t\t<joint type=\"weld\" id=\"j9\" objid0=\"o1\" objid1=\"o2\" "
+                                      "x=\"3\" y=\"4\" params=\"weld_strength=2\" />"}));
+  ReadLevels(first);
+  ASSERT_EQ(Levels::list.size(), 1u);
+  EXPECT_EQ(Levels::list[0].prizeAmounts, (std::vector<std::string>{"4<5"}));
+  EXPECT_EQ(P::ExportLevelAsXml(), first);
+  // Giving the joint a kind makes it an ordinary joint of that kind.
+  Levels::list[0].joints[0]->SetType(EdJoint::Type_Switch);
+  EXPECT_EQ(LinesOf(P::ExportLevelAsXml(), "<joint ")[0],
+            "\t\t<joint type=\"switch\" id=\"j9\" objid0=\"\" objid1=\"\" params=\"\" />");
+}
+
+// ---------------------------------------------------------------- the tool modes' borrowed drawing
+
+TEST_F(EditorLevel, TheMapPainterDrawsTheLevelUnderItsCells) {
+  P::zoom = 1;
+  P::scrollX = P::scrollY = 0;
+  MouseControl::x = MouseControl::y = 600;  // the brush outline far from the line
+  pf::BitmapData& bmp = *EditorDraw::screenBD;
+  auto draw = [&] {
+    bmp.fillRect({0, 0, 1200, 480}, 0xFF000000);
+    EditorDraw::ClearLinesScreen();
+    P::editModeObj_Map->Render(bmp);
+    EditorDraw::DrawLinesScreen();
+    return bmp.getPixel32(150, 100);  // on the line's top edge
+  };
+  std::uint32_t without = draw();
+  Line({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, "l1");
+  Obj("cow", 400, 300, "o1");
+  P::editModeObj_Map->tool.mapper_transparency = 5;
+  Levels::list[0].mapCellW = Levels::list[0].mapCellH = 40;
+  P::editModeObj_Map->tool.Mapper_PlotCell(2, 300, 60);
+  std::uint32_t with = draw();
+  pf::png::Write(bmp, testing_support::OutputDir() + "/editor_map_painter.png");
+  EXPECT_NE(with, without) << "the level's line is drawn";
+  EXPECT_GT(bmp.getPixel32(380, 225) & 0xFF, 200u) << "the placed cow's white body";
+  EXPECT_EQ(bmp.getPixel32(300, 60) & 0xFFFFFF, 0xFF00FFu) << "the painted water cell over the level";
+  EXPECT_EQ(without, 0xFF000000u) << "the level area";
+}
+
+TEST_F(EditorLevel, TheOutlineTracerDrawsTheLineModesRubberBand) {
+  P::zoom = 1;
+  P::scrollX = P::scrollY = 0;
+  Line({{100, 100}, {200, 100}}, "l1");
+  auto& lm = *P::editModeObj_Lines;
+  lm.currentLineIndex = 0;
+  lm.subMode = "addpoint";
+  MouseControl::x = 400;
+  MouseControl::y = 300;
+  pf::BitmapData& bmp = *EditorDraw::screenBD;
+  struct Case {
+    bool adding;
+    bool band;
+  } cases[] = {{false, false}, {true, true}};
+  for (const Case& c : cases) {
+    lm.addlineActive = c.adding;
+    EditorDraw::ClearLinesScreen();
+    P::editModeObj_ObjCol->Render(bmp);
+    // Without outlines the tracer itself puts nothing on the overlay.
+    EXPECT_EQ(!EditorDraw::GetLinesScreen().graphics().empty(), c.band) << c.adding;
+    EditorDraw::DrawLinesScreen();
+    std::uint32_t mid = bmp.getPixel32(300, 200);  // halfway from (200, 100) to the pointer
+    EXPECT_EQ(((mid >> 8) & 0xFF) > 150 && (mid & 0xFF) > 150 && ((mid >> 16) & 0xFF) < 60, c.band)
+        << c.adding;
+  }
+  lm.addlineActive = false;
 }
 
 // ---------------------------------------------------------------- look-ups and hit tests

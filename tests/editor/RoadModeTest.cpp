@@ -328,6 +328,7 @@ TEST_F(RoadMode, TheObjectViewPlacesDuplicatesAndRaisesObjects) {
   EXPECT_EQ(list[0]->typeName, "rock");
   EXPECT_EQ(list[0]->columnID, 0);
   EXPECT_EQ(list[0]->z, 160);
+  EXPECT_EQ(list[0]->objParameters.ToString(), "editor_layer=1");
   EXPECT_EQ(list[1]->x, 1000);
 
   Click(700, 300);

@@ -194,6 +194,17 @@ TEST_F(SideOnRenderTest, TheParallaxStripsMoveAtTheirRatesInWholePixels) {
   }
 }
 
+TEST_F(SideOnRenderTest, TheStripsFollowTheRenderCameraNotTheOneGivenToTheRoad) {
+  // The editor's road mode gives the road a camera of its own.
+  Game::camera.x = 30000;
+  renderer.SetCameraPos(0, 400, 110);
+  renderer.SetupRender(&screen, road.roadSegs);
+  renderer.scene = RoadObjects::SceneNow();
+  renderer.Render();
+  EXPECT_EQ(FillsOf(Bitmap("bg", 0)).at(0).tx, -999);
+  EXPECT_EQ(FillsOf(Bitmap("bg_clouds", 0)).at(0).tx, -124);
+}
+
 TEST_F(SideOnRenderTest, TheZoneChoosesTheFramesAndTheSurfacePair) {
   Zones::list[1].bg0 = 2;
   Zones::list[1].bg1 = 2;

@@ -15,6 +15,7 @@
 #include "objects/PhysObjs.h"
 #include "physics/PhysicsBase.h"
 #include "physics/PhysicsFixture.h"
+#include "physics/PhysicsWorld.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -74,6 +75,20 @@ TEST_F(DefinitionJointsTest, PrismaticSlidesAlongXWhateverItsAngle) {
   ASSERT_TRUE(PhysicsBase::GetJointInfo(*obj, 0, info));
   EXPECT_NEAR(info.axisX, 1, 1e-6);
   EXPECT_NEAR(info.axisY, 0, 1e-6);
+  // The stored definition's angle reads 0 once the joint is made.
+  EXPECT_EQ(Game::objectDefs->list.at(0).joints.at(0).prism_axisangle, 0);
+}
+
+TEST_F(DefinitionJointsTest, TheWorldKeepsTheLastMouseJointUntilTheNextWorld) {
+  ASSERT_NE(physics_internal::Current(), nullptr);
+  EXPECT_EQ(physics_internal::Current()->mouseJoint, nullptr);
+  GameObj* obj = Make({Joint(EdJoint::Type_Mouse, "arm", ""), Joint(EdJoint::Type_Rev, "base", "arm")});
+  ASSERT_NE(obj, nullptr);
+  ASSERT_EQ(obj->joints.size(), 2u);
+  ASSERT_NE(obj->joints[0], nullptr);
+  EXPECT_EQ(physics_internal::Current()->mouseJoint, obj->joints[0]->joint);
+  PhysicsBase::InitPhysicsWorld();
+  EXPECT_EQ(physics_internal::Current()->mouseJoint, nullptr);
 }
 
 // Each would abort inside the engine: the list keeps an empty entry and the

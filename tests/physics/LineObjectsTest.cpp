@@ -87,6 +87,18 @@ TEST_F(LineObjectsTest, NothingToDraw) {
   for (int x = 0; x < 100; x += 5) EXPECT_FALSE(Drawn(b, x, 5));
 }
 
+TEST_F(LineObjectsTest, TheShadowAndSurfaceStepsDrawNothing) {
+  GameObj* o = Line({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, "turf");
+  pf::BitmapData b(640, 480, true, 0);
+  o->Render(b);
+  ASSERT_TRUE(Drawn(b, 150, 150));
+  const pf::BitmapData before(b);
+  o->RenderPhysicsLineObjectInner_Shadow();
+  o->RenderPhysicsLineObjectInner_Surface();
+  for (int y = 0; y < 480; y += 7)
+    for (int x = 0; x < 640; x += 7) ASSERT_EQ(b.getPixel32(x, y), before.getPixel32(x, y)) << x << "," << y;
+}
+
 // 20 spikes take 60 draws of the seeded generator: 10 along each 70-pixel
 // edge, none along the 6-pixel one; the same every frame.
 TEST_F(LineObjectsTest, DeathLinesCarrySpikesEveryFrameAlike) {

@@ -64,6 +64,7 @@ class BackdropTest : public RoadFixture {
     auto draw = [&](RoadRender_SideOn& r, pf::BitmapData& target, bool wide) {
       pf::raster::SetWideKernels(wide);
       r.SetCameraPos(cameraX, cameraY, 110);
+      r.scene.cameraX = cameraX;
       r.SetupRender(&target, road.roadSegs);
       r.DrawBackdrop();
     };

@@ -12,6 +12,7 @@
 #include "platform/Backend.h"
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
+#include "platform/Graphics.h"
 #include "platform/Http.h"
 #include "platform/MovieClip.h"
 #include "platform/Png.h"
@@ -154,6 +155,17 @@ TEST_F(AdsTest, RemoteListBringsCreativesAndTheFittedPreAd) {
   EXPECT_NEAR(r.y, 45, 0.5);
   EXPECT_NEAR(r.width, 468, 0.5);
   EXPECT_NEAR(r.height, 390, 0.5);
+  // The level-end slot shows the same image unfitted, however the pre-game
+  // screen placed its own.
+  for (int visit = 0; visit < 3; visit++) {
+    auto shown = AdHolder::GetAd();
+    if (AdHolder::Items()[std::size_t(AdHolder::AdIndex())].type != "custom") continue;
+    EXPECT_NE(shown.get(), box->getChildAt(0));
+    EXPECT_EQ(shown->x(), 0);
+    EXPECT_EQ(shown->y(), 0);
+    EXPECT_NEAR(shown->width(), 300, 0.5);
+    EXPECT_NEAR(shown->height(), 250, 0.5);
+  }
 }
 
 TEST_F(AdsTest, FailuresKeepTheFixedOrUnloadedItems) {
@@ -241,7 +253,7 @@ TEST(LicAdsRules, ScreensBarFramesAndSpots) {
 
   int first = 0;
   for (int draw = 0; draw <= 1000; draw++)
-    first += AdHolder::PickSpotId(LicSettings::contentSpotIDs, draw) == LicSettings::contentSpotIDs[0];
+    first += AdHolder::PickSpotId(LicSettings::ContentSpotIDs, draw) == LicSettings::ContentSpotIDs[0];
   EXPECT_EQ(first, 500);
 }
 
@@ -282,6 +294,114 @@ TEST_F(AdsTest, ContinueRule) {
       EXPECT_EQ(LicAds::ScreenClip(), nullptr);
     }
     LicAds::Reset();
+  }
+}
+
+struct FakeAdServer : LicAds::AdServerMovie {
+  std::shared_ptr<pf::DisplayObject> content() override { return shown; }
+  void adServerConnect(const LicAds::AdServerRecord& r) override {
+    calls.push_back("connect " + r.publisherCode + " " + r.gameId + " " + r.refURL + " " +
+                    std::to_string(r.bgSolid) + std::to_string(r.bgColor) + std::to_string(r.fadeIN) + " " +
+                    std::to_string(r.fadeFrames));
+  }
+  void stop() override { calls.push_back("stop"); }
+  void unload() override { calls.push_back("unload"); }
+  std::shared_ptr<pf::Sprite> shown = std::make_shared<pf::Sprite>();
+  std::vector<std::string> calls;
+};
+
+TEST_F(AdsTest, TheAdServerMovieGoesInTheBoxAndUnloadsOnce) {
+  Start(LICENSOR_DEVELOPMENT, "http://www.elsewhere.example/g/t.swf");
+  // Without a loader the box holds an empty clip.
+  LicAds::ShowAdServerAd();
+  ASSERT_NE(LicAds::Ad(), nullptr);
+  LicAds::unloadAdServerAd();
+  LicAds::Reset();
+
+  auto movie = std::make_shared<FakeAdServer>();
+  movie->shown->setX(33);
+  std::string asked;
+  LicAds::adServerLoader = [&](const std::string& address, LicAds::AdServerLoaded loaded) {
+    asked = address;
+    loaded(movie);
+  };
+  LicAds::ShowAdServerAd();
+  EXPECT_EQ(asked, LicSettings::adServerMovie);
+  ASSERT_NE(LicAds::Ad(), nullptr);
+  EXPECT_EQ(movie->shown->parent(), LicAds::Ad());
+  EXPECT_EQ(movie->shown->x(), 0);
+  EXPECT_EQ(movie->calls,
+            (std::vector<std::string>{"connect " + std::string(LicSettings::adServerPublisherCode) +
+                                      " 1 http://www.elsewhere.example/g/t.swf 001 24"}));
+  LicAds::unloadAdServerAd();
+  LicAds::unloadAdServerAd();
+  EXPECT_EQ(movie->calls.size(), 3u);
+  EXPECT_EQ(movie->calls[1], "unload");
+  EXPECT_EQ(movie->calls[2], "stop");
+}
+
+TEST_F(AdsTest, ThePregameServiceIsAskedWithTheGameIdAndSize) {
+  Start(LICENSOR_DEVELOPMENT, "http://www.elsewhere.example/g");
+  std::string asked;
+  std::function<void()> finish;
+  LicAds::pregameService = [&](const std::string& id, const std::string& size, std::function<void()> f) {
+    asked = id + " " + size;
+    finish = f;
+    return true;
+  };
+  int done = 0;
+  LicAds::showAdFinishedCallback = [&] { done++; };
+  LicAds::ShowPregameAd_Preload();
+  EXPECT_EQ(asked, std::string(LicSettings::PregameAdID) + " 700x525");
+  EXPECT_EQ(done, 0);
+  ASSERT_TRUE(finish);
+  finish();
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(LicAds::ScreenClip(), nullptr);
+}
+
+TEST(AdHolderTools, VisibleBoundsFindTheDrawnPixelsInsideTheBounds) {
+  struct Case {
+    double fillAlpha;  // of the inner rectangle at (40, 50), 20 x 10
+    pf::Rectangle want;
+  } cases[] = {{1, {40, 50, 20, 10}}, {0, {0, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    pf::Sprite clip;
+    // An invisible frame from (-10, -20) gives the bounds; the inner
+    // rectangle is the only colour.
+    clip.graphics().beginFill(0x000000, 0);
+    clip.graphics().drawRect(-10, -20, 100, 100);
+    clip.graphics().endFill();
+    clip.graphics().beginFill(0xFF8000, c.fillAlpha);
+    clip.graphics().drawRect(30, 30, 20, 10);
+    clip.graphics().endFill();
+    pf::Rectangle r = AdHolder::getVisibleBounds(clip);
+    EXPECT_EQ(r.x, c.want.x) << c.fillAlpha;
+    EXPECT_EQ(r.y, c.want.y) << c.fillAlpha;
+    EXPECT_EQ(r.width, c.want.width) << c.fillAlpha;
+    EXPECT_EQ(r.height, c.want.height) << c.fillAlpha;
+  }
+  pf::Sprite empty;
+  EXPECT_EQ(AdHolder::getVisibleBounds(empty).width, 0);
+}
+
+TEST(AdHolderTools, TheListsReadersTakeNoNamedConstants) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(R"(<a s="hi" n="2.5" c="%speed" i="-7.9" b="TRUE" f="yes"/>)"));
+  pugi::xml_node a = doc.first_child();
+  EXPECT_EQ(AdHolder::XML_GetAttrString(a.attribute("s")), "hi");
+  EXPECT_EQ(AdHolder::XML_GetAttrString(a.attribute("none"), "d"), "d");
+  EXPECT_EQ(AdHolder::XML_GetAttrNumber(a.attribute("n")), 2.5);
+  EXPECT_TRUE(std::isnan(AdHolder::XML_GetAttrNumber(a.attribute("c"))));
+  EXPECT_EQ(AdHolder::XML_GetAttrNumber(a.attribute("none"), 4), 4);
+  EXPECT_EQ(AdHolder::XML_GetAttrInt(a.attribute("i")), -7);
+  EXPECT_TRUE(AdHolder::XML_GetAttrBoolean(a.attribute("b")));
+  EXPECT_FALSE(AdHolder::XML_GetAttrBoolean(a.attribute("f"), true));
+  EXPECT_TRUE(AdHolder::XML_GetAttrBoolean(a.attribute("none"), true));
+  for (int i = 0; i < 200; i++) {
+    int n = AdHolder::RandBetweenInt(3, 5);
+    EXPECT_GE(n, 3);
+    EXPECT_LE(n, 5);
   }
 }
 

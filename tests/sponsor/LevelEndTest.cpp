@@ -62,7 +62,7 @@ class LevelEndTest : public ScreenFixture {
     ASSERT_TRUE(LicDef::Reset(edition));
     LicDef::InitFromPreloader(root_.get(), url, {});
     AdHolder::adUrl = server_.url("/ads");
-    Lic::raveltonHiscoreUrl = server_.url("/hs.php");
+    LicDef::ravelton_hiscore_url = server_.url("/hs.php");
     bool done = false;
     AdHolder::InitOnce([&] { done = true; });
     Wait([&] { return done; });

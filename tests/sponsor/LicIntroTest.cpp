@@ -111,6 +111,29 @@ TEST_F(LicIntroTest, AnIntroWithoutAMainLinkShowsTheHandAndOpensNothing) {
   }
 }
 
+TEST_F(LicIntroTest, AScalingEditionFitsItsIntroToANarrowDisplayOnly) {
+  struct Case {
+    int edition;
+    int displayWidth;
+    bool scaled;
+  } cases[] = {
+      {LICENSOR_KESTRUNE, 480, true},
+      {LICENSOR_KESTRUNE, 640, false},
+      {LICENSOR_ZANDREL, 480, false},  // its intro does not scale
+  };
+  for (const Case& c : cases) {
+    Start(c.edition);
+    Lic::displayAreaWidth = c.displayWidth;
+    Lic::ShowIntro([this] { done_++; });
+    ASSERT_NE(Lic::Intro(), nullptr) << c.edition;
+    double natural = Lic::Intro()->width() / Lic::Intro()->scaleX();
+    ASSERT_GT(natural, 0);
+    double want = c.scaled ? 640 / natural : 1;
+    EXPECT_DOUBLE_EQ(Lic::Intro()->scaleX(), want) << c.edition << " at " << c.displayWidth;
+    EXPECT_DOUBLE_EQ(Lic::Intro()->scaleY(), want) << c.edition << " at " << c.displayWidth;
+  }
+}
+
 TEST_F(LicIntroTest, AOneFrameIntroEndsAtItsFirstFrameEvent) {
   ASSERT_TRUE(pf::Library::Define(
       "Intro_TestOneFrame",

@@ -75,12 +75,17 @@ TEST_F(PortalTest, RaveltonScoreRequests) {
   struct Case {
     double bestDistance;
     std::string typed, body;
-  } cases[] = {{987, "Pat", "score=9&username=Pat"},
-               {0, "", "score=0&username="},
-               {250000, "a&b=c d", "score=2500&username=a%26b%3Dc%20d"},
-               {100, std::string(40, 'z'), "score=1&username=" + std::string(32, 'z')}};
+  } cases[] = {
+      {987, "Pat", "score=9&username=Pat"},
+      {0, "", "score=0&username="},
+      {250000, "a&b=c d", "score=2500&username=a%26b%3Dc%20d"},
+      {100, std::string(40, 'z'), "score=1&username=" + std::string(32, 'z')},
+      // A two-byte letter across the 32nd byte goes whole; one that ends on it stays.
+      {100, std::string(31, 'z') + "\xC3\xA9", "score=1&username=" + std::string(31, 'z')},
+      {100, std::string(30, 'z') + "\xC3\xA9!", "score=1&username=" + std::string(30, 'z') + "%C3%A9"},
+      {100, std::string(30, 'z') + "\xE2\x82\xAC", "score=1&username=" + std::string(30, 'z')}};
   Start(LICENSOR_RAVELTON, "http://www.ravelton.example/g");
-  Lic::raveltonHiscoreUrl = server_.url("/hs.php");
+  LicDef::ravelton_hiscore_url = server_.url("/hs.php");
   std::string lastShown, previousTyped = "Your Name";
   for (auto& c : cases) {
     GameVars::bestDistance = c.bestDistance;
@@ -106,12 +111,24 @@ TEST_F(PortalTest, RaveltonScoreRequests) {
   EXPECT_EQ(std::unique(queries.begin(), queries.end()), queries.end());
 }
 
+TEST_F(PortalTest, TheScoreSourceIsTheBestDistanceInMetres) {
+  Start(LICENSOR_RAVELTON, "http://www.ravelton.example/g");
+  EXPECT_FALSE(Lic::getHighScoreFunction);
+  auto button = std::make_shared<pf::MovieClip>();
+  auto field = std::make_shared<pf::TextField>();
+  Lic::SubmitScoreButton(button.get(), field.get());
+  ASSERT_TRUE(Lic::getHighScoreFunction);
+  GameVars::bestDistance = 98765;
+  EXPECT_EQ(Lic::getHighScoreFunction(3), 987);
+}
+
 TEST_F(PortalTest, FailedScoreRequestNeverCompletes) {
   Start(LICENSOR_RAVELTON, "http://www.ravelton.example/g");
   status_ = 500;
-  Lic::raveltonHiscoreUrl = server_.url("/hs.php");
+  LicDef::ravelton_hiscore_url = server_.url("/hs.php");
   EXPECT_EQ(Visit("Pat"), 0);
-  Lic::raveltonHiscoreUrl = "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/hs.php";
+  LicDef::ravelton_hiscore_url =
+      "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/hs.php";
   EXPECT_EQ(Visit("Pat"), 0);
   EXPECT_EQ(pf::http::Pending(), 0);
 }
@@ -158,6 +175,52 @@ TEST_F(PortalTest, PortalModuleNameAndStats) {
   Lic::Vandorel_SubmitStat(340, "Furthest Distance");
   EXPECT_EQ(module->stats, std::vector<std::string>{"Furthest Distance=340"});
   EXPECT_EQ(Lic::Vandorel_GetUserName("PLAYER"), "portal_pat");
+}
+
+struct FakeScoreBoard : Lic::ScoreBoardModule {
+  std::shared_ptr<pf::DisplayObject> content() override { return shown; }
+  void init(const std::string& dev, const std::string& game) override { keys = dev + "/" + game; }
+  void showUI(std::function<void()> closed) override { close = closed; }
+  void showScoreboardSubmit(int score) override { calls.push_back("submit " + std::to_string(score)); }
+  void showScoreboardList() override { calls.push_back("list"); }
+  std::shared_ptr<pf::Sprite> shown = std::make_shared<pf::Sprite>();
+  std::string keys;
+  std::function<void()> close;
+  std::vector<std::string> calls;
+};
+
+TEST_F(PortalTest, TheScoreBoardOpensOverTheRootAndClosesBackToTheCaller) {
+  auto root = std::make_shared<pf::Sprite>();
+  ASSERT_TRUE(LicDef::Reset(LICENSOR_PLENWOODGAMES));
+  LicDef::InitFromPreloader(root.get(), "http://plenwoodgames.example/g", {});
+  int closed = 0;
+  // Unloaded, the board is unavailable and nothing opens.
+  Lic::InitHighScores_PlenwoodGames();
+  Lic::SubmitScore_PlenwoodGames(5, [&] { closed++; });
+  EXPECT_EQ(root->numChildren(), 0);
+
+  auto board = std::make_shared<FakeScoreBoard>();
+  std::string asked;
+  Lic::scoreBoardLoader = [&](const std::string& address, Lic::ScoreBoardLoaded loaded) {
+    asked = address;
+    loaded(board);
+  };
+  Lic::InitHighScores_PlenwoodGames();
+  EXPECT_EQ(asked, LicSettings::plenwoodScoreBoardModule);
+  EXPECT_EQ(board->keys, std::string(LicSettings::plenwoodHighScore_devKey) + "/" +
+                             std::string(LicSettings::plenwoodHighScore_gameKey));
+  for (bool submit : {true, false}) {
+    if (submit)
+      Lic::SubmitScore_PlenwoodGames(42, [&] { closed++; });
+    else
+      Lic::ViewScore_PlenwoodGames([&] { closed += 10; });
+    EXPECT_EQ(board->shown->parent(), root.get());
+    ASSERT_TRUE(board->close);
+    board->close();
+    EXPECT_EQ(board->shown->parent(), nullptr);
+  }
+  EXPECT_EQ(board->calls, (std::vector<std::string>{"submit 42", "list"}));
+  EXPECT_EQ(closed, 11);
 }
 
 TEST_F(PortalTest, ApiAddressMustLieOnThePortal) {
