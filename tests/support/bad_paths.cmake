@@ -64,6 +64,7 @@ foreach(bad ${fifo} /dev/zero ${OUT}/malformed.xml ${OUT}/text.xml ${OUT}/root.x
     ${OUT}/huge.xml "")
   refused(--levels "${bad}")
 endforeach()
+refused(--print-road ${OUT}/huge.xml)
 foreach(bad ${fifo} /dev/zero ${OUT}/huge.input)
   refused(--input "${bad}")
 endforeach()
