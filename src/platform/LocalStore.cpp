@@ -415,6 +415,8 @@ LocalStore::Target LocalStore::target() const {
 
 namespace {
 
+constexpr long long kMaxKeptNumber = 1'000'000'000'000;
+
 // The kept files of one kind beside a record file, by number.
 std::vector<std::pair<long long, fs::path>> Kept(const std::string& dir, const std::string& prefix) {
   std::vector<std::pair<long long, fs::path>> kept;
@@ -424,7 +426,9 @@ std::vector<std::pair<long long, fs::path>> Kept(const std::string& dir, const s
     if (!file.starts_with(prefix)) continue;
     long long n = 0;
     auto [p, e] = std::from_chars(file.data() + prefix.size(), file.data() + file.size(), n);
-    if (e == std::errc() && p == file.data() + file.size() && n > 0) kept.emplace_back(n, it->path());
+    // A number no write of ours reaches is someone else's file.
+    if (e == std::errc() && p == file.data() + file.size() && n > 0 && n < kMaxKeptNumber)
+      kept.emplace_back(n, it->path());
   }
   std::sort(kept.begin(), kept.end());
   return kept;
