@@ -5,11 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
 #include "core/BuildFlags.h"
@@ -23,6 +21,7 @@
 #include "game/SceneTest.h"
 #include "objects/rides/PlaceRide.h"
 #include "platform/Backend.h"
+#include "platform/Files.h"
 #include "platform/InputScript.h"
 #include "platform/Png.h"
 #include "platform/QuitSignals.h"
@@ -51,23 +50,25 @@ bool MakeDirectory(const char* option, const std::string& dir) {
   return false;
 }
 
-// The text to the file through a temporary file beside it, so a reader
-// never sees half of it; false with a message when it cannot.
+// Caps on the files the options name, far above what each holds.
+constexpr std::size_t kMaxLevelsBytes = std::size_t(16) << 20;
+constexpr std::size_t kMaxInputBytes = std::size_t(8) << 20;
+
+// The text to the file as the save is written; false with a message when it
+// cannot.
 bool WriteWhole(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-      std::fprintf(stderr, "trundlewick: --clipboard-out: cannot write %s\n", temp.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (!ec) return true;
-  std::fprintf(stderr, "trundlewick: --clipboard-out: cannot write %s: %s\n", path.c_str(),
-               ec.message().c_str());
+  std::string why;
+  if (pf::files::WriteWhole(path, text, why)) return true;
+  std::fprintf(stderr, "trundlewick: --clipboard-out: cannot write %s: %s\n", path.c_str(), why.c_str());
+  return false;
+}
+
+// The file an option names, as text; false with a message when it cannot be
+// read.
+bool ReadOption(const char* option, const std::string& path, std::size_t max, std::string& text) {
+  std::string why;
+  if (pf::files::ReadRegular(path, max, text, why)) return true;
+  std::fprintf(stderr, "trundlewick: %s: %s %s\n", option, path.c_str(), why.c_str());
   return false;
 }
 
@@ -129,12 +130,13 @@ int Run(int argc, char** argv) {
   if (options.debug) BuildFlags::usedebug = true;
   PhysEditor::openingMode = options.editorMode;
   if (!options.levelsFile.empty()) {
-    std::ifstream in(options.levelsFile, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    ExternalData::levelsText = text.str();
+    if (!ReadOption("--levels", options.levelsFile, kMaxLevelsBytes, ExternalData::levelsText)) return 2;
     if (ExternalData::levelsText.empty()) {
       std::fprintf(stderr, "trundlewick: --levels: %s is empty\n", options.levelsFile.c_str());
+      return 2;
+    }
+    if (!ExternalData::CheckLevelsText(ExternalData::levelsText, error)) {
+      std::fprintf(stderr, "trundlewick: --levels: %s %s\n", options.levelsFile.c_str(), error.c_str());
       return 2;
     }
   }
@@ -144,14 +146,9 @@ int Run(int argc, char** argv) {
 
   std::vector<pf::HeadlessBackend::Scheduled> script;
   if (!options.inputFile.empty()) {
-    std::ifstream in(options.inputFile, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "trundlewick: --input: cannot read %s\n", options.inputFile.c_str());
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!pf::ParseInputScript(text.str(), script, &error, UI::IsScreenName)) {
+    std::string text;
+    if (!ReadOption("--input", options.inputFile, kMaxInputBytes, text)) return 2;
+    if (!pf::ParseInputScript(text, script, &error, UI::IsScreenName)) {
       std::fprintf(stderr, "trundlewick: %s: %s\n", options.inputFile.c_str(), error.c_str());
       return 2;
     }

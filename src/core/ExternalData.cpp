@@ -42,6 +42,29 @@ bool ExternalData::ParseText(pugi::xml_document& doc, std::string_view text, std
   return false;
 }
 
+bool ExternalData::CheckLevelsText(std::string_view text, std::string& error) {
+  pugi::xml_document doc;
+  pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), kParse);
+  if (r.status == pugi::status_no_document_element || (r && !doc.document_element())) {
+    error = "holds no XML element";
+    return false;
+  }
+  if (!r) {
+    error = std::string("is not XML: ") + r.description() + " at byte " + std::to_string(r.offset);
+    return false;
+  }
+  std::string root = doc.document_element().name();
+  if (root != "data" && root != "level") {
+    error = "has the root element " + root + ", not data or level";
+    return false;
+  }
+  if (root == "data" && !doc.document_element().child("level")) {
+    error = "holds no level element";
+    return false;
+  }
+  return true;
+}
+
 void ExternalData::Load(const std::function<void()>& done) {
   completion = done;
   ParseEmbedded(xml, objectsPath);

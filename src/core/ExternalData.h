@@ -23,6 +23,9 @@ struct ExternalData {
   // A testing aid: when set, the levels document is read from this text in
   // place of the embedded one; a lone "level" root is one level.
   static inline std::string levelsText;
+  // Whether text can stand for the levels: XML whose root is "data" holding
+  // a "level" element, or a lone "level"; false with the reason.
+  static bool CheckLevelsText(std::string_view text, std::string& error);
 
   // Read the levels from a file beside the program instead (off).
   static constexpr bool loadExternalLevels = false;

@@ -29,15 +29,19 @@ struct SaveData {
 
   // Clears the store and writes every section from its owner; false when
   // the save failed (the trace says why). A file whose values Load could not
-  // all take as written is first kept beside the new one.
+  // all take as written, or could not read, is first kept beside the new one.
+  // A file this run has not read (before Load, in the intro) is never
+  // replaced: nothing is written, and that is no failure.
   static bool Save();
   // Hands every section the store holds to its owner; an empty store, or
   // none, changes nothing.
   static void Load();
   // True when the store holds data.
   static bool Exists();
-  // Empties the store.
+  // Empties the store (a file not read yet stays, as for Save).
   static void Clear();
+  // Back to a store not read yet (tests).
+  static void ForgetRead();
   static void DontLoad() {}
   static void DontSave() {}
 

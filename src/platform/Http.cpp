@@ -17,11 +17,17 @@ struct Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string postBody;
+  bool post = false;
   std::size_t maxBytes = 0;
   bool tooLong = false;
   Response response;
   Done done;
+  std::function<bool(const Url&)> allowed;
+  Url at;        // the address asked now
+  int hops = 0;  // redirects followed
 };
+
+constexpr int kMaxRedirects = 3;
 
 struct Multi {
   CURLM* handle = nullptr;
@@ -72,18 +78,23 @@ Id Start(const std::string& url, const std::string* form, Done done, const Optio
     Trace("http: not a web address, no request");
     return 0;
   }
+  if (options.allowed && !options.allowed(parsed)) {
+    Trace("http: " + parsed.host + " is not allowed, no request");
+    return 0;
+  }
   auto t = std::make_unique<Transfer>();
   t->easy = curl_easy_init();
   if (!t->easy) return 0;
   t->id = m.nextId++;
   t->maxBytes = options.maxBytes;
   t->done = std::move(done);
+  t->allowed = options.allowed;
+  t->at = parsed;
   CURL* e = t->easy;
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
+  // Redirects are followed here, each checked first (see Poll).
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
@@ -95,6 +106,7 @@ Id Start(const std::string& url, const std::string* form, Done done, const Optio
   curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
   if (form) {
     t->postBody = *form;
+    t->post = true;
     t->headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
     curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->postBody.size()));
@@ -112,7 +124,61 @@ Id Start(const std::string& url, const std::string* form, Done done, const Optio
   return id;
 }
 
+bool IsRedirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Sends the transfer on to the redirect it got; false, with the reason in
+// the response, when it may not go or cannot.
+bool FollowRedirect(Multi& m, Transfer& t) {
+  char* location = nullptr;
+  curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+  if (!location) return false;  // no address to go to: the reply stands
+  std::string to(location);
+  std::string why;
+  if (t.hops >= kMaxRedirects) {
+    t.response.error = "more than " + std::to_string(kMaxRedirects) + " redirects";
+    return false;
+  }
+  if (!MayFollow(t.at, to, t.allowed, &why)) {
+    t.response.error = "redirect refused: " + why;
+    return false;
+  }
+  curl_multi_remove_handle(m.handle, t.easy);
+  t.hops++;
+  t.at = ParseWebUrl(to);
+  t.response = Response{};
+  t.tooLong = false;
+  curl_easy_setopt(t.easy, CURLOPT_URL, to.c_str());
+  long status = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  // As browsers do: a form sent on by 301, 302 or 303 becomes a plain GET.
+  if (t.post && status != 307 && status != 308) {
+    t.post = false;
+    curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+  }
+  if (curl_multi_add_handle(m.handle, t.easy) != CURLM_OK) {
+    t.response.error = "cannot follow the redirect";
+    return false;
+  }
+  Trace("http: redirected to " + t.at.host);
+  return true;
+}
+
 }  // namespace
+
+bool MayFollow(const Url& from, std::string_view to, const std::function<bool(const Url&)>& rule,
+               std::string* why) {
+  Url next = ParseWebUrl(to);
+  auto no = [why](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  if (!next.ok) return no("not a web address");
+  if (from.scheme == "https" && next.scheme != "https") return no("from https to " + next.scheme);
+  if (rule && !rule(next)) return no(next.host + " is not allowed");
+  return true;
+}
 
 Url ParseWebUrl(std::string_view url) {
   Url out;
@@ -204,6 +270,7 @@ void Poll(int waitMs) {
   // Completions may start new requests or cancel others: take the ended
   // ones out first, then run them.
   std::vector<std::unique_ptr<Transfer>> ended;
+  std::vector<Transfer*> redirected;
   int left = 0;
   while (CURLMsg* msg = curl_multi_info_read(m.handle, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
@@ -212,11 +279,27 @@ void Poll(int waitMs) {
     if (!t) continue;
     CURLcode code = msg->data.result;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->response.status);
+    if (code == CURLE_OK && IsRedirect(t->response.status)) redirected.push_back(t);
+    if (code == CURLE_OK && IsRedirect(t->response.status)) continue;
     t->response.ok = code == CURLE_OK && t->response.status >= 200 && t->response.status < 300;
     if (code != CURLE_OK)
       t->response.error = t->tooLong ? std::string("reply too long") : std::string(curl_easy_strerror(code));
     else if (!t->response.ok)
       t->response.error = "status " + std::to_string(t->response.status);
+    auto it = m.transfers.find(t->id);
+    if (it == m.transfers.end()) continue;
+    m.Free(*it->second);
+    ended.push_back(std::move(it->second));
+    m.transfers.erase(it);
+  }
+  // A redirect goes on, or ends its request with the reply it got.
+  for (Transfer* t : redirected) {
+    if (FollowRedirect(m, *t)) continue;
+    long status = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    t->response.status = status;
+    t->response.ok = false;
+    if (t->response.error.empty()) t->response.error = "status " + std::to_string(status);
     auto it = m.transfers.find(t->id);
     if (it == m.transfers.end()) continue;
     m.Free(*it->second);

@@ -5,6 +5,8 @@
 // done, failed, timed out, or cancelled (CancelAll, at the runtime's end),
 // and its handle is freed then. Only http and https go out, for the request
 // and for up to three redirects; TLS is verified and no cookies are kept.
+// Every redirect is checked before it is followed: never from https to
+// http, and to an address the request's own rule allows.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,10 +24,15 @@ struct Response {
   std::string error;  // why it failed (for the trace channel)
 };
 
+struct Url;
+
 struct Options {
   long connectTimeoutMs = 10000;
   long timeoutMs = 20000;
   std::size_t maxBytes = 256 * 1024;  // a longer reply fails
+  // The rule for every address of the request, its first and each
+  // redirect's; empty: any web address.
+  std::function<bool(const Url&)> allowed;
 };
 
 using Id = std::uint64_t;  // 0: not started
@@ -43,6 +50,12 @@ Url ParseWebUrl(std::string_view url);
 // The host of an address of any scheme, lower-cased; "" when it has none or
 // does not parse.
 std::string HostOf(std::string_view url);
+
+// Whether a request at from may follow a redirect to the address to: a web
+// address, not from https to http, and one rule allows (when set); false
+// with the reason.
+bool MayFollow(const Url& from, std::string_view to, const std::function<bool(const Url&)>& rule,
+               std::string* why);
 
 // Whether host is domain or lies below it ("a.b.example" is within
 // "b.example"; "xb.example" is not).

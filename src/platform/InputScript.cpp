@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 namespace pf {
 namespace {
@@ -32,7 +33,9 @@ constexpr double kMaxFrame = 0x1.fffffffffffffp62;
 
 bool ParseInputScript(const std::string& text, std::vector<HeadlessBackend::Scheduled>& out,
                       std::string* error, const std::function<bool(const std::string&)>& knownScreen) {
-  std::istringstream lines(text);
+  // An editor's byte-order mark is no part of the first line.
+  const std::string_view bom = "\xEF\xBB\xBF";
+  std::istringstream lines(text.starts_with(bom) ? text.substr(bom.size()) : text);
   std::string line;
   std::size_t lineNo = 0;
   std::string at;

@@ -2,10 +2,12 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Pixel.h"
 
 namespace pf::png {
@@ -23,9 +25,9 @@ void SetError(std::string* error, std::string text) {
 }  // namespace
 
 bool Write(const BitmapData& bmp, const std::string& path, std::string* error) {
-  File file{std::fopen(path.c_str(), "wb")};
+  File file{files::OpenForWriting(path)};
   if (!file.f) {
-    SetError(error, "cannot open " + path + " for writing");
+    SetError(error, "cannot open " + path + " for writing: " + std::strerror(errno));
     return false;
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

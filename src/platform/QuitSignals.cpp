@@ -19,7 +19,9 @@ void CatchQuitSignals() {
     struct sigaction act = {};
     act.sa_handler = OnQuitSignal;
     sigemptyset(&act.sa_mask);
-    act.sa_flags = SA_RESTART;
+    // No SA_RESTART: a call that blocks (a write to a FIFO nobody drains)
+    // is cut short, so the signal always ends the program.
+    act.sa_flags = 0;
     sigaction(sig, &act, nullptr);
   }
 }

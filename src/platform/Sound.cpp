@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/Files.h"
+
 namespace pf {
 namespace {
 // A change of volume or pan glides over this many frames (about 6 ms), so
@@ -56,7 +58,7 @@ SoundLevels MeasureLevels(const Sound& sound) {
 }
 
 bool WriteWav(const Sound& sound, const std::string& path, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::FILE* f = files::OpenForWriting(path);
   if (!f) {
     if (error) *error = "cannot write " + path;
     return false;

@@ -1,17 +1,30 @@
 #include "road/RoadPrint.h"
 
+#include <cstddef>
 #include <cstring>
 #include <pugixml.hpp>
 
 #include "core/ExternalData.h"
 #include "core/ObjectParameters.h"
+#include "platform/Files.h"
 #include "road/Road.h"
 #include "road/RoadBlocks.h"
 #include "road/RoadData.h"
 
+namespace {
+// Far above what a road document holds.
+constexpr std::size_t kMaxRoadFileBytes = std::size_t(16) << 20;
+}  // namespace
+
 int PrintRoad(const std::string& path, std::ostream& out, std::ostream& err) {
+  std::string text, why;
+  if (!pf::files::ReadRegular(path, kMaxRoadFileBytes, text, why)) {
+    err << "trundlewick: " << path << " " << why << "\n";
+    return 1;
+  }
   pugi::xml_document doc;
-  pugi::xml_parse_result parsed = doc.load_file(path.c_str(), pugi::parse_default & ~pugi::parse_comments);
+  pugi::xml_parse_result parsed =
+      doc.load_buffer(text.data(), text.size(), pugi::parse_default & ~pugi::parse_comments);
   if (!parsed) {
     err << "trundlewick: " << path << ": " << parsed.description() << "\n";
     return 1;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "objects/rides/PlaceRide.h"
 #include "ui/UI.h"
 
 namespace {
@@ -17,12 +18,14 @@ bool ReadInt(const std::string& text, T& out) {
 
 namespace fs = std::filesystem;
 
-// "" when path names a file that can be read.
+// "" when path names a regular file that can be read (a FIFO would block,
+// a device read without end).
 std::string FileToReadProblem(const std::string& path) {
   std::error_code ec;
   fs::file_status st = fs::status(path, ec);
   if (!fs::exists(st)) return "cannot read " + path + ": " + ec.message();
   if (fs::is_directory(st)) return path + " is a directory, not a file";
+  if (!fs::is_regular_file(st)) return path + " is not a regular file";
   return "";
 }
 
@@ -219,6 +222,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       }
     } else if (a == "--ride-ahead") {
       if (!value(rideAhead)) return false;
+      if (!PlaceRide::IsRide(rideAhead)) {
+        std::string names;
+        for (std::string_view ride : PlaceRide::rides)
+          names += (names.empty() ? "" : ", ") + std::string(ride);
+        error = "--ride-ahead needs the definition of a ride (" + names + "), not '" + rideAhead + "'";
+        return false;
+      }
     } else if (a == "--game-mode") {
       if (!value(v)) return false;
       std::int32_t mode = 0;
@@ -238,9 +248,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       }
       editorMode = mode;
     } else if (a == "--levels") {
-      if (!value(levelsFile)) return false;
+      if (!path(levelsFile, "file")) return false;
     } else if (a == "--clipboard-out") {
-      if (!value(clipboardOut)) return false;
+      if (!path(clipboardOut, "file")) return false;
     } else {
       error = "unknown option '" + a + "'";
       return false;
@@ -284,7 +294,14 @@ bool CommandLine::CheckPaths(std::string& error) const {
   if (!inputFile.empty() && !check("--input", FileToReadProblem(inputFile))) return false;
   if (!printRoad.empty() && !check("--print-road", FileToReadProblem(printRoad))) return false;
   if (!levelsFile.empty() && !check("--levels", FileToReadProblem(levelsFile))) return false;
-  if (!clipboardOut.empty() && !check("--clipboard-out", FileToWriteProblem(clipboardOut))) return false;
+  if (!clipboardOut.empty()) {
+    std::error_code ec;
+    fs::file_status st = fs::symlink_status(clipboardOut, ec);
+    // Written as the save is: a link, a FIFO or a device there is not replaced.
+    if (fs::exists(st) && !fs::is_directory(st) && !fs::is_regular_file(st))
+      return check("--clipboard-out", "cannot write " + clipboardOut + ": it is not a regular file");
+    if (!check("--clipboard-out", FileToWriteProblem(clipboardOut))) return false;
+  }
   for (auto& shot : screenshots)
     if (!check("--screenshot", FileToWriteProblem(shot.file))) return false;
   for (auto& [cls, file] : clipSheets)

@@ -32,6 +32,19 @@ const AdItem* g_shownItem = nullptr;
 // An address the ads may use: http or https, at most 2 KiB; else "".
 std::string WebAddress(const std::string& url) { return pf::http::ParseWebUrl(url).ok ? url : std::string(); }
 
+bool IsAdHost(const pf::http::Url& url) {
+  for (const std::string& domain : AdHolder::adHosts)
+    if (pf::http::HostWithin(url.host, domain)) return true;
+  return false;
+}
+
+// Requests of the ad list and its images: at the ad hosts only.
+pf::http::Options AdRequest() {
+  pf::http::Options options;
+  options.allowed = IsAdHost;
+  return options;
+}
+
 void MakeClickable(pf::DisplayObject* clip, std::function<void()> onClick) {
   auto* sprite = dynamic_cast<pf::Sprite*>(clip);
   if (!sprite) return;
@@ -75,6 +88,7 @@ void AdHolder::UseFixedList() {
 void AdHolder::InitOnce(std::function<void()> onDone) {
   Reset();
   if (adUrl.empty()) adUrl = std::string(S::adUrl);
+  if (adHosts.empty()) adHosts.assign(S::adHostDomains.begin(), S::adHostDomains.end());
   initOnceCompleteCallback = std::move(onDone);
   if (LicDef::IsAtVandorel()) {
     for (int i = 0; i < 3; i++) items.emplace_back("OtherGames", "othergames", "", "");
@@ -98,20 +112,23 @@ void AdHolder::DoCompletedCallback() {
 
 bool AdHolder::LoadCustomAdXML() {
   if (!LicDef::IsRemoteAdLoadingAllowed() || !LicAds::ShouldTryLoadAdXML()) return false;
-  request = urlXMLLoader = pf::http::Get(adUrl, [](const pf::http::Response& reply) {
-    request = urlXMLLoader = 0;
-    if (!reply.ok || !RebuildFromXml(reply.body)) {
-      UseFixedList();
-      DoCompletedCallback();
-      return;
-    }
-    if (loadList.empty()) {
-      DoCompletedCallback();
-      return;
-    }
-    loadIndex = 0;
-    LoadNextCustomAd();
-  });
+  request = urlXMLLoader = pf::http::Get(
+      adUrl,
+      [](const pf::http::Response& reply) {
+        request = urlXMLLoader = 0;
+        if (!reply.ok || !RebuildFromXml(reply.body)) {
+          UseFixedList();
+          DoCompletedCallback();
+          return;
+        }
+        if (loadList.empty()) {
+          DoCompletedCallback();
+          return;
+        }
+        loadIndex = 0;
+        LoadNextCustomAd();
+      },
+      AdRequest());
   return request != 0;
 }
 
@@ -137,6 +154,10 @@ bool AdHolder::RebuildFromXml(const std::string& text) {
       if (++entries > kMaxListEntries) break;
       std::string id = node.attribute("id").as_string();
       std::string swf = WebAddress(node.attribute("swfurl").as_string());
+      if (!swf.empty() && !IsAdHost(pf::http::ParseWebUrl(swf))) {
+        pf::Trace("ad: an image at " + pf::http::HostOf(swf) + " refused: not an ad host");
+        swf.clear();
+      }
       std::string click = WebAddress(node.attribute("clickurl").as_string());
       bool full = node.attribute("fullscreen").as_bool(false);
       if (std::string_view(kind) == "pread") {
@@ -223,7 +244,7 @@ void AdHolder::LoadNextCustomAd() {
     DoCompletedCallback();
     return;
   }
-  pf::http::Options options;
+  pf::http::Options options = AdRequest();
   options.maxBytes = kMaxCreativeBytes;
   request = pf::http::Get(
       loadList[loadIndex]->swfurl,

@@ -48,6 +48,9 @@ struct AdHolder {
 
   // The remote list's address (tests point it at a local server).
   static inline std::string adUrl;
+  // The domains the list and its images may come from, every redirect
+  // included; empty: the settings' (tests add their local server).
+  static inline std::vector<std::string> adHosts;
 
   static void InitOnce(std::function<void()> onDone);
   // Back to before InitOnce, any request dropped (tests).

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "sponsor/LicDef.h"
 
@@ -54,6 +55,8 @@ struct Lic {
     virtual bool isGuest() = 0;
   };
   using ModuleLoaded = std::function<void(std::shared_ptr<PortalModule>)>;
+  // A loader fetches the address with every redirect held to
+  // VandorelApiAllows (pf::http's Options::allowed).
   static inline std::function<void(const std::string& address, ModuleLoaded loaded)> portalModuleLoader;
 
   static inline std::string submitScoreName = "Your Name";
@@ -87,6 +90,9 @@ struct Lic {
   // default.
   static std::string VandorelApiAddress();
   static inline bool vando_isLoaded = false;
+  // Whether a web address lies on the portal's API domains: the rule for the
+  // module's address and for every redirect from it.
+  static bool VandorelApiAllows(std::string_view url);
   static bool VandoIsLoaded();
   static void Vandorel_SubmitStat(double value, const std::string& name);
   static std::string Vandorel_GetUserName(const std::string& fallback = "UserName");

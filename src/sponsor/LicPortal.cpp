@@ -102,13 +102,17 @@ void Lic::InitHighscores() {
   if (GetLicensor() == LICENSOR_VANDOREL_ONSITE) InitHighScores_Vandorel();
 }
 
-std::string Lic::VandorelApiAddress() {
-  std::string path = LicDef::LoaderParam("api_path");
-  pf::http::Url url = pf::http::ParseWebUrl(path);
+bool Lic::VandorelApiAllows(std::string_view address) {
+  pf::http::Url url = pf::http::ParseWebUrl(address);
   if (url.ok)
     for (std::string_view domain : S::vandorelApiDomains)
-      if (pf::http::HostWithin(url.host, domain)) return path;
-  return std::string(S::vandorelApiDefault);
+      if (pf::http::HostWithin(url.host, domain)) return true;
+  return false;
+}
+
+std::string Lic::VandorelApiAddress() {
+  std::string path = LicDef::LoaderParam("api_path");
+  return VandorelApiAllows(path) ? path : std::string(S::vandorelApiDefault);
 }
 
 void Lic::InitHighScores_Vandorel() {

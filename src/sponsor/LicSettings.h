@@ -67,6 +67,9 @@ inline constexpr std::string_view raveltonHiscorePage =
 
 // The publisher's ad server: the remote ad list, and the built-in ads' links.
 inline constexpr std::string_view adUrl = "https://zandrel.example/Ads_Trundlewick.php";
+// The domains the remote ad list and its images may be fetched from, each
+// redirect included.
+inline constexpr std::array<std::string_view, 1> adHostDomains = {"zandrel.example"};
 inline constexpr std::string_view corbelinLink = "https://zandrel.example/corbelin.php";
 inline constexpr std::string_view prequelLink =
     "https://www.vandorel.example/games/Quillbeam/bramblewing?haref=trundlewick&src=spon&cm=trundlewick";

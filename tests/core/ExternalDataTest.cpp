@@ -117,6 +117,30 @@ TEST_F(ExternalDataTest, EveryEmbeddedDocumentParsesWithRootData) {
   }
 }
 
+// Levels given in place of the built-in ones: anything that would play with
+// no levels at all is refused, saying why.
+TEST(ExternalDataLevels, LevelsGivenMustHoldALevel) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string error;  // "" when accepted
+  } cases[] = {
+      {"the levels document", std::string(ExternalData::Embedded(ExternalData::levelsPath)), ""},
+      {"one level", R"(<level name="a"/>)", ""},
+      {"malformed", "<data><level></data>", "is not XML: Start-end tags mismatch at byte 15"},
+      {"not XML", "these are no levels", "holds no XML element"},
+      {"only a declaration", R"(<?xml version="1.0"?>)", "holds no XML element"},
+      {"another root", "<objects><level/></objects>", "has the root element objects, not data or level"},
+      {"data with no level", "<data><constants/></data>", "holds no level element"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    EXPECT_EQ(ExternalData::CheckLevelsText(c.text, error), c.error.empty());
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 TEST_F(ExternalDataTest, DebugReloadReadsTheFileBesideTheProgram) {
   TempDir dir;
   ExternalData::externalDir = dir.path();

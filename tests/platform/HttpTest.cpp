@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,15 @@ LocalHttpServer::Reply Route(const LocalHttpServer::Request& req, const std::str
     int n = std::stoi(req.target.substr(4));
     r.status = 302;
     r.location = n == 0 ? base + "/ok" : base + "/hop" + std::to_string(n - 1);
+  } else if (req.target.rfind("/to/", 0) == 0) {
+    r.status = req.target == "/to/see-other" ? 303 : 302;
+    std::string to = req.target.substr(4);
+    if (to == "localhost")
+      r.location = "http://localhost:" + base.substr(base.rfind(':') + 1) + "/ok";
+    else if (to == "back")
+      r.location = base + "/to/localhost";
+    else
+      r.location = base + "/ok";
   } else if (req.target == "/tofile") {
     r.status = 302;
     r.location = "file:///etc/hostname";
@@ -76,6 +86,60 @@ TEST_F(HttpTest, RepliesAndFailures) {
     }
     EXPECT_EQ(http::Pending(), 0) << c.path;
   }
+}
+
+// Each hop is held to the rule the request was made with: here, the test
+// server's address only, so a redirect to another name of it is not followed.
+TEST_F(HttpTest, EveryRedirectIsHeldToTheRequestsRule) {
+  http::Options onlyThisHost;
+  onlyThisHost.allowed = [](const http::Url& u) { return u.host == "127.0.0.1"; };
+  http::Options both;
+  both.allowed = [](const http::Url& u) { return u.host == "127.0.0.1" || u.host == "localhost"; };
+  struct Case {
+    const char* what;
+    std::string path;
+    const http::Options* options;
+    bool ok;
+    std::size_t asked;  // requests the server saw
+  } cases[] = {
+      {"a hop on the same host", "/to/same", &onlyThisHost, true, 2},
+      {"a hop to another host", "/to/localhost", &onlyThisHost, false, 1},
+      {"the second hop to another host", "/to/back", &onlyThisHost, false, 2},
+      {"another host the rule allows", "/to/back", &both, true, 3},
+      {"no rule", "/to/localhost", nullptr, true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::size_t before = server.requests().size();
+    http::Response r = Fetch(base + c.path, c.options ? *c.options : http::Options{});
+    EXPECT_EQ(r.ok, c.ok) << r.error;
+    if (c.ok) {
+      EXPECT_EQ(r.body, "hello");
+    } else {
+      EXPECT_EQ(r.status, 302);
+      EXPECT_NE(r.error.find("localhost is not allowed"), std::string::npos) << r.error;
+    }
+    EXPECT_EQ(server.requests().size() - before, c.asked);
+  }
+  // The first address is held to it too.
+  http::Options none;
+  none.allowed = [](const http::Url&) { return false; };
+  std::uint64_t started = http::Started();
+  EXPECT_EQ(http::Get(
+                base + "/ok", [](auto&) {}, none),
+            0u);
+  EXPECT_EQ(http::Started(), started);
+}
+
+TEST_F(HttpTest, AFormSentOnBySeeOtherIsFetched) {
+  std::optional<http::Response> got;
+  http::Id id = http::PostForm(base + "/to/see-other", {{"a", "1"}}, [&](auto& r) { got = r; });
+  Await(id, got);
+  ASSERT_TRUE(got && got->ok) << (got ? got->error : "no reply");
+  auto reqs = server.requests();
+  ASSERT_EQ(reqs.size(), 2u);
+  EXPECT_EQ(reqs[0].method, "POST");
+  EXPECT_EQ(reqs[1].method, "GET");
 }
 
 TEST_F(HttpTest, FormPostIsEncoded) {
@@ -121,6 +185,35 @@ TEST(HttpAddresses, OnlyWebAddressesStart) {
     std::uint64_t before = http::Started();
     EXPECT_EQ(http::Get(url, [](auto&) {}), 0u) << url;
     EXPECT_EQ(http::Started(), before) << url;
+  }
+}
+
+TEST(HttpAddresses, ARedirectNeverLeavesHttpsNorTheRule) {
+  const std::function<bool(const http::Url&)> onPortal = [](const http::Url& u) {
+    return http::HostWithin(u.host, "portal.example");
+  };
+  struct Case {
+    std::string from, to;
+    bool withRule;
+    std::string why;  // "" when it may be followed
+  } cases[] = {
+      {"https://portal.example/a", "https://cdn.portal.example/b", true, ""},
+      {"https://portal.example/a", "http://portal.example/b", true, "from https to http"},
+      {"https://portal.example/a", "http://portal.example/b", false, "from https to http"},
+      {"http://portal.example/a", "https://portal.example/b", true, ""},
+      {"http://portal.example/a", "http://portal.example/b", true, ""},
+      {"https://portal.example/a", "https://evil.example/?.portal.example", true,
+       "evil.example is not allowed"},
+      {"https://portal.example/a", "https://evil.example/", false, ""},
+      {"https://portal.example/a", "file:///etc/passwd", false, "not a web address"},
+      {"https://portal.example/a", "javascript:alert(1)", true, "not a web address"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    bool may = http::MayFollow(http::ParseWebUrl(c.from), c.to,
+                               c.withRule ? onPortal : std::function<bool(const http::Url&)>(), &why);
+    EXPECT_EQ(may, c.why.empty()) << c.from << " -> " << c.to;
+    EXPECT_EQ(may ? "" : why, c.why) << c.from << " -> " << c.to;
   }
 }
 

@@ -3,11 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/LocalStore.h"
 #include "support/TestSupport.h"
@@ -89,6 +95,9 @@ TEST(LocalStore, UnreadableFilesAreReportedAndKeptAsideByTheNextWrite) {
       {"a list, not an object", "[1, 2, 3]"},
       {"a number", "42"},
       {"too large", "{\"a\": \"" + std::string(LocalStore::maxBytes, 'x') + "\"}"},
+      {"nested 60,000 deep", "{\"a\": " + std::string(60000, '[') + std::string(60000, ']') + "}"},
+      {"nested one level too deep",
+       "{\"a\": " + std::string(LocalStore::maxDepth, '[') + std::string(LocalStore::maxDepth, ']') + "}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,6 +157,58 @@ TEST(LocalStore, ANumberBeyondADoublesRangeReadsAsNullAndTheRestAsWritten) {
     LocalStore store(dir.path(), "rec");
     WriteFile(store.path(), text);
     EXPECT_EQ(store.read().state, LocalStore::State::Unreadable);
+  }
+}
+
+// A text that is not UTF-8 is one bad value too, and so is a key given twice
+// (the last counts).
+TEST(LocalStore, BadTextsAndRepeatedKeysAreCountedAndTheRestReadsAsWritten) {
+  using R = LocalStore::Record;
+  struct Case {
+    const char* what;
+    std::string text;
+    R want;
+    std::size_t notText, repeated;
+  } cases[] = {
+      {"a stray byte", "{\"name\": \"bad \xff byte\", \"cash\": 5}", {{"name", nullptr}, {"cash", 5}}, 1, 0},
+      {"cut short", "{\"name\": \"\xe2\x82\"}", {{"name", nullptr}}, 1, 0},
+      {"overlong", "{\"name\": \"\xc0\xaf\"}", {{"name", nullptr}}, 1, 0},
+      {"a surrogate", "{\"name\": \"\xed\xa0\x80\"}", {{"name", nullptr}}, 1, 0},
+      {"in a list, beside an escaped quote",
+       "{\"l\": [\"a\\\"\", \"\xfe\", 3]}",
+       {{"l", {"a\"", nullptr, 3}}},
+       1,
+       0},
+      {"in a key", "{\"k\xff\" : 1}", {{"k\xef\xbf\xbd", 1}}, 1, 0},
+      {"good UTF-8 stays",
+       "{\"name\": \"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\"}",
+       {{"name", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"}},
+       0,
+       0},
+      {"a key twice", R"({"a": 1, "a": 2})", {{"a", 2}}, 0, 1},
+      {"thrice, deeper", R"({"s": {"x": 1, "x": 2, "x": 3}})", {{"s", {{"x", 3}}}}, 0, 2},
+      {"the same key in two records",
+       R"({"a": {"k": 1}, "b": {"k": 2}})",
+       {{"a", {{"k", 1}}}, {"b", {{"k", 2}}}},
+       0,
+       0},
+      {"as deep as may be",
+       "{\"a\": " + std::string(LocalStore::maxDepth - 1, '[') + std::string(LocalStore::maxDepth - 1, ']') +
+           "}",
+       R::parse("{\"a\": " + std::string(LocalStore::maxDepth - 1, '[') +
+                std::string(LocalStore::maxDepth - 1, ']') + "}"),
+       0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    LocalStore store(dir.path(), "rec");
+    WriteFile(store.path(), c.text);
+    auto got = store.read();
+    ASSERT_EQ(got.state, LocalStore::State::Ok) << got.problem;
+    EXPECT_EQ(got.record, c.want);
+    EXPECT_EQ(got.notText, c.notText);
+    EXPECT_EQ(got.repeated, c.repeated);
   }
 }
 
@@ -226,16 +287,158 @@ TEST(LocalStore, AWriteAskedToKeepACopyCopiesTheOldFileByteForByte) {
   EXPECT_EQ(CountFiles(fresh.path()), 1);
 }
 
+// Calls of the store that fail as a disk or the system would make them fail.
+struct FailingCalls {
+  explicit FailingCalls(std::vector<std::pair<std::string, int>> calls) {
+    LocalStore::failCall = [calls](std::string_view call, const std::string&) {
+      for (auto& [name, error] : calls)
+        if (name == call) return error;
+      return 0;
+    };
+  }
+  ~FailingCalls() { LocalStore::failCall = nullptr; }
+};
+
 TEST(LocalStore, AWriteThatCannotKeepItsCopyLeavesTheOldFile) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, int>> fail;
+  } cases[] = {
+      {"the copy cannot be made", {{"mkstemp", ENOSPC}}},
+      {"the copy cannot take its name", {{"rename", EIO}}},
+      {"the file cannot be read nor linked", {{"read", EIO}, {"link", EPERM}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    LocalStore store(dir.path(), "rec");
+    WriteFile(store.path(), R"({"cash": "lots"})");
+    LocalStore::WriteResult w;
+    {
+      FailingCalls failing(c.fail);
+      w = store.write({{"cash", 0}}, true);
+    }
+    EXPECT_FALSE(w.ok);
+    EXPECT_FALSE(w.error.empty());
+    EXPECT_EQ(ReadFile(store.path()), R"({"cash": "lots"})");
+    EXPECT_EQ(CountFiles(dir.path()), 1);
+  }
+}
+
+// Kept files never stop a save: only the newest few stay.
+TEST(LocalStore, OnlyTheNewestKeptFilesOfEachKindStay) {
   TempDir dir;
   LocalStore store(dir.path(), "rec");
+  for (int n = 1; n <= 1000; n++) WriteFile(store.path() + ".bad-values-" + std::to_string(n), "old");
   WriteFile(store.path(), R"({"cash": "lots"})");
-  for (int n = 1; n <= 1000; n++) WriteFile(store.path() + ".bad-values-" + std::to_string(n), "");
   auto w = store.write({{"cash", 0}}, true);
-  EXPECT_FALSE(w.ok);
-  EXPECT_NE(w.error.find("too many kept files"), std::string::npos) << w.error;
-  EXPECT_EQ(ReadFile(store.path()), R"({"cash": "lots"})");
-  EXPECT_EQ(CountFiles(dir.path()), 1001);
+  ASSERT_TRUE(w.ok) << w.error;
+  EXPECT_EQ(w.copied, store.path() + ".bad-values-1001");
+  EXPECT_EQ(ReadFile(w.copied), R"({"cash": "lots"})");
+
+  for (int n = 1; n <= 8; n++) {
+    WriteFile(store.path(), "damage " + std::to_string(n));
+    ASSERT_EQ(store.write({{"a", n}}).keptAside, store.path() + ".unreadable-" + std::to_string(n));
+  }
+  std::vector<std::string> kept;
+  for (auto& e : fs::directory_iterator(dir.path())) kept.push_back(e.path().filename().string());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{
+                      "rec.json", "rec.json.bad-values-1000", "rec.json.bad-values-1001",
+                      "rec.json.bad-values-997", "rec.json.bad-values-998", "rec.json.bad-values-999",
+                      "rec.json.unreadable-4", "rec.json.unreadable-5", "rec.json.unreadable-6",
+                      "rec.json.unreadable-7", "rec.json.unreadable-8"}));
+  EXPECT_EQ(ReadFile(store.path() + ".unreadable-8"), "damage 8");
+}
+
+// A read that fails says nothing of what the file holds: it reads as failed,
+// not as damage, and no write moves it aside as damaged. Kept, it is kept
+// byte for byte.
+TEST(LocalStore, AFailedReadIsNoDamage) {
+  struct Case {
+    const char* call;
+    int error;
+  } cases[] = {{"stat", EIO}, {"open", EMFILE}, {"open", ENOMEM}, {"read", EIO}};
+  const std::string good = R"({"cash": 500})";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + " " + std::strerror(c.error));
+    TempDir dir;
+    LocalStore store(dir.path(), "rec");
+    WriteFile(store.path(), good);
+    FailingCalls failing({{c.call, c.error}});
+
+    auto got = store.read();
+    EXPECT_EQ(got.state, LocalStore::State::ReadFailed);
+    EXPECT_NE(got.problem.find(std::strerror(c.error)), std::string::npos) << got.problem;
+
+    auto kept = store.write({{"cash", 1}}, true);
+    ASSERT_TRUE(kept.ok) << kept.error;
+    EXPECT_TRUE(kept.keptAside.empty());
+    EXPECT_EQ(kept.copied, store.path() + ".bad-values-1");
+    EXPECT_EQ(ReadFile(kept.copied), good);
+
+    auto plain = store.write({{"cash", 2}});
+    ASSERT_TRUE(plain.ok) << plain.error;
+    EXPECT_TRUE(plain.keptAside.empty());
+    EXPECT_TRUE(plain.copied.empty());
+    EXPECT_EQ(ReadFile(store.path() + ".bad-values-1"), good);
+    EXPECT_EQ(CountFiles(dir.path()), 2);
+    LocalStore::failCall = nullptr;
+    EXPECT_EQ(store.read().record, LocalStore::Record({{"cash", 2}}));
+  }
+}
+
+TEST(LocalStore, ARecordInPlaceWhoseDirectoryCannotBeFlushedIsSavedWithAWarning) {
+  TempDir dir;
+  LocalStore store(dir.path(), "rec");
+  WriteFile(store.path(), R"({"cash": 1})");
+  FailingCalls failing({{"fsync-dir", EIO}});
+  auto w = store.write({{"cash", 2}}, true);
+  EXPECT_TRUE(w.ok) << w.error;
+  EXPECT_TRUE(w.error.empty()) << w.error;
+  EXPECT_NE(w.warning.find("could not be flushed"), std::string::npos) << w.warning;
+  EXPECT_EQ(ReadFile(w.copied), R"({"cash": 1})");
+  EXPECT_EQ(store.read().record, LocalStore::Record({{"cash", 2}}));
+}
+
+// The link stays and leads to the new record; what is kept lies beside the
+// file written.
+TEST(LocalStore, ARecordThatIsALinkIsWrittenThrough) {
+  struct Case {
+    const char* what;
+    int links;  // the chain of links to the file
+    std::string old;
+  } cases[] = {
+      {"one link", 1, R"({"cash": 1})"},
+      {"a link to a link", 2, R"({"cash": 1})"},
+      {"one link to damage", 1, "damage"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fs::create_directory(dir.file("real"));
+    fs::create_directory(dir.file("save"));
+    const std::string real = dir.file("real/progress.json");
+    WriteFile(real, c.old);
+    LocalStore store(dir.file("save"), "rec");
+    std::string to = real;
+    for (int i = 1; i < c.links; i++) {
+      std::string hop = dir.file("save/hop" + std::to_string(i));
+      fs::create_symlink(to, hop);
+      to = hop;
+    }
+    fs::create_symlink(to, store.path());
+
+    auto w = store.write({{"cash", 2}}, true);
+    ASSERT_TRUE(w.ok) << w.error;
+    EXPECT_TRUE(fs::is_symlink(store.path()));
+    EXPECT_EQ(ReadFile(real), ReadFile(store.path()));
+    EXPECT_EQ(store.read().record, LocalStore::Record({{"cash", 2}}));
+    const std::string kept = w.keptAside.empty() ? w.copied : w.keptAside;
+    EXPECT_EQ(kept, real + (w.keptAside.empty() ? ".bad-values-1" : ".unreadable-1"));
+    EXPECT_EQ(ReadFile(kept), c.old);
+    EXPECT_EQ(CountFiles(dir.file("real")), 2);
+  }
 }
 
 TEST(LocalStore, AnEarlierKeptFileIsNeverOverwritten) {

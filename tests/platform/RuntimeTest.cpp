@@ -42,6 +42,38 @@ TEST(InputScript, ReadsEveryKindOfLine) {
   EXPECT_EQ(out[6].event.text, "hello there");
 }
 
+// A byte-order mark an editor put before the first line is no part of it;
+// one anywhere else is.
+TEST(InputScript, SkipsAByteOrderMarkAtTheStartOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+  } cases[] = {
+      {"\xEF\xBB\xBF"
+       "5 keydown 80\n",
+       true},
+      {"\xEF\xBB\xBF"
+       "# a comment\n5 keydown 80\n",
+       true},
+      {"5 keydown 80\n\xEF\xBB\xBF"
+       "6 keyup 80\n",
+       false},
+      {"\xEF\xBB"
+       "5 keydown 80\n",
+       false},
+  };
+  for (const auto& c : cases) {
+    std::vector<pf::HeadlessBackend::Scheduled> out;
+    std::string error;
+    EXPECT_EQ(pf::ParseInputScript(c.text, out, &error), c.ok) << c.text << ": " << error;
+    if (c.ok) {
+      ASSERT_EQ(out.size(), 1u);
+      EXPECT_EQ(out[0].frame, 5);
+      EXPECT_EQ(out[0].event.keyCode, 80);
+    }
+  }
+}
+
 TEST(InputScript, ReadsTheEdgesOfEachRange) {
   std::vector<pf::HeadlessBackend::Scheduled> out;
   std::string error;

@@ -1,5 +1,6 @@
 // Building the road from a layout, and the per-distance getters.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <limits>
@@ -163,6 +164,7 @@ TEST_F(RoadTest, PrintRoadReadsTheFirstRoadOfAFile) {
             R"(<road><block btype="bend" z="0" dist="1" params="bend_curve=3" /></road>)");
   WriteFile(dir.file("none.xml"), "<data />");
   WriteFile(dir.file("broken.xml"), "<data><road>");
+  ASSERT_EQ(::mkfifo(dir.file("fifo.xml").c_str(), 0600), 0);  // never opened, so never waits
 
   std::ostringstream out, err;
   EXPECT_EQ(PrintRoad(dir.file("level.xml"), out, err), 0);
@@ -174,7 +176,7 @@ TEST_F(RoadTest, PrintRoadReadsTheFirstRoadOfAFile) {
   EXPECT_NE(out.str().find("\n0 300 0.0999999 0 0 0 0\n"), std::string::npos) << out.str();
   EXPECT_TRUE(err.str().empty());
 
-  for (const char* bad : {"none.xml", "broken.xml", "missing.xml"}) {
+  for (const char* bad : {"none.xml", "broken.xml", "missing.xml", "fifo.xml"}) {
     std::ostringstream o, e;
     EXPECT_EQ(PrintRoad(dir.file(bad), o, e), 1) << bad;
     EXPECT_TRUE(o.str().empty()) << bad;

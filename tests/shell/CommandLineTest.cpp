@@ -1,5 +1,6 @@
 // The binary's options.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -37,7 +38,11 @@ TEST(CommandLine, ReadsEveryOption) {
                        "--editor-mode",
                        "4",
                        "--clipboard-out",
-                       "c.xml"},
+                       "c.xml",
+                       "--levels",
+                       "l.xml",
+                       "--ride-ahead",
+                       "obj_ride_ufo"},
                       error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -60,12 +65,17 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_TRUE(o.debug);
   EXPECT_EQ(o.editorMode, 4);
   EXPECT_EQ(o.clipboardOut, "c.xml");
+  EXPECT_EQ(o.levelsFile, "l.xml");
+  EXPECT_EQ(o.rideAhead, "obj_ride_ufo");
 }
 
 TEST(CommandLine, RejectsBadOptionsClearly) {
+  const std::string rides =
+      "(obj_badger, obj_blowup, obj_ceiling_shuttle, obj_glider, obj_ride_rocket, obj_ride_shark, "
+      "obj_ride_sheepplane, obj_ride_trolley, obj_ride_ufo)";
   struct Case {
     std::vector<std::string> args;
-    const char* error;
+    std::string error;
   } cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"--frames"}, "--frames needs a value"},
@@ -103,6 +113,13 @@ TEST(CommandLine, RejectsBadOptionsClearly) {
       {{"--headless", "--frames", "5", "--input", ""}, "--input needs a file"},
       {{"--frames", "5", "--input", "in.txt"}, "--input needs --headless"},
       {{"--print-road", ""}, "--print-road needs a file"},
+      {{"--levels", ""}, "--levels needs a file"},
+      {{"--headless", "--frames", "5", "--clipboard-out", ""}, "--clipboard-out needs a file"},
+      {{"--ride-ahead", ""}, "--ride-ahead needs the definition of a ride " + rides + ", not ''"},
+      {{"--ride-ahead", "obj_nosuch"},
+       "--ride-ahead needs the definition of a ride " + rides + ", not 'obj_nosuch'"},
+      {{"--ride-ahead", "obj_sheep"},
+       "--ride-ahead needs the definition of a ride " + rides + ", not 'obj_sheep'"},
       {{"--headless", "--frames", "10", "--screenshot", "10:a.png", "--screenshot", "11:b.png"},
        "--screenshot 11:b.png is past the last frame (--frames 10)"},
   };
@@ -120,6 +137,9 @@ TEST(CommandLine, ChecksThePathsGiven) {
   const std::string d = tmp.path();
   std::filesystem::create_directory(tmp.file("dir"));
   testing_support::WriteFile(tmp.file("file"), "a file\n");
+  const std::string fifo = d + "/fifo", link = d + "/link";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink(tmp.file("file"), link);
   struct Case {
     std::vector<std::string> args;
     std::string error;  // "" when the paths serve
@@ -143,6 +163,17 @@ TEST(CommandLine, ChecksThePathsGiven) {
        "--dump-sounds: cannot make the directory " + d + "/file/x/y: " + d + "/file is not a directory"},
       {{"--scene-test", d + "/file"}, "--scene-test: " + d + "/file is not a directory"},
       {{"--clipboard-out", d + "/dir"}, "--clipboard-out: cannot write " + d + "/dir: it is a directory"},
+      // What would block, read without end, or be replaced by a plain file.
+      {{"--input", fifo}, "--input: " + fifo + " is not a regular file"},
+      {{"--input", "/dev/zero"}, "--input: /dev/zero is not a regular file"},
+      {{"--levels", fifo}, "--levels: " + fifo + " is not a regular file"},
+      {{"--levels", "/dev/zero"}, "--levels: /dev/zero is not a regular file"},
+      {{"--levels", d + "/file"}, ""},
+      {{"--print-road", fifo}, "--print-road: " + fifo + " is not a regular file"},
+      {{"--clipboard-out", fifo}, "--clipboard-out: cannot write " + fifo + ": it is not a regular file"},
+      {{"--clipboard-out", "/dev/full"}, "--clipboard-out: cannot write /dev/full: it is not a regular file"},
+      {{"--clipboard-out", link}, "--clipboard-out: cannot write " + link + ": it is not a regular file"},
+      {{"--clipboard-out", d + "/file"}, ""},
   };
   for (const auto& c : cases) {
     CommandLine o;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ExternalData.h"
@@ -15,6 +18,7 @@
 #include "game/Stats.h"
 #include "game/UpgradeItems.h"
 #include "game/Zones.h"
+#include "platform/LocalStore.h"
 #include "shell/CommandLine.h"
 #include "support/TestSupport.h"
 #include "ui/Achievements.h"
@@ -34,6 +38,7 @@ class SaveDataTest : public ::testing::Test {
   void SetUp() override {
     options_.saveDir = dir_.file("save");
     SaveData::directory = options_.saveDir;
+    SaveData::ForgetRead();
     // The restored highest zone is held to the shipped zones.
     ExternalData::Load(nullptr);
     Zones::InitOnce();
@@ -312,6 +317,14 @@ TEST_F(SaveDataTest, ValuesOfTheWrongTypeOrCountAreSkippedAndTheFileIsKept) {
        "gamevars.currentScore is missing", false},
       {"a section of an older layout", R"({"oldsection": {"x": 1}, "gamevars": {"cash": 5}})",
        [] { EXPECT_EQ(GameVars::cash, 5); }, "unknown section oldsection", false},
+      {"a name with a byte that is not UTF-8", "{\"gamevars\": {\"playerName\": \"DIRT\xff\", \"cash\": 5}}",
+       [] {
+         EXPECT_EQ(GameVars::playerName, "PLAYER");
+         EXPECT_EQ(GameVars::cash, 5);
+       },
+       "1 text(s) not in UTF-8", true},
+      {"a key given twice", R"({"gamevars": {"cash": 1, "cash": 5}})", [] { EXPECT_EQ(GameVars::cash, 5); },
+       "1 key(s) given twice", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -365,6 +378,97 @@ TEST_F(SaveDataTest, AnUnreadableFileStartsFreshAndIsKeptBesideTheNextSave) {
     EXPECT_EQ(ReadFile(Path() + ".unreadable-1"), c.text);
     EXPECT_EQ(File()["gamevars"]["cash"], 77);
   }
+}
+
+// Progress in a file this run has not read (as in the intro, before the
+// start-up chain loads it) is never replaced, by a save or a clear.
+TEST_F(SaveDataTest, NothingReplacesAFileThatWasNotReadYet) {
+  const std::string progress = ReadFile(testing_support::SourceDir() + "/tests/data/upgraded_save.json");
+  ASSERT_FALSE(progress.empty());
+  struct Case {
+    const char* what;
+    std::function<bool()> write;
+  } cases[] = {
+      {"a save", [] { return SaveData::Save(); }},
+      {"a clear", [] { return SaveData::Clear(), true; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveData::ForgetRead();
+    WriteSave(progress);
+    TraceCapture trace;
+    EXPECT_TRUE(c.write()) << "nothing to save is no failure";
+    EXPECT_EQ(ReadFile(Path()), progress);
+    EXPECT_TRUE(trace.contains("has not been read yet"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(options_.saveDir), {}), 1);
+
+    // Once read, it is the game's to write.
+    SaveData::Load();
+    EXPECT_EQ(UpgradeItems::items[0].level, 7);
+    ASSERT_TRUE(c.write());
+    EXPECT_NE(ReadFile(Path()), progress);
+  }
+
+  // With no file there, the first run's save goes ahead.
+  std::filesystem::remove_all(options_.saveDir);
+  SaveData::ForgetRead();
+  GameVars::cash = 12;
+  ASSERT_TRUE(SaveData::Save());
+  EXPECT_EQ(File()["gamevars"]["cash"], 12);
+}
+
+// A file whose reading failed at start-up held progress all the same: the
+// next save keeps it byte for byte, whether it reads by then or not.
+TEST_F(SaveDataTest, AFileThatFailedToReadIsKeptByTheNextSave) {
+  const std::string progress = R"({"gamevars": {"cash": 4321}})";
+  struct Case {
+    const char* what;
+    const char* call;
+    int error;
+    bool failsAtSave;
+  } cases[] = {
+      {"too many open files, then it reads", "open", EMFILE, false},
+      {"out of memory, then it reads", "stat", ENOMEM, false},
+      {"a disk error at both", "read", EIO, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(options_.saveDir);
+    ResetAll();
+    SaveData::ForgetRead();
+    WriteSave(progress);
+    const std::string call = c.call;
+    const int error = c.error;
+    pf::LocalStore::failCall = [&](std::string_view which, const std::string&) {
+      return which == call ? error : 0;
+    };
+    TraceCapture trace;
+    SaveData::Load();
+    EXPECT_TRUE(trace.contains("cannot be read"));
+    EXPECT_EQ(GameVars::cash, 0);
+    if (!c.failsAtSave) pf::LocalStore::failCall = nullptr;
+
+    GameVars::cash = 5;
+    EXPECT_TRUE(SaveData::Save());
+    pf::LocalStore::failCall = nullptr;
+    EXPECT_EQ(ReadFile(Path() + ".bad-values-1"), progress);
+    EXPECT_TRUE(trace.contains("it was kept as " + Path() + ".bad-values-1"));
+    EXPECT_EQ(File()["gamevars"]["cash"], 5);
+  }
+}
+
+TEST_F(SaveDataTest, ASaveInPlaceWhoseDirectoryCannotBeFlushedSaysItIsSaved) {
+  SaveData::Load();
+  pf::LocalStore::failCall = [](std::string_view call, const std::string&) {
+    return call == "fsync-dir" ? EIO : 0;
+  };
+  TraceCapture trace;
+  GameVars::cash = 8;
+  EXPECT_TRUE(SaveData::Save());
+  pf::LocalStore::failCall = nullptr;
+  EXPECT_TRUE(trace.contains("save: progress saved, but the directory of"));
+  EXPECT_FALSE(trace.contains("progress not saved"));
+  EXPECT_EQ(File()["gamevars"]["cash"], 8);
 }
 
 TEST_F(SaveDataTest, ASaveThatFailsSaysWhyAndReturnsFalse) {

@@ -41,10 +41,12 @@ class AdsTest : public ::testing::Test {
     Lic::ConnectToGame();
     UI::InitOnce();
     stage_->addChild(root_);
+    AdHolder::adHosts = {"127.0.0.1"};
   }
   void TearDown() override {
     AdHolder::Reset();
     AdHolder::adUrl.clear();
+    AdHolder::adHosts.clear();
     LicAds::Reset();
     LicDef::Reset();
     pf::http::CancelAll();
@@ -79,6 +81,9 @@ class AdsTest : public ::testing::Test {
       r.body = listXml_;
     } else if (req.target == "/a.png") {
       r.body = png_;
+    } else if (req.target == "/away.png") {
+      r.status = 302;
+      r.location = "http://localhost:" + std::to_string(server_.port()) + "/a.png";
     } else {
       r.status = 404;
     }
@@ -202,6 +207,53 @@ TEST_F(AdsTest, FailuresKeepTheFixedOrUnloadedItems) {
     EXPECT_EQ(InitAndWait(), 1) << c.what;
     EXPECT_EQ(Names(), c.items) << c.what;
   }
+}
+
+// The list and its images come from the edition's ad hosts only, every
+// redirect included; here the test server's address is the one ad host.
+TEST_F(AdsTest, NothingComesFromAHostTheEditionDoesNotAllow) {
+  const std::string elsewhere = "http://localhost:" + std::to_string(server_.port());
+  struct Case {
+    std::string what, xml;
+    std::vector<std::string> items;
+    int imageFetches;
+  } cases[] = {
+      {"an image on an ad host", "<ads><ad id='x1' swfurl='URL/a.png'/></ads>", {"x1:custom"}, 1},
+      {"an image on another host", "<ads><ad id='x1' swfurl='ELSEWHERE/a.png'/></ads>", {}, 0},
+      {"a pre-game ad on another host", "<ads><pread id='p' swfurl='ELSEWHERE/a.png'/></ads>", {}, 0},
+      {"an image sent on to another host",
+       "<ads><ad id='x1' swfurl='URL/away.png'/></ads>",
+       {"x1:othergames"},
+       0},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string xml = c.xml;
+    for (std::size_t at; (at = xml.find("ELSEWHERE")) != std::string::npos;) xml.replace(at, 9, elsewhere);
+    for (std::size_t at; (at = xml.find("URL")) != std::string::npos;) xml.replace(at, 3, server_.url(""));
+    listXml_ = xml;
+    AdHolder::adUrl = server_.url("/ads");
+    std::size_t before = server_.requests().size();
+    Start(LICENSOR_VANDOREL, "http://www.elsewhere.example/g");
+    EXPECT_EQ(InitAndWait(), 1);
+    EXPECT_EQ(Names(), c.items);
+    EXPECT_FALSE(AdHolder::IsLoadedPreAdAvailable());
+    int fetches = 0;
+    auto reqs = server_.requests();
+    for (std::size_t i = before; i < reqs.size(); i++) fetches += reqs[i].target == "/a.png";
+    EXPECT_EQ(fetches, c.imageFetches);
+  }
+
+  // With the edition's own hosts, the test server is none of them: the list
+  // is not asked for.
+  AdHolder::adHosts.clear();
+  AdHolder::adUrl = server_.url("/ads");
+  std::size_t before = server_.requests().size();
+  Start(LICENSOR_VANDOREL, "http://www.elsewhere.example/g");
+  EXPECT_EQ(InitAndWait(), 1);
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"OtherGames:othergames", "OtherGames:othergames", "Prequel:prequel"}));
+  EXPECT_EQ(server_.requests().size(), before);
 }
 
 TEST_F(AdsTest, IntersitialOnlyOffTheFilterList) {

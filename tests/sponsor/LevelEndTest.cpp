@@ -51,6 +51,7 @@ class LevelEndTest : public ScreenFixture {
     HintPopups::InitOnce();
     AdHolder::Reset();
     AdHolder::adUrl.clear();
+    AdHolder::adHosts.clear();
     Lic::ResetPortal();
     LicDef::Reset();
     pf::http::CancelAll();
@@ -62,6 +63,7 @@ class LevelEndTest : public ScreenFixture {
     ASSERT_TRUE(LicDef::Reset(edition));
     LicDef::InitFromPreloader(root_.get(), url, {});
     AdHolder::adUrl = server_.url("/ads");
+    AdHolder::adHosts = {"127.0.0.1"};
     LicDef::ravelton_hiscore_url = server_.url("/hs.php");
     bool done = false;
     AdHolder::InitOnce([&] { done = true; });

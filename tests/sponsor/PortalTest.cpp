@@ -237,6 +237,7 @@ TEST_F(PortalTest, ApiAddressMustLieOnThePortal) {
     Start(LICENSOR_VANDOREL, "http://www.vandorel.example/g", {{"vandorel", "1"}, {"api_path", c.apiPath}});
     EXPECT_EQ(Lic::VandorelApiAddress(), c.used ? c.apiPath : std::string(LicSettings::vandorelApiDefault))
         << c.apiPath;
+    EXPECT_EQ(Lic::VandorelApiAllows(c.apiPath), c.used) << c.apiPath;
   }
 }
 

@@ -49,6 +49,45 @@ foreach(bad ${file} ${under_file} ${unwritable} "")
   refused(--scene-test "${bad}")
 endforeach()
 
+# Files that would block, be read without end, or play with no levels.
+execute_process(COMMAND mkfifo ${OUT}/fifo)
+set(fifo ${OUT}/fifo)
+file(WRITE ${OUT}/malformed.xml "<data><level></data>")
+file(WRITE ${OUT}/text.xml "these are no levels")
+file(WRITE ${OUT}/root.xml "<objects><level/></objects>")
+file(WRITE ${OUT}/declaration.xml "<?xml version=\"1.0\"?>")
+string(REPEAT "<!-- padding -->" 1100000 padding)
+file(WRITE ${OUT}/huge.xml "<data><level/>${padding}</data>")
+string(REPEAT "# padding\n" 900000 padding)
+file(WRITE ${OUT}/huge.input "${padding}")
+foreach(bad ${fifo} /dev/zero ${OUT}/malformed.xml ${OUT}/text.xml ${OUT}/root.xml ${OUT}/declaration.xml
+    ${OUT}/huge.xml "")
+  refused(--levels "${bad}")
+endforeach()
+refused(--print-road ${OUT}/huge.xml)
+foreach(bad ${fifo} /dev/zero ${OUT}/huge.input)
+  refused(--input "${bad}")
+endforeach()
+foreach(bad ${fifo} /dev/full "")
+  refused(--clipboard-out "${bad}")
+endforeach()
+# A FIFO no one reads fails the picture at once.
+refused(--screenshot "1:${fifo}")
+foreach(bad "" obj_nosuch obj_sheep)
+  refused(--ride-ahead "${bad}")
+endforeach()
+
+# A link planted where a temporary file would go is not followed.
+file(WRITE ${OUT}/victim "untouched")
+file(CREATE_LINK ${OUT}/victim ${OUT}/clip.part SYMBOLIC)
+execute_process(
+  COMMAND ${BIN} --headless --frames 2 --save-dir ${OUT}/save --clipboard-out ${OUT}/clip
+  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 120)
+file(READ ${OUT}/victim victim)
+if(NOT rc EQUAL 0 OR NOT victim STREQUAL "untouched" OR NOT EXISTS ${OUT}/clip)
+  set(failures "${failures}\n  --clipboard-out beside a planted link: status ${rc}, victim '${victim}' ${err}")
+endif()
+
 if(failures)
   message(FATAL_ERROR "bad paths not refused cleanly:${failures}")
 endif()

@@ -66,6 +66,12 @@ void PlaceRide::OnTickStep(std::string_view step) {
   g_heroRode = rides;
 }
 
+bool PlaceRide::IsRide(std::string_view name) {
+  for (std::string_view ride : rides)
+    if (ride == name) return true;
+  return false;
+}
+
 void PlaceRide::Reset() {
   definition.clear();
   g_ride = nullptr;

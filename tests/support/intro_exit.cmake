@@ -1,0 +1,21 @@
+# A run ended in the intro (before the start-up chain reads the save) with
+# --save-on-exit leaves a save full of progress exactly as it was.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+set(save ${OUT}/trundlewick_981.json)
+file(COPY_FILE ${SAVE} ${save})
+execute_process(COMMAND ${BIN} --headless --frames 20 --save-dir ${OUT} --save-on-exit
+  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "run exited with ${rc}: ${err}")
+endif()
+file(READ ${SAVE} before)
+file(READ ${save} after)
+if(NOT after STREQUAL before)
+  message(FATAL_ERROR "the save was replaced before it was read:\n${after}")
+endif()
+file(GLOB others ${OUT}/*)
+list(LENGTH others n)
+if(NOT n EQUAL 1)
+  message(FATAL_ERROR "files left beside the save: ${others}")
+endif()
