@@ -6,6 +6,7 @@
 // from construction in a slot never used before: reals not-a-number,
 // integers 0, flags false, references null, unless given below), so an init
 // method sets whatever its behaviours read beyond Init's list.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -14,6 +15,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/SimpleCollision.h"
@@ -88,25 +91,61 @@ struct PlayerRope {
   }
 };
 
-class GameObj {
+// The draw slot of an object. It is called in two forms: by the scene
+// renderer with the road object, the draw strip and the renderer, and by the
+// flat drawing (GameObj_Base::Render) with nothing, drawing into the
+// object's bd. A value fills the form it can be called in and empties the
+// other; a call in the empty form does nothing.
+class RenderSlot {
+ public:
+  using Scene = std::function<void(RoadObj&, RoadDrawSeg&, RoadRender&)>;
+  using Flat = std::function<void()>;
+  using result_type = void;
+
+  RenderSlot() = default;
+  RenderSlot(std::nullptr_t) {}
+  template <class F>
+  requires std::is_invocable_v<F&, RoadObj&, RoadDrawSeg&, RoadRender&> RenderSlot(F f)
+      : scene_(std::move(f)) {}
+  template <class F>
+  requires(std::is_invocable_v<F&> && !std::is_invocable_v<F&, RoadObj&, RoadDrawSeg&, RoadRender&>)
+      RenderSlot(F f)
+      : flat_(std::move(f)) {}
+
+  explicit operator bool() const { return scene_ || flat_; }
+  bool IsFlat() const { return bool(flat_); }
+  void operator()(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer) const {
+    if (scene_) scene_(r, strip, renderer);
+  }
+  void operator()() const {
+    if (flat_) flat_();
+  }
+
+ private:
+  Scene scene_;
+  Flat flat_;
+};
+
+// The record every live thing shares and its shared methods. Only GameObj,
+// its one final kind, is ever made.
+class GameObj_Base {
  public:
   // A real that nothing has set yet.
   static constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
 
-  GameObj() = default;
   // The behaviour slots hold this object: a copy would act on the original.
-  GameObj(const GameObj&) = delete;
-  GameObj& operator=(const GameObj&) = delete;
+  GameObj_Base(const GameObj_Base&) = delete;
+  GameObj_Base& operator=(const GameObj_Base&) = delete;
 
   // ---- behaviour slots (null: none)
   using Slot = std::function<void()>;
   using HitSlot = std::function<void(GameObj*)>;
-  // Draws the object in its draw strip through the renderer.
-  using RenderSlot = std::function<void(RoadObj&, RoadDrawSeg&, RoadRender&)>;
+  using RenderSlot = ::RenderSlot;
   using PreRenderSlot = std::function<void(RoadObj&, RoadDrawSeg&)>;
 
   Slot miniMapRenderFunction;
-  // Unset: the renderer's default draw of the current frame.
+  // Unset: the renderer's default draw of the current frame (in the scene)
+  // or RenderDispObjNormally (flat).
   RenderSlot renderFunction;
   // Once per tick while active (after keepAwakeFunction).
   Slot updateFunction;
@@ -140,6 +179,8 @@ class GameObj {
   bool active = false;
   // Removal asked for: the pool's next kill pass takes the object out.
   bool killed = false;
+  // Set when the pool is made (-1, and the slot); nothing reads them.
+  std::int32_t activeListIndex = -1, inactiveListIndex = 0;
 
   // ---- identity
   std::string id;
@@ -155,6 +196,9 @@ class GameObj {
   std::string initParams;
   std::string initFunctionVarString;
   bool canBeHitByBadger = false;
+  // Emptied by Init; nothing else touches them.
+  std::string scoreType, hit_sfx_name, break_sfx_name;
+  bool singleHitResponse = false;
   bool isPhysObj = false;
   bool isRacer = false;
   std::int32_t racePosition = 0;
@@ -314,9 +358,42 @@ class GameObj {
   // set-ups, wake functions) that the table lacks; the number of them.
   static std::int32_t ReportUnboundNames(std::span<const PhysObj> defs);
 
-  // Draws the object flat into the bitmap, relative to the view camera (the
-  // bitmap kept as bd); nothing while invisible.
+  // ---- flat drawing relative to the view camera, into the bitmap kept as
+  // bd, which play never reaches (GameObjRender.cpp)
+  // Keeps the bitmap as bd; while visible, the draw slot's flat form when
+  // set, else RenderDispObjNormally.
   void Render(pf::BitmapData& bmp);
+  // Keeps the bitmap as bd; while visible with a clip and renderShadowFlag,
+  // renderShadowFunction when set, else RenderDispObjShadow.
+  void RenderShadow(pf::BitmapData& bmp);
+  // The frame turned and scaled through shadowCT, smoothed.
+  void RenderDispObjShadow(bool cameraRelative = true);
+  // Nothing left of -200 or right of 840; turned or scaled with renderSmooth
+  // when scale is not 1 or dir not 0, else a plain copy; mirrored by xflip.
+  void RenderDispObjNormally(bool cameraRelative = true);
+  // Placed and culled the same, the clip drawn from its vector source.
+  void RenderDispObjNormally_Vector(bool cameraRelative = true);
+  // RenderDispObjNormally at alpha 1; else through ct with alpha as its
+  // alpha multiplier, from whole-number places.
+  void RenderNormallyAlpha();
+  // Any clip and frame at a whole-number place, drawn as
+  // RenderDispObjNormally chooses; the colour is not used.
+  void RenderDispObjAt(double x, double y, DisplayObj* clip, double frame,
+                       const pf::ColorTransform* colour = nullptr, double rot = 0, double scale = 1,
+                       bool cameraRelative = true, bool cull = true);
+  void RenderDO_Vector(DisplayObj* clip, double x, double y, double frame, double rot, double scale,
+                       bool cameraRelative = true);
+  // Not culled; the colour is not used.
+  void RenderDO_VectorSprite(double x, double y, DisplayObj* clip, double frame,
+                             const pf::ColorTransform* colour, double rot, double scale,
+                             bool cameraRelative = true);
+  // The debug collision circle, while debug flag bit 1 is on, of a physics
+  // object.
+  void RenderCollision();
+  // One second of health bar (nothing counts it down).
+  void ShowHealthBar();
+  // While healthBarTimer runs: black 20 x 3, red over it for health's share.
+  void RenderHealthBar(double dx, double dy);
 
   // Small shared queries (nothing in play calls them).
   // Within the 640 x 480 screen widened by the margin (the camera ignored).
@@ -382,6 +459,21 @@ class GameObj {
   // The same over the "GenericShadow" clip on the floor line while within
   // 1000 of the floor, smaller the higher the object.
   void RenderObjectWithShadow(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
+
+  // ---- physics-driven levels: the first body's speed (PhysBodies.cpp)
+  // Its velocity shortened to max when longer.
+  void LimitVelocity(double max);
+  // Its x velocity held within -max..max.
+  void LimitXVelocity(double max);
+
+ protected:
+  GameObj_Base() = default;
+};
+
+// Every kind's fields and every behaviour and init method.
+class GameObj final : public GameObj_Base {
+ public:
+  GameObj() = default;
 
   // ---- the hero: set-up, flight and the rocket dive (hero/Hero.cpp)
   // 0 flying (also while launching or riding), 9 caught by the boss, 10
@@ -466,7 +558,7 @@ class GameObj {
   bool lastPress = false, dobj_grass_visible = false;
   DisplayObj* dobj_grass = nullptr;
   pf::ColorTransform carCT;
-  double carColOffsetR = kUnset, carColOffsetG = kUnset, carColOffsetB = kUnset;
+  double carColOffsetR = 0, carColOffsetG = 0, carColOffsetB = 0;
   std::int32_t vehicle_bounceTimer = 0;
   double vehicle_bounceY = kUnset;
   // The hero set-up's share: the car fields cleared and its colour.
@@ -647,6 +739,8 @@ class GameObj {
   void InitFloater_SheepPlane();
   void HitFloater_SheepPlane();
   void UpdateFloater_SheepPlane();
+  // The plane as it is: no shadow.
+  void RenderFloater_SheepPlane(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer);
   void CamFunction_SheepPlane();
 
   // ---- the shark (rides/Shark.cpp)
@@ -733,8 +827,13 @@ class GameObj {
   void RenderPhysObj_Generic();
   void InitPolyLayer();
   void UpdatePolyLayer();
-  // The level's scroll screen copied into the bitmap at the layer's place.
-  void RenderPolyLayer(const pf::BitmapData* scrollScreen);
+  // The level's scroll screen (Particles::scrollScreenBD) copied into bd at
+  // the layer's place.
+  void RenderPolyLayer();
+  // A flat draw slot: every distance joint of the world as a line 6 wide,
+  // textured by the "Fills" clip (white without it), into bd.
+  void InitJointRenderer();
+  void RenderJointRenderer();
   void InitDoorSwitch();
   void UpdateDoorSwitch();
   void OnHitDoorSwitch(GameObj* other);

@@ -104,7 +104,7 @@ void World::Forget(PhysJoint& joint) {
     if (obj->jointController_joint == &joint) obj->jointController_joint = nullptr;
   };
   for (auto& obj : GameObjects::objs) leave(obj.get());
-  leave(GameObjects::spare.get());
+  leave(GameObjects::spareObject.get());
 }
 
 }  // namespace physics_internal
@@ -317,7 +317,7 @@ void ForgetWorld() {
     obj->hitContactPoint = nullptr;
   };
   for (auto& obj : GameObjects::objs) forget(obj.get());
-  forget(GameObjects::spare.get());
+  forget(GameObjects::spareObject.get());
   current.reset();
 }
 }  // namespace
