@@ -90,7 +90,8 @@ void GameObjects::AddToAddList(std::function<void(GameObj*)> fn, GameObj* o) {
 }
 
 void GameObjects::DoAddList() {
-  // A call may add more: those wait for the next tick's list.
+  // Calls added meanwhile go to a fresh list, emptied unrun by the next
+  // tick's ClearAddList.
   auto list = std::move(addList);
   addList.clear();
   for (auto& e : list)
