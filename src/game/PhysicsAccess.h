@@ -66,4 +66,15 @@ struct PhysicsAccess {
     std::int32_t index0, index1;
   };
   virtual std::vector<LinkedJoint> LevelJoints() = 0;
+  // Every body of the world that carries a pool slot, in the world's order.
+  struct SlotBody {
+    PhysBody* body;
+    std::int32_t index;
+  };
+  virtual std::vector<SlotBody> SlotBodies() = 0;
+  // The two world anchors (metres) of every distance joint of the world.
+  struct Segment {
+    pf::Point a, b;
+  };
+  virtual std::vector<Segment> DistanceJoints() = 0;
 };

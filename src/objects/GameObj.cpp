@@ -57,6 +57,7 @@ constexpr GameObj::NamedMethod kNamedMethods[] = {
     {"InitGameObjLine_Surface", &GameObj::InitGameObjLine_Surface},
     {"InitGameObjLine_Background", &GameObj::InitGameObjLine_Background},
     {"InitPolyLayer", &GameObj::InitPolyLayer},
+    {"InitJointRenderer", &GameObj::InitJointRenderer},
     {"InitDoorSwitch", &GameObj::InitDoorSwitch},
     {"InitPhysObj_Path_Normal", &GameObj::InitPhysObj_Path_Normal},
     {"InitPhysObj_Path_Virtual", &GameObj::InitPhysObj_Path_Virtual},
@@ -157,29 +158,29 @@ constexpr GameObj::NamedFlag kBoolFields[] = {
 
 }  // namespace
 
-const std::span<const GameObj::NamedMethod> GameObj::namedMethods{kNamedMethods};
-const std::span<const GameObj::NamedFlag> GameObj::boolFields{kBoolFields};
+const std::span<const GameObj::NamedMethod> GameObj_Base::namedMethods{kNamedMethods};
+const std::span<const GameObj::NamedFlag> GameObj_Base::boolFields{kBoolFields};
 
-bool GameObj::*GameObj::FindBoolField(std::string_view name) {
+bool GameObj::*GameObj_Base::FindBoolField(std::string_view name) {
   for (const NamedFlag& f : boolFields)
     if (f.name == name) return f.field;
   return nullptr;
 }
 
-GameObj::Method GameObj::FindMethod(std::string_view name) {
+GameObj::Method GameObj_Base::FindMethod(std::string_view name) {
   for (const NamedMethod& m : namedMethods)
     if (m.name == name) return m.method;
   return nullptr;
 }
 
-bool GameObj::CallByName(std::string_view method) {
+bool GameObj_Base::CallByName(std::string_view method) {
   Method m = FindMethod(method);
   if (!m) return false;
-  (this->*m)();
+  (static_cast<GameObj*>(this)->*m)();
   return true;
 }
 
-std::int32_t GameObj::ReportUnboundNames(std::span<const PhysObj> defs) {
+std::int32_t GameObj_Base::ReportUnboundNames(std::span<const PhysObj> defs) {
   std::int32_t unbound = 0;
   auto check = [&](const PhysObj& def, std::string_view what, std::string_view name) {
     if (name.empty() || FindMethod(name)) return;
@@ -197,7 +198,7 @@ std::int32_t GameObj::ReportUnboundNames(std::span<const PhysObj> defs) {
   return unbound;
 }
 
-void GameObj::ClearColFlags() {
+void GameObj_Base::ClearColFlags() {
   for (bool* f : {&colFlag_jumpon,
                   &colFlag_playercanbekilled,
                   &colFlag_killPlayer,
@@ -225,13 +226,16 @@ void GameObj::ClearColFlags() {
     *f = false;
 }
 
-void GameObj::Init(std::int32_t t) {
+void GameObj_Base::Init(std::int32_t t) {
   ct.redOffset = ct.greenOffset = ct.blueOffset = 0;
   id.clear();
   name.clear();
   collisionType.clear();
   collisionExtra.clear();
   initParams.clear();
+  scoreType.clear();
+  hit_sfx_name.clear();
+  break_sfx_name.clear();
   playerRecording.reset();
   type = t;
   state = flashTimer = healthBarTimer = racePosition = 0;
@@ -243,6 +247,7 @@ void GameObj::Init(std::int32_t t) {
   visible = true;
   animBouncing = flashFlag = xflip = renderShadowFlag = isPhysObj = renderSmooth = isVehicle = false;
   sortByY = killed = isRacer = isPolyObject = is3DObject = respawnArea = canBeHitByBadger = false;
+  singleHitResponse = false;
   ClearColFlags();
   dobj = dobj1 = dobj2 = nullptr;
   physobj = nullptr;
@@ -273,7 +278,7 @@ void GameObj::Init(std::int32_t t) {
   onHitRemoveFunction = nullptr;
 }
 
-void GameObj::Update() {
+void GameObj_Base::Update() {
   // Each runs from a copy: an update that restarts the run hands this object
   // out again, which clears its slots while the call is under way.
   if (keepAwakeFunction) {
@@ -286,38 +291,27 @@ void GameObj::Update() {
   }
 }
 
-void GameObj::Render(pf::BitmapData& bmp) {
-  bd = &bmp;
-  if (visible && isPolyObject && linkedPhysLine) {
-    RenderPhysicsLineObject();
-    return;
-  }
-  if (!visible || !dobj) return;
-  const pf::ColorTransform* c = colorTransform ? &*colorTransform : nullptr;
-  dobj->RenderAtRotScaled(ToInt32(frame), bmp, xpos - Game::camera.x, ypos - Game::camera.y, scale, dir, c);
-}
-
-bool GameObj::IsInWorld(double margin) const {
+bool GameObj_Base::IsInWorld(double margin) const {
   return !(xpos < -margin || ypos < -margin || xpos > 640 + margin || ypos > 480 + margin);
 }
 
-bool GameObj::ClipTest(double margin) const {
+bool GameObj_Base::ClipTest(double margin) const {
   if (GameVars::takingADump) return true;
   const Camera& c = Game::camera;
   return !(xpos + margin < c.x || ypos + margin < c.y || xpos - margin > c.x + 640 ||
            ypos - margin > c.y + 480);
 }
 
-double GameObj::GetDirBetween(double x0, double y0, double x1, double y1) {
+double GameObj_Base::GetDirBetween(double x0, double y0, double x1, double y1) {
   return std::atan2(y1 - y0, x1 - x0);
 }
 
-void GameObj::GetVelFromDir(double speed) {
+void GameObj_Base::GetVelFromDir(double speed) {
   xvel = std::cos(dir) * speed;
   yvel = std::sin(dir) * speed;
 }
 
-void GameObj::GetUniqueId() {
+void GameObj_Base::GetUniqueId() {
   id = "uidig_";
   for (int i = 0; i < 6; i++) id += std::to_string(Utils::RandBetweenInt(0, 99));
 }

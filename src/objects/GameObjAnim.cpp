@@ -16,7 +16,7 @@ namespace {
 // The frame count of a clip a stepper may step, or 0 when there is none to
 // step: then the stepper traces it, once for each stepper and kind of
 // object, and changes nothing.
-std::int32_t FramesToStep(const DisplayObj* clip, const GameObj& o, const char* stepper) {
+std::int32_t FramesToStep(const DisplayObj* clip, const GameObj_Base& o, const char* stepper) {
   std::int32_t n = clip ? clip->GetNumFrames() : 0;
   if (n > 0) return n;
   static std::set<std::pair<std::string, std::string>> reported;
@@ -28,7 +28,7 @@ std::int32_t FramesToStep(const DisplayObj* clip, const GameObj& o, const char* 
 
 }  // namespace
 
-void GameObj::CycleAnimation() {
+void GameObj_Base::CycleAnimation() {
   const std::int32_t n = FramesToStep(dobj, *this, "CycleAnimation");
   if (n == 0) return;
   frame += frameVel;
@@ -36,7 +36,7 @@ void GameObj::CycleAnimation() {
   if (frame < 0) frame += n;
 }
 
-void GameObj::CycleAnimation1() {
+void GameObj_Base::CycleAnimation1() {
   const std::int32_t m = FramesToStep(dobj1, *this, "CycleAnimation1");
   if (m == 0) return;
   frame1 += frameVel1;
@@ -44,7 +44,7 @@ void GameObj::CycleAnimation1() {
   if (frame1 < 0) frame1 += m;
 }
 
-bool GameObj::PlayAnimation() {
+bool GameObj_Base::PlayAnimation() {
   const std::int32_t n = FramesToStep(dobj, *this, "PlayAnimation");
   if (n == 0) return true;
   const double last = n - 1;
@@ -60,7 +60,7 @@ bool GameObj::PlayAnimation() {
   return false;
 }
 
-bool GameObj::PlayAnimation1() {
+bool GameObj_Base::PlayAnimation1() {
   const std::int32_t m = FramesToStep(dobj1, *this, "PlayAnimation1");
   if (m == 0) return true;
   const double last = m - 1;
@@ -72,7 +72,7 @@ bool GameObj::PlayAnimation1() {
   return false;
 }
 
-bool GameObj::CycleAnimationEx() {
+bool GameObj_Base::CycleAnimationEx() {
   frame += frameVel;
   if (animBouncing) {
     if (frame > maxFrame) {
@@ -105,7 +105,7 @@ bool GameObj::CycleAnimationEx() {
   return false;
 }
 
-bool GameObj::PlayAnimationEx() {
+bool GameObj_Base::PlayAnimationEx() {
   frame += frameVel;
   if (frame > maxFrame) {
     frame = maxFrame;
@@ -118,8 +118,8 @@ bool GameObj::PlayAnimationEx() {
   return false;
 }
 
-void GameObj::SetAnimRange(std::string_view startLabel, std::string_view endLabel, bool restart,
-                           bool bouncing) {
+void GameObj_Base::SetAnimRange(std::string_view startLabel, std::string_view endLabel, bool restart,
+                                bool bouncing) {
   animBouncing = bouncing;
   minFrame = dobj ? dobj->GetFrameIndexLabel(std::string(startLabel)) : 0;
   maxFrame = dobj ? dobj->GetFrameIndexLabel(std::string(endLabel)) : 0;
@@ -128,12 +128,12 @@ void GameObj::SetAnimRange(std::string_view startLabel, std::string_view endLabe
   if (restart) frame = minFrame;
 }
 
-void GameObj::SetAnimRangeSingle(std::string_view label, bool restart, bool bouncing) {
+void GameObj_Base::SetAnimRangeSingle(std::string_view label, bool restart, bool bouncing) {
   animBouncing = bouncing;
   SetAnimRange(label, std::string(label) + "_end", restart, bouncing);
 }
 
-void GameObj::SetAnim(std::string_view clipName, bool restart, bool) {
+void GameObj_Base::SetAnim(std::string_view clipName, bool restart, bool) {
   dobj = GraphicObjects::GetDisplayObjByName(std::string(clipName));
   minFrame = 0;
   maxFrame = dobj ? dobj->GetNumFrames() - 1 : 0;
@@ -142,49 +142,49 @@ void GameObj::SetAnim(std::string_view clipName, bool restart, bool) {
   if (restart) frame = 0;
 }
 
-void GameObj::GameObj_InitCycleAnim() {
+void GameObj_Base::GameObj_InitCycleAnim() {
   frameVel = 1;
   updateFunction = [this] { GameObj_UpdateCycleAnim(); };
 }
 
-void GameObj::GameObj_UpdateCycleAnim() { CycleAnimation(); }
-void GameObj::GameObj_UpdateCycleAnimEx() { CycleAnimationEx(); }
-void GameObj::GameObj_UpdatePlayAnimEx() { CycleAnimationEx(); }
+void GameObj_Base::GameObj_UpdateCycleAnim() { CycleAnimation(); }
+void GameObj_Base::GameObj_UpdateCycleAnimEx() { CycleAnimationEx(); }
+void GameObj_Base::GameObj_UpdatePlayAnimEx() { CycleAnimationEx(); }
 
-void GameObj::InitSortByY() { sortByY = true; }
+void GameObj_Base::InitSortByY() { sortByY = true; }
 
-void GameObj::RemoveObject(Slot fn) {
+void GameObj_Base::RemoveObject(Slot fn) {
   if (fn) removeFunction = std::move(fn);
   killed = true;
 }
 
-void GameObj::SFX_OneShot(const std::string& soundName, bool, double volume) {
+void GameObj_Base::SFX_OneShot(const std::string& soundName, bool, double volume) {
   Audio::OneShot(soundName, 0, volume);
 }
 
-void GameObj::SFX_OneShotList(std::string_view names, bool flag, double volume) {
+void GameObj_Base::SFX_OneShotList(std::string_view names, bool flag, double volume) {
   std::vector<std::string_view> list = Utils::Split(names, ',');
   const auto pick = Utils::RandBetweenInt(0, std::int32_t(list.size()) - 1);
   SFX_OneShot(std::string(list[std::size_t(pick)]), flag, volume);
 }
 
-void GameObj::AddTrail(std::int32_t n) { trail.assign(n > 0 ? std::size_t(n) : 0, TrailObj{}); }
+void GameObj_Base::AddTrail(std::int32_t n) { trail.assign(n > 0 ? std::size_t(n) : 0, TrailObj{}); }
 
-TrailObj* GameObj::UpdateTrail() {
+TrailObj* GameObj_Base::UpdateTrail() {
   if (trail.empty()) return nullptr;
   for (std::size_t i = trail.size() - 1; i > 0; i--) trail[i].CopyFrom(trail[i - 1]);
   trail[0].used = true;
   return &trail[0];
 }
 
-TrailObj* GameObj::GetLastActiveTrailObj() {
+TrailObj* GameObj_Base::GetLastActiveTrailObj() {
   if (trail.empty()) return nullptr;
   for (std::size_t i = 0; i < trail.size(); i++)
     if (!trail[i].used) return &trail[i == 0 ? 0 : i - 1];
   return &trail.back();
 }
 
-TrailObj* GameObj::GetTrailObjectAt(std::int32_t i) {
+TrailObj* GameObj_Base::GetTrailObjectAt(std::int32_t i) {
   const auto n = std::int32_t(trail.size());
   if (i < 0) i += n;
   if (i < 0 || i >= n) return nullptr;

@@ -7,15 +7,29 @@
 
 #include "core/EngineDebug.h"
 #include "game/EdLine.h"
+#include "game/PhysicsAccess.h"
+#include "game/Upcalls.h"
 #include "platform/Trace.h"
+
+void GameObjects::ResetBookkeeping() {
+  const auto n = std::int32_t(objs.size());
+  activeIndices.assign(std::size_t(n), -1);
+  inactiveIndices.resize(std::size_t(n));
+  for (std::int32_t i = 0; i < n; i++) inactiveIndices[std::size_t(i)] = i;
+  numActive = 0;
+  numInactive = n;
+}
 
 void GameObjects::InitOnce(std::int32_t count) {
   objs.clear();
+  spareObject = std::make_unique<GameObj>();
   for (std::int32_t i = 0; i < count; i++) {
     objs.push_back(std::make_unique<GameObj>());
     objs.back()->listIndex = i;
+    objs.back()->activeListIndex = -1;
+    objs.back()->inactiveListIndex = i;
   }
-  spare = std::make_unique<GameObj>();
+  ResetBookkeeping();
 }
 
 void GameObjects::ClearAll() {
@@ -23,16 +37,20 @@ void GameObjects::ClearAll() {
     objs[i]->active = false;
     objs[i]->listIndex = std::int32_t(i);
   }
+  ResetBookkeeping();
 }
 
 GameObj* GameObjects::Spare() {
-  if (!spare) spare = std::make_unique<GameObj>();
-  spare->active = false;
-  return spare.get();
+  if (!spareObject) spareObject = std::make_unique<GameObj>();
+  spareObject->active = false;
+  return spareObject.get();
 }
 
 GameObj* GameObjects::Take(GameObj* o, double x, double y, double z) {
-  if (!o) return Spare();
+  if (!o) {
+    lastGenIndex = -1;
+    return Spare();
+  }
   o->active = true;
   o->zpos = z;
   o->xpos = x;
@@ -41,6 +59,7 @@ GameObj* GameObjects::Take(GameObj* o, double x, double y, double z) {
   o->starty = y;
   o->startz = z;
   o->Init(0);
+  lastGenIndex = o->listIndex;
   return o;
 }
 
@@ -64,14 +83,19 @@ GameObj* GameObjects::AddObjAfterThis(const GameObj& obj, double x, double y, do
   return Take(nullptr, x, y, z);
 }
 
-void GameObjects::ClearAddList() { addList_.clear(); }
+void GameObjects::ClearAddList() { addList.clear(); }
 
-void GameObjects::AddToAddList(std::function<void()> fn) { addList_.push_back(std::move(fn)); }
+void GameObjects::AddToAddList(std::function<void(GameObj*)> fn, GameObj* o) {
+  addList.push_back({std::move(fn), o});
+}
 
 void GameObjects::DoAddList() {
-  auto list = std::move(addList_);
-  addList_.clear();
-  for (auto& fn : list) fn();
+  // Calls added meanwhile go to a fresh list, emptied unrun by the next
+  // tick's ClearAddList.
+  auto list = std::move(addList);
+  addList.clear();
+  for (auto& e : list)
+    if (e.fn) e.fn(e.o);
 }
 
 void GameObjects::Update() {
@@ -217,4 +241,34 @@ std::int32_t GameObjects::zcompare(pf::Point a, pf::Point b) {
   if (a.y > b.y) return -1;
   if (a.y < b.y) return 1;
   return 0;
+}
+
+namespace {
+constexpr double kP2w = 20;  // metres to pixels
+}  // namespace
+
+void GameObjects::UpdateGOsFromPhysics() {
+  PhysicsAccess* physics = Upcalls::physicsAccess();
+  if (!physics) return;
+  for (const PhysicsAccess::SlotBody& b : physics->SlotBodies()) {
+    GameObj* o = GetGOByIndex(b.index);
+    if (!o || !b.body) continue;
+    if (o->updateFromPhysicsFunction) {
+      auto fn = o->updateFromPhysicsFunction;
+      fn(b.body);
+      continue;
+    }
+    const PhysicsAccess::BodyState s = physics->Get(*b.body);
+    o->oldxpos = o->xpos;
+    o->oldypos = o->ypos;
+    o->xpos = s.position.x * kP2w;
+    o->ypos = s.position.y * kP2w;
+    o->dir = s.angle;
+  }
+}
+
+void GameObjects::UpdateSingleGOsFromPhysics(GameObj& obj) {
+  const pf::Point p = obj.GetBodyWorldPosWorldCoords(0);
+  obj.xpos = p.x;
+  obj.ypos = p.y;
 }

@@ -17,7 +17,20 @@ class BitmapData;
 
 struct GameObjects {
   static inline std::vector<std::unique_ptr<GameObj>> objs;
-  static inline std::unique_ptr<GameObj> spare;
+  // Handed back, inactive, when no slot is free.
+  static inline std::unique_ptr<GameObj> spareObject;
+  // The slot of the last hand-out, -1 after one that found none.
+  static inline std::int32_t lastGenIndex = -1;
+  // Kept as made by InitOnce and ClearAll (-1 and the slot number a slot,
+  // none active); hand-outs never look at them.
+  static inline std::vector<std::int32_t> activeIndices, inactiveIndices;
+  static inline std::int32_t numActive = 0, numInactive = 0;
+  // The tick's deferred calls, each of its fn with its o.
+  struct AddListEntry {
+    std::function<void(GameObj*)> fn;
+    GameObj* o = nullptr;
+  };
+  static inline std::vector<AddListEntry> addList;
 
   // Makes the slots (once, at start-up), all inactive, slot i at listIndex i.
   static void InitOnce(std::int32_t count);
@@ -45,8 +58,8 @@ struct GameObjects {
   // removeFunction runs.
   static void KillObjects();
   static void DoAddList();
-  // A call for DoAddList of this tick.
-  static void AddToAddList(std::function<void()> fn);
+  // A call of fn with o for DoAddList of this tick.
+  static void AddToAddList(std::function<void(GameObj*)> fn, GameObj* o);
 
   // Look-ups walk the slots from 0 up and see active objects only, unless
   // said otherwise; "first" is the lowest slot.
@@ -86,11 +99,17 @@ struct GameObjects {
   // The draw order of the last Render.
   static inline std::vector<GameObj*> zorder;
 
+  // Physics-driven levels: every object a body of the world names takes the
+  // body's place and angle (its updateFromPhysicsFunction, when set, does
+  // instead); one object its first body's centre (pixels each).
+  static void UpdateGOsFromPhysics();
+  static void UpdateSingleGOsFromPhysics(GameObj& obj);
+
   void GameObjGroup() {}
 
  private:
   static GameObj* Take(GameObj* o, double x, double y, double z);
   static void DrawByDepth(std::vector<GameObj*>& list, pf::BitmapData& bmp,
                           bool (*wanted)(const GameObj&, double), double z);
-  static inline std::vector<std::function<void()>> addList_;
+  static void ResetBookkeeping();
 };

@@ -196,3 +196,18 @@ void GameObj::InitGameObjJoint_Null() {
   jointController_joint = nullptr;
   visible = false;
 }
+
+void GameObj_Base::LimitVelocity(double max) {
+  PhysBody* b = BodyAt(bodies, 0);
+  if (!b) return;
+  const pf::Point v = Physics()->Get(*b).velocity;
+  const double length = std::hypot(v.x, v.y);
+  if (length > max && length > 0) Physics()->SetLinearVelocity(*b, v.x * max / length, v.y * max / length);
+}
+
+void GameObj_Base::LimitXVelocity(double max) {
+  PhysBody* b = BodyAt(bodies, 0);
+  if (!b) return;
+  const pf::Point v = Physics()->Get(*b).velocity;
+  if (v.x > max || v.x < -max) Physics()->SetLinearVelocity(*b, std::clamp(v.x, -max, max), v.y);
+}

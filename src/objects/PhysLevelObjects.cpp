@@ -1,18 +1,23 @@
 // Behaviours of physics-driven levels that only data can name: the path
 // followers' variants, lines standing for level lines, the polygon layer,
-// and the door switch, a clickable motor-driven hinge between the ground and
-// the object turning between two limits.
+// the joint renderer, and the door switch, a clickable motor-driven hinge
+// between the ground and the object turning between two limits.
 #include <cmath>
 #include <numbers>
 #include <string>
 
+#include "core/DisplayObj.h"
+#include "core/GraphicObjects.h"
 #include "core/Utils.h"
 #include "game/EdJoint.h"
 #include "game/Game.h"
 #include "game/PhysicsAccess.h"
 #include "game/Upcalls.h"
 #include "objects/GameObj.h"
+#include "objects/Particles.h"
 #include "platform/Bitmap.h"
+#include "platform/Display.h"
+#include "platform/Graphics.h"
 
 namespace {
 
@@ -57,23 +62,23 @@ void GameObj::InitGameObjLine_Background() {
   state = 0;
 }
 
-void GameObj::RenderPhysObj_Generic() {
-  if (bd) Render(*bd);
-}
+void GameObj::RenderPhysObj_Generic() { RenderDispObjNormally(); }
 
 void GameObj::InitPolyLayer() {
   updateFunction = [this] { UpdatePolyLayer(); };
+  renderFunction = [this] { RenderPolyLayer(); };
   zpos = 0;
 }
 
 void GameObj::UpdatePolyLayer() {}
 
-void GameObj::RenderPolyLayer(const pf::BitmapData* scrollScreen) {
+void GameObj::RenderPolyLayer() {
+  const pf::BitmapData* scrollScreen = Particles::scrollScreenBD;
   if (!bd || !scrollScreen) return;
-  const auto x = std::lround(Game::boundingRectangle.x - Game::camera.x);
-  const auto y = std::lround(Game::boundingRectangle.y - Game::camera.y);
-  bd->copyPixels(*scrollScreen, {0, 0, double(scrollScreen->width()), double(scrollScreen->height())},
-                 {double(x), double(y)}, true);
+  const double x = std::round(Game::boundingRectangle.x) - std::round(Game::camera.x);
+  const double y = std::round(Game::boundingRectangle.y) - std::round(Game::camera.y);
+  bd->copyPixels(*scrollScreen, {0, 0, double(scrollScreen->width()), double(scrollScreen->height())}, {x, y},
+                 true);
 }
 
 void GameObj::InitDoorSwitch() {
@@ -135,3 +140,41 @@ void GameObj::OnClickedDoorSwitch() {
 }
 
 void GameObj::onSwitchedDoorSwitch() {}
+
+void GameObj::InitJointRenderer() {
+  renderFunction = [this] { RenderJointRenderer(); };
+}
+
+void GameObj::RenderJointRenderer() {
+  PhysicsAccess* physics = Upcalls::physicsAccess();
+  if (!bd || !Game::fillScreenMC) return;
+  pf::Graphics& g = Game::fillScreenMC->graphics();
+  g.clear();
+  constexpr double kP2w = 20, kHalfWidth = 3;
+  DisplayObj* fills = GraphicObjects::GetDisplayObjByName("Fills");
+  std::shared_ptr<pf::BitmapData> texture =
+      fills && fills->GetNumFrames() > 0 ? fills->GetBitmapData(0) : nullptr;
+  for (const PhysicsAccess::Segment& j :
+       physics ? physics->DistanceJoints() : std::vector<PhysicsAccess::Segment>{}) {
+    const pf::Point a{j.a.x * kP2w - Game::camera.x, j.a.y * kP2w - Game::camera.y};
+    const pf::Point b{j.b.x * kP2w - Game::camera.x, j.b.y * kP2w - Game::camera.y};
+    const double angle = std::atan2(b.y - a.y, b.x - a.x);
+    if (!texture) {
+      // Without the texture, a plain white line.
+      g.lineStyle(6, 0xFFFFFF, 1);
+      g.moveTo(a.x, a.y);
+      g.lineTo(b.x, b.y);
+      continue;
+    }
+    // The line as a band 6 wide, the texture turned along it from a.
+    pf::Matrix m;
+    m.rotate(angle - std::numbers::pi / 2);
+    m.translate(a.x, a.y);
+    const pf::Point side{-std::sin(angle) * kHalfWidth, std::cos(angle) * kHalfWidth};
+    g.lineStyle();
+    g.beginBitmapFill(texture, &m);
+    g.drawPolygon({a + side, b + side, b - side, a - side});
+    g.endFill();
+  }
+  bd->draw(*Game::fillScreenMC);
+}

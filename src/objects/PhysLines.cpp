@@ -24,6 +24,7 @@ void GameObj::InitPhysicsLineObject(const EdLine* line, PhysBody* body) {
   linkedPhysLine = line;
   visible = true;
   updateFunction = [this] { UpdatePhysicsLineObject(); };
+  renderFunction = [this] { RenderPhysicsLineObject(); };
   renderShadowFunction = [this] { RenderPhysicsLineObjectShadow(); };
   renderShadowFlag = true;
   InitInvisibleTimer();

@@ -152,6 +152,26 @@ class Access final : public PhysicsAccess {
     std::reverse(out.begin(), out.end());
     return out;
   }
+  std::vector<SlotBody> SlotBodies() override {
+    std::vector<SlotBody> out;
+    World* w = Current();
+    if (!w) return out;
+    for (b2Body* b = w->world.GetBodyList(); b; b = b->GetNext()) {
+      const std::uintptr_t p = b->GetUserData().pointer;
+      if (b == w->ground || p == 0) continue;
+      const auto* data = reinterpret_cast<const BodyUserData*>(p);
+      if (data->gameObjectIndex != -1 && data->record) out.push_back({data->record, data->gameObjectIndex});
+    }
+    return out;
+  }
+  std::vector<Segment> DistanceJoints() override {
+    std::vector<Segment> out;
+    if (World* w = Current())
+      for (b2Joint* j = w->world.GetJointList(); j; j = j->GetNext())
+        if (j->GetType() == e_distanceJoint)
+          out.push_back({{j->GetAnchorA().x, j->GetAnchorA().y}, {j->GetAnchorB().x, j->GetAnchorB().y}});
+    return out;
+  }
 };
 
 PhysJoint* Access::MakeLevelJoint(const EdJoint& j, GameObj* end0, GameObj* end1, std::int32_t index0,

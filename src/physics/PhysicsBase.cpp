@@ -104,7 +104,7 @@ void World::Forget(PhysJoint& joint) {
     if (obj->jointController_joint == &joint) obj->jointController_joint = nullptr;
   };
   for (auto& obj : GameObjects::objs) leave(obj.get());
-  leave(GameObjects::spare.get());
+  leave(GameObjects::spareObject.get());
 }
 
 }  // namespace physics_internal
@@ -321,7 +321,7 @@ void ForgetWorld() {
     obj->hitContactPoint = nullptr;
   };
   for (auto& obj : GameObjects::objs) forget(obj.get());
-  forget(GameObjects::spare.get());
+  forget(GameObjects::spareObject.get());
   current.reset();
 }
 }  // namespace
@@ -403,11 +403,7 @@ GameObj* PhysicsBase::AddPhysObjAt(std::string_view objName, double x, double y,
   // One entry per definition joint, empty where none was made.
   for (EdJoint& j : def->joints)
     obj->joints.push_back(AddDefinitionJoint(w, *def, j, *obj, {x, y}, scale, c, s));
-  if (!obj->bodies.empty()) {
-    const b2Vec2 centre = obj->bodies.front()->body->GetWorldCenter();
-    obj->xpos = centre.x * p2w;
-    obj->ypos = centre.y * p2w;
-  }
+  if (!obj->bodies.empty()) GameObjects::UpdateSingleGOsFromPhysics(*obj);
   const std::string init = def->initFunctionName.value_or("");
   if (init.empty() || !obj->CallByName(init)) Utils::trace("init function doesn't exist: " + init);
   return obj;

@@ -38,13 +38,17 @@ TEST(CreatureArt, EveryFloaterHasAKnockedOutTwinAndFliesAboutItsCentre) {
     int minFrames, maxFrames;  // a flying loop; pickups show one random frame
     int minSize;               // the longer side of each frame, scale 1
   } cases[] = {
-      {"animal_bird", 6, 12, 45},        {"animal_duck", 6, 12, 45},     {"animal_bee", 6, 12, 45},
-      {"animal_butterfly", 6, 12, 45},   {"animal_parrot", 6, 12, 45},   {"animal_hummingbird", 6, 12, 45},
-      {"animal_goose", 6, 12, 45},       {"animal_snowbird", 6, 12, 45}, {"animal_moth", 6, 12, 45},
-      {"animal_skyjelly", 6, 12, 45},    {"animal_owl", 6, 12, 45},      {"animal_glowbug", 6, 12, 45},
-      {"animal_pig_fly", 6, 12, 45},     {"animal_vulture", 6, 12, 45},  {"animal_stormcloud", 6, 12, 45},
-      {"animal_bat", 6, 12, 45},         {"animal_bouncer", 6, 12, 45},  {"animal_biscuit_fly", 2, 8, 36},
-      {"animal_biscuit_roll", 2, 8, 36},
+      {"animal_bird", 6, 12, 45},        {"animal_duck", 6, 12, 45},
+      {"animal_bee", 6, 12, 45},         {"animal_butterfly", 6, 12, 45},
+      {"animal_parrot", 6, 12, 45},      {"animal_hummingbird", 6, 12, 45},
+      {"animal_goose", 6, 12, 45},       {"animal_snowbird", 6, 12, 45},
+      {"animal_moth", 6, 12, 45},        {"animal_skyjelly", 6, 12, 45},
+      {"animal_owl", 6, 12, 45},         {"animal_glowbug", 6, 12, 45},
+      {"animal_pig_fly", 6, 12, 45},     {"animal_vulture", 6, 12, 45},
+      {"animal_stormcloud", 6, 12, 45},  {"animal_bat", 6, 12, 45},
+      {"animal_bouncer", 6, 12, 45},     {"animal_biscuit_fly", 2, 8, 36},
+      {"animal_biscuit_roll", 2, 8, 36}, {"animal_sheep_glider", 6, 12, 45},
+      {"animal_badger", 6, 12, 45},      {"animal_blowup", 6, 12, 45},
   };
   for (const auto& c : cases) {
     for (const std::string& name : {std::string(c.name), std::string(c.name) + "_hit"}) {

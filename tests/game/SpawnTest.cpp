@@ -111,7 +111,7 @@ TEST_F(SpawnTest, NamesThatCannotBeSpawnedGetTheInactiveSpare) {
                       Game::AddRoadGameObjectAt(c.name, 0, 0, 0, 0, 1),
                       Game::AddRoadGameObjectAtBackwards(c.name, 0, 0, 0, 0, 1)};
     for (GameObj* o : got) {
-      ASSERT_EQ(o, GameObjects::spare.get()) << c.name;
+      ASSERT_EQ(o, GameObjects::spareObject.get()) << c.name;
       EXPECT_FALSE(o->active) << c.name;
       o->xpos = 100;  // what the generators do with what they get
     }
@@ -119,13 +119,13 @@ TEST_F(SpawnTest, NamesThatCannotBeSpawnedGetTheInactiveSpare) {
     EXPECT_EQ(CountActive(), 0) << c.name;
   }
   // The spare stays out of play: the pool's pass never reaches it.
-  GameObjects::spare->updateFunction = [] { FAIL() << "the spare was updated"; };
+  GameObjects::spareObject->updateFunction = [] { FAIL() << "the spare was updated"; };
   GameObjects::Update();
-  GameObjects::spare->updateFunction = nullptr;
+  GameObjects::spareObject->updateFunction = nullptr;
   // A level start and a flight with none of their definitions there go on.
   StartAndLaunch();
   Tick(200);
-  EXPECT_EQ(Game::goFloor, GameObjects::spare.get());
+  EXPECT_EQ(Game::goFloor, GameObjects::spareObject.get());
   EXPECT_GT(Game::goPlayer->xpos, 0);
   // A particle whose clip the library lacks is made without a picture.
   Game::objectDefs->InitFromXml(ExternalData::xml);
@@ -141,7 +141,7 @@ TEST_F(SpawnTest, AFullPoolHandsBackTheInactiveSpare) {
   GameObj* o = Game::AddRoadGameObjectAt("obj_a", 0, 0, 0, 0, 1);
   ASSERT_NE(o, nullptr);
   EXPECT_FALSE(o->active);
-  EXPECT_EQ(o, GameObjects::spare.get());
+  EXPECT_EQ(o, GameObjects::spareObject.get());
   EXPECT_TRUE(trace.contains("ERROR! NO FREE OBJECTS"));
 }
 

@@ -299,3 +299,27 @@ TEST_F(CreaturesTest, EachZoneHasItsOwnFloatersAndBaddies) {
 }
 
 }  // namespace
+
+namespace {
+
+// Anything the hero or a killer ride can knock out is drawn, while it falls
+// and slides, from its clip's "_hit" twin: every definition whose object
+// takes part in the hit tests has one, the rides included. The boss is left
+// out: its own states choose its clips.
+TEST_F(CreaturesTest, EveryDefinitionThatCanBeKnockedOutHasAHitLook) {
+  int hittable = 0;
+  for (const PhysObj& def : Game::objectDefs->list) {
+    if (def.graphics.empty()) continue;
+    GameObj* o = Game::AddRoadGameObjectAt(def.name, 0, 0, GameVars::actionZpos, 0, 1);
+    const bool canBeHit =
+        o->active && o->colFlag_canHitPlayer && o->is3DObject && o->collisionExtra != "boss";
+    o->active = false;
+    if (!canBeHit) continue;
+    hittable++;
+    const std::string look = def.graphics[0].graphicName + "_hit";
+    EXPECT_NE(GraphicObjects::GetDisplayObjByName(look), nullptr) << def.name << " lacks " << look;
+  }
+  EXPECT_GE(hittable, 30) << "the floor animals, floaters, biscuits and rides";
+}
+
+}  // namespace

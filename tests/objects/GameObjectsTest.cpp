@@ -48,7 +48,7 @@ TEST_F(GameObjectsTest, HandOutsTakeTheLowestOrTheHighestFreeSlot) {
         continue;
       }
       GameObj* o = *p == 'f' ? GameObjects::AddObj(1, 2, 3) : GameObjects::AddObjBackwards(1, 2, 3);
-      got.push_back(o == GameObjects::spare.get() ? -1 : o->listIndex);
+      got.push_back(o == GameObjects::spareObject.get() ? -1 : o->listIndex);
     }
     EXPECT_EQ(got, c.want) << c.ops;
   }
@@ -90,7 +90,7 @@ TEST_F(GameObjectsTest, AFullPoolHandsOutTheSameSpareWithItsMessage) {
   a->xpos = 77;
   GameObj* b = GameObjects::AddObjBackwards(6, 6, 6);
   ASSERT_EQ(a, b);
-  EXPECT_EQ(a, GameObjects::spare.get());
+  EXPECT_EQ(a, GameObjects::spareObject.get());
   EXPECT_FALSE(b->active);
   EXPECT_EQ(b->name, "left by its last user");
   EXPECT_EQ(b->xpos, 77);
@@ -143,7 +143,7 @@ TEST_F(GameObjectsTest, AHandOutAfterAnObjectTakesTheFirstFreeSlotAboveIt) {
     GameObj* o = GameObjects::AddObjAfterThis(*GameObjects::objs[std::size_t(c.after)], 4, 5, 6);
     EXPECT_TRUE(trace.lines().empty()) << c.taken << " after " << c.after;
     if (c.want < 0) {
-      EXPECT_EQ(o, GameObjects::spare.get()) << c.taken << " after " << c.after;
+      EXPECT_EQ(o, GameObjects::spareObject.get()) << c.taken << " after " << c.after;
       EXPECT_FALSE(o->active);
       continue;
     }
@@ -349,6 +349,59 @@ TEST_F(LookupTest, FlagsByFieldName) {
     EXPECT_EQ(trace.lines(),
               std::vector<std::string>{"objects: no flag named \"" + std::string(name) + "\""});
   }
+}
+
+// The bookkeeping nothing reads: the index lists and counts as the pool is
+// made and emptied, each slot's list places, and the last hand-out's slot.
+TEST_F(GameObjectsTest, BookkeepingFollowsMakingEmptyingAndHandOuts) {
+  auto expectFresh = [](const char* when) {
+    EXPECT_EQ(GameObjects::activeIndices, std::vector<std::int32_t>(6, -1)) << when;
+    EXPECT_EQ(GameObjects::inactiveIndices, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5})) << when;
+    EXPECT_EQ(GameObjects::numActive, 0) << when;
+    EXPECT_EQ(GameObjects::numInactive, 6) << when;
+  };
+  expectFresh("made");
+  for (std::int32_t i = 0; i < 6; i++) {
+    EXPECT_EQ(GameObjects::objs[std::size_t(i)]->activeListIndex, -1);
+    EXPECT_EQ(GameObjects::objs[std::size_t(i)]->inactiveListIndex, i);
+  }
+  struct Step {
+    char op;  // 'f' from the front, 'b' from the back
+    std::int32_t lastGenIndex;
+  } steps[] = {{'f', 0}, {'b', 5}, {'f', 1}, {'f', 2}, {'f', 3}, {'f', 4}, {'f', -1}, {'b', -1}};
+  for (const auto& s : steps) {
+    if (s.op == 'f')
+      GameObjects::AddObj(0, 0, 0);
+    else
+      GameObjects::AddObjBackwards(0, 0, 0);
+    EXPECT_EQ(GameObjects::lastGenIndex, s.lastGenIndex);
+  }
+  EXPECT_EQ(GameObjects::numActive, 0) << "hand-outs leave the counts";
+  GameObjects::ClearAll();
+  expectFresh("emptied");
+  GameObjects::AddObjAfterThis(*GameObjects::objs[2], 0, 0, 0);
+  EXPECT_EQ(GameObjects::lastGenIndex, 3);
+}
+
+// Deferred calls run after the kill pass with their objects, in the order
+// added, and only in the tick that added them.
+TEST_F(GameObjectsTest, DeferredCallsRunWithTheirObjectsOnce) {
+  GameObj* a = GameObjects::AddObj(0, 0, 0);
+  GameObj* b = GameObjects::AddObj(0, 0, 0);
+  std::vector<GameObj*> ran;
+  auto note = [&](GameObj* o) { ran.push_back(o); };
+  GameObjects::ClearAddList();
+  GameObjects::AddToAddList(note, b);
+  GameObjects::AddToAddList(note, a);
+  GameObjects::AddToAddList(nullptr, a);
+  GameObjects::DoAddList();
+  EXPECT_EQ(ran, (std::vector<GameObj*>{b, a}));
+  GameObjects::DoAddList();
+  EXPECT_EQ(ran.size(), 2u) << "the list is used up";
+  GameObjects::AddToAddList(note, a);
+  GameObjects::ClearAddList();
+  GameObjects::DoAddList();
+  EXPECT_EQ(ran.size(), 2u) << "a new tick's list starts empty";
 }
 
 // The flat drawing: the active, visible objects from the farthest to the

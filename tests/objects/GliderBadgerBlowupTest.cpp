@@ -1,5 +1,6 @@
 // The glider, badger and blowup rides: the glider's catch and miss distances,
-// the badger's click window, the blowup's click ticks and its burst.
+// the badger's click window, the blowup's click ticks and its burst, and
+// the three knocked out.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,9 @@
 #include "core/GraphicObjects.h"
 #include "core/Vars.h"
 #include "game/Upcalls.h"
+#include "objects/PhysObjs.h"
+#include "platform/Bitmap.h"
+#include "platform/Png.h"
 #include "support/RunFixture.h"
 
 namespace {
@@ -268,6 +272,75 @@ TEST_F(BlowupTest, AKnockedOutBlowupFallsAndFreesItsSlot) {
   Hero().xpos += 5000;
   b->UpdateFloater_Blowup();
   EXPECT_TRUE(b->killed);
+}
+
+// Knocked out (as a killer ride does it), the glider, the badger and the
+// blowup fall toward the floor drawn from their "_hit" looks. Each is found
+// on the screen as the pixels that change when it is hidden; the pictures
+// are left in the test output.
+TEST_F(GliderBadgerBlowupTest, AKnockedOutGliderBadgerOrBlowupIsSeenFalling) {
+  struct Case {
+    const char* def;
+    std::uint32_t colour;  // one its knocked-out look shows plainly
+  } cases[] = {
+      {"obj_glider", 0xFF9A1Fu},  // the wing
+      {"obj_badger", 0xE2283Au},  // the rocket pack
+      {"obj_blowup", 0x4EE0D0u},  // the body
+  };
+  struct Seen {
+    int pixels = 0, inColour = 0;
+    double meanY = 0;
+  };
+  pf::BitmapData shown(640, 480, true, 0), hidden(640, 480, true, 0);
+  auto look = [&](GameObj& o, std::uint32_t colour) {
+    o.visible = false;
+    Game::Render(hidden);
+    o.visible = true;
+    Game::Render(shown);
+    auto near = [colour](std::uint32_t p) {
+      for (int shift : {16, 8, 0})
+        if (std::abs(int((p >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > 24) return false;
+      return true;
+    };
+    Seen seen;
+    for (int y = 0; y < 480; y++)
+      for (int x = 0; x < 640; x++) {
+        std::uint32_t p = shown.getPixel32(x, y);
+        if (p == hidden.getPixel32(x, y)) continue;
+        seen.pixels++;
+        seen.meanY += y;
+        seen.inColour += near(p);
+      }
+    if (seen.pixels) seen.meanY /= seen.pixels;
+    return seen;
+  };
+  // The view of a flight, kept still on the hero.
+  Hero().PlayerDoNormalCamera();
+  Game::camera = Game::cameraA;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.def);
+    GameObj* o = Game::AddRoadGameObjectAt(c.def, 0, 0, GameVars::actionZpos, 0, 1);
+    o->xpos = Hero().xpos + 300;
+    o->ypos = Hero().ypos - 300;
+    o->HitObj_DoStats();
+    o->onHitFunction = nullptr;
+    o->StartGummyDead();
+    o->xvel = 0;  // it falls where it was hit
+    Seen shots[2];
+    for (int shot = 0; shot < 2; shot++) {
+      for (int i = 0; i < (shot ? 12 : 1); i++) o->Update();
+      ASSERT_NE(o->dobj, nullptr);
+      EXPECT_EQ(o->dobj, GraphicObjects::GetDisplayObjByName(o->physobj->graphics[0].graphicName + "_hit"));
+      shots[shot] = look(*o, c.colour);
+      EXPECT_TRUE(pf::png::Write(shown, testing_support::OutputDir() + "/knocked_out_" + c.def + "_" +
+                                            std::to_string(shot) + ".png"));
+      EXPECT_GT(shots[shot].pixels, 300) << "shot " << shot << ": drawn, big enough to see";
+      EXPECT_GT(shots[shot].inColour, 30) << "shot " << shot << ": in its own colours";
+    }
+    EXPECT_GT(shots[1].meanY, shots[0].meanY + 20) << "it falls";
+    EXPECT_LT(o->ypos, 0) << "still in the air";
+    o->active = false;
+  }
 }
 
 }  // namespace

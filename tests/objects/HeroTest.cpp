@@ -218,6 +218,23 @@ TEST_F(HeroTest, ARunStartsWithoutTheLastRunsDiveOrTrail) {
   EXPECT_EQ(Hero().turboTimer, 500);
 }
 
+// The race intro's flag (off in every build) would start the hero in the
+// swoop onto the grid.
+TEST_F(HeroTest, TheRaceIntroFlagStartsTheSwoop) {
+  struct Case {
+    bool intro;
+    std::int32_t state;
+    double timer;
+  } cases[] = {{false, 0, 0}, {true, 99, 75}};
+  for (const auto& c : cases) {
+    Game::doRaceIntro = c.intro;
+    Game::StartLevel();
+    EXPECT_EQ(Hero().state, c.state) << c.intro;
+    EXPECT_EQ(Hero().timer, c.timer) << c.intro;
+  }
+  Game::doRaceIntro = false;
+}
+
 TEST_F(HeroTest, TheFloorBounceTakesSpeedByZoneAndUpgradesUnlessAttacking) {
   struct Case {
     const char* what;

@@ -226,3 +226,70 @@ TEST_F(BodyAccessTest, HitSlotsMayRemoveBodiesWhileContactsAreRouted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first body's velocity held to a length, or its x to a range.
+TEST_F(BodyAccessTest, LimitsShortenTheFirstBodysVelocity) {
+  struct Case {
+    const char* what;
+    bool xOnly;
+    double vx, vy, max;
+    double wantX, wantY;
+  } cases[] = {
+      {"longer: shortened along itself", false, 3, 4, 2.5, 1.5, 2},
+      {"shorter: kept", false, 3, 4, 6, 3, 4},
+      {"x above the range", true, 3, 4, 2, 2, 4},
+      {"x below it", true, -3, 4, 2, -2, 4},
+      {"x inside", true, 1, 4, 2, 1, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObj* box = Place("box", 0, 0);
+    box->SetBodyLinearVelocity(0, c.vx, c.vy);
+    if (c.xOnly)
+      box->LimitXVelocity(c.max);
+    else
+      box->LimitVelocity(c.max);
+    EXPECT_NEAR(box->GetBodyLinearVelocity(0).x, c.wantX, 1e-5);
+    EXPECT_NEAR(box->GetBodyLinearVelocity(0).y, c.wantY, 1e-5);
+    box->active = false;
+  }
+  GameObj* bare = GameObjects::AddObj(0, 0, 0);
+  bare->LimitVelocity(1);  // no body: nothing
+  bare->LimitXVelocity(1);
+}
+
+// Each object the world's bodies name takes its body's place (pixels) and
+// angle, keeping the last place; one with its own copy slot gets the body
+// instead. A single object can take its first body's centre.
+TEST_F(BodyAccessTest, ObjectsFollowTheirBodies) {
+  GameObj* plain = Place("box", 0, 0);
+  GameObj* own = Place("box", 100, 0);
+  GameObj* bare = GameObjects::AddObj(7, 8, 0);
+  plain->SetBodyXForm(0, 2, 3, 0.25);
+  own->SetBodyXForm(0, 4, 5, 0);
+  plain->xpos = plain->ypos = -1;
+  own->xpos = own->ypos = -1;
+  std::vector<PhysBody*> handed;
+  own->updateFromPhysicsFunction = [&](PhysBody* b) { handed.push_back(b); };
+  GameObjects::UpdateGOsFromPhysics();
+  EXPECT_EQ(plain->oldxpos, -1);
+  EXPECT_EQ(plain->oldypos, -1);
+  EXPECT_NEAR(plain->xpos, 40, 1e-4);
+  EXPECT_NEAR(plain->ypos, 60, 1e-4);
+  EXPECT_NEAR(plain->dir, 0.25, 1e-6);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0], own->bodies[0]);
+  EXPECT_EQ(own->xpos, -1) << "its slot moves it";
+  EXPECT_EQ(bare->xpos, 7) << "no body, not moved";
+
+  own->xpos = own->ypos = 0;
+  GameObjects::UpdateSingleGOsFromPhysics(*own);
+  EXPECT_NEAR(own->xpos, 80, 1e-4);
+  EXPECT_NEAR(own->ypos, 100, 1e-4);
+  GameObjects::UpdateSingleGOsFromPhysics(*bare);
+  EXPECT_EQ(bare->xpos, 0) << "no body: (0, 0)";
+}
+
+}  // namespace

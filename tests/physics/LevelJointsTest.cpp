@@ -21,6 +21,8 @@
 #include "objects/PhysObjs.h"
 #include "physics/PhysicsBase.h"
 #include "physics/PhysicsFixture.h"
+#include "platform/Bitmap.h"
+#include "platform/Display.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -306,6 +308,45 @@ TEST_F(LevelJointsTest, AFixtureLevelsObjectsAndJointsStepIntoContacts) {
   ASSERT_FALSE(hits.empty());
   for (GameObj* o : hits) EXPECT_EQ(o, faller);
   EXPECT_NEAR(hung->GetBodyWorldPos(0).y, 0, 0.5);  // held by its hinge at y -2.5 m
+}
+
+}  // namespace
+
+namespace {
+
+// The joint renderer draws every distance joint of the world as a white line
+// 6 wide (no texture clip in this library) less the camera; other joints draw
+// nothing.
+TEST_F(LevelJointsTest, TheJointRendererDrawsEachDistanceJointAsALine) {
+  Place("a", 100, 100);
+  Place("b", 300, 100);
+  Place("c", 100, 250);
+  EdJoint rope = Record(EdJoint::Type_Distance, "a", "b");
+  rope.dist_pos0 = {100, 100};
+  rope.dist_pos1 = {300, 100};
+  EdJoint hinge = Record(EdJoint::Type_Rev, "", "c");
+  hinge.rev_pos = {100, 250};
+  for (EdJoint* j : {&rope, &hinge}) {
+    j->objParameters.SetParam("joint_initfunction", "");
+    ASSERT_NE(Game::AddJoint(*j), nullptr);
+  }
+  GameObj* drawer = GameObjects::AddObj(0, 0, 0);
+  drawer->InitJointRenderer();
+  ASSERT_TRUE(drawer->renderFunction.IsFlat());
+  auto fill = std::exchange(Game::fillScreenMC, std::make_shared<pf::Sprite>());
+  Game::camera.x = 50;
+  Game::camera.y = 0;
+  pf::BitmapData bmp(400, 300, true, 0);
+  drawer->Render(bmp);
+  struct Case {
+    int x, y;
+    bool white;
+  } cases[] = {{150, 100, true}, {60, 102, true},   {240, 98, true},  {150, 104, false},
+               {30, 100, false}, {270, 100, false}, {50, 250, false}, {50, 200, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(bmp.getPixel32(c.x, c.y) == 0xFFFFFFFFu, c.white) << c.x << ", " << c.y;
+  Game::fillScreenMC = fill;
+  Game::camera = {};
 }
 
 }  // namespace

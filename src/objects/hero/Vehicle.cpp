@@ -48,6 +48,11 @@ void GameObj::InitPlayerVehicle() {
   carCT.blueOffset = carColOffsetB;
   Vehicle_InitBounce();
   ResetTurbo();
+  // The race intro's swoop onto the grid (the flag is off in every build).
+  if (Game::doRaceIntro) {
+    state = 99;
+    timer = GameVars::start_swoop_time;
+  }
 }
 
 void GameObj::ResetTurbo() {

@@ -53,8 +53,12 @@ void GameObj::InitFloater_SheepPlane() {
   InitFloater();
   RideShape::SetSlots(
       *this, [this] { UpdateFloater_SheepPlane(); },
-      [this](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) { RenderObjectWithoutShadow(r, s, rr); },
+      [this](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) { RenderFloater_SheepPlane(r, s, rr); },
       [this] { HitFloater_SheepPlane(); });
+}
+
+void GameObj::RenderFloater_SheepPlane(RoadObj& r, RoadDrawSeg& strip, RoadRender& renderer) {
+  RenderObjectWithoutShadow(r, strip, renderer);
 }
 
 void GameObj::HitFloater_SheepPlane() {
