@@ -277,9 +277,9 @@ TEST_F(HudTest, EachModeShowsItsPanelsAndNumbers) {
   }
 }
 
-TEST_F(HudTest, TheTimeTrialShowsMinutesAndSecondsUnpadded) {
+TEST_F(HudTest, TheTimeTrialClockShowsMinutesAndTwoFiguresOfSeconds) {
   StartRun(1);
-  for (auto [ticks, shown] : {std::pair{3000, "1:0"}, {2950, "0:59"}, {450, "0:9"}}) {
+  for (auto [ticks, shown] : {std::pair{3000, "1:00"}, {2950, "0:59"}, {450, "0:09"}, {3250, "1:05"}}) {
     GameVars::timetrial_timer = ticks;
     Hud().Update();
     EXPECT_EQ(Hud().ChildText("hudTime.textTimetrialTime")->text(), shown) << ticks;

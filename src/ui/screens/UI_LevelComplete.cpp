@@ -112,7 +112,7 @@ void UI_LevelComplete::FillResults() {
     SetText("txtTitleBiscuits", "BISCUITS");
     SetText("txtStatBiscuits", std::to_string(GameVars::levelCash));
     SetText("txtTitleTime", "TIME");
-    SetText("txtStatTime", Utils::CounterToMinutesSecondsString(Game::levelTimer));
+    SetText("txtStatTime", Utils::CounterToClockString(Game::levelTimer));
     SetText("txtTitleHeight", "BEST HEIGHT");
     SetText("txtStatHeight", std::to_string(std::int64_t(GameVars::bestLevelHeight / 100)) + "m");
     pf::MovieClip* cue = GameVars::newRecord ? best : fail;
