@@ -101,7 +101,10 @@ struct Utils {
   // ---- time texts (50 frames a second)
   static inline std::string minutesString, secondsString, miliString;
   static std::string CounterToMinutesSecondsMilisecondsString(std::int32_t frames);
+  // "1:5" for 65 s: the old unpadded form, which no text a player reads uses.
   static std::string CounterToMinutesSecondsString(std::int32_t frames);
+  // "1:05" for 65 s: every clock a player reads.
+  static std::string CounterToClockString(std::int32_t frames);
   static std::string CounterToSecondsString(std::int32_t frames);
 
   // ---- numbers

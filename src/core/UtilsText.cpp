@@ -144,6 +144,11 @@ std::string Utils::CounterToMinutesSecondsString(std::int32_t frames) {
   return std::to_string(s / 60) + ":" + std::to_string(s % 60);
 }
 
+std::string Utils::CounterToClockString(std::int32_t frames) {
+  int s = frames / kFps;
+  return std::to_string(s / 60) + ":" + Two(s % 60);
+}
+
 std::string Utils::CounterToSecondsString(std::int32_t frames) {
   return std::to_string(frames / kFps) + ":" + std::to_string(2 * (frames % kFps));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "core/Audio.h"
 #include "core/Num.h"
@@ -90,7 +91,7 @@ void GameVars::InitCaveGame() {
   caveGameActive = true;
   GameObj* hero = Game::goPlayer;
   caveGameCentreY = hero ? hero->ypos : 0;
-  caveGameTimer = caveGameTimerPickup = caveGameGenTimer1 = caveGameGenTimer2 = 0;
+  caveGameTimerPickup = caveGameGenTimer1 = caveGameGenTimer2 = 0;
   caveGameNumCollected = 0;
   if (hero) {
     hero->state = 0;
@@ -106,6 +107,9 @@ void GameVars::InitCaveGame() {
   caveGameChangeTimer = 100;
   caveGameShapeMultiplier = caveGameShapeToMultiplier = 0.1;
   caveGameShapeDist = caveGameShapeToDist = 500;
+  // The wave's phase starts a quarter turn in, less one step: the first
+  // column's gap is centred on the hero rather than a whole swing below it.
+  caveGameTimer = std::numbers::pi / 2 - caveGameShapeMultiplier;
 }
 
 // ---------------------------------------------------------------- power bar

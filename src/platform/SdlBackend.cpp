@@ -1,26 +1,23 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 
 #include "platform/Backend.h"
 #include "platform/Keys.h"
+#include "platform/Trace.h"
 
 namespace pf {
 namespace {
 
-// With no display to talk to, SDL falls back to drivers that draw into memory
-// and show nothing.
-bool ShowsNothing(const char* driver) {
-  for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* v = std::getenv(display);
-    if (v && *v) return false;
-  }
-  if (!driver) return true;
-  for (const char* invisible : {"offscreen", "dummy", "evdev"})
-    if (SDL_strcasecmp(driver, invisible) == 0) return true;
-  return false;
+bool IsSet(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v;
+}
+
+// SDL's own log lines go to the trace channel, not to the player.
+void SDLCALL TraceSdlLog(void*, int, SDL_LogPriority, const char* message) {
+  Trace(std::string("SDL: ") + (message ? message : ""));
 }
 
 class SdlBackend : public Backend {
@@ -33,14 +30,15 @@ class SdlBackend : public Backend {
   }
 
   bool open(const std::string& title, int w, int h, std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error);
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (ShowsNothing(driver)) {
-      if (error)
-        *error = std::string("no display to show it on (SDL's video driver is ") +
-                 (driver ? driver : "none") + "; DISPLAY and WAYLAND_DISPLAY are unset)";
+    SDL_LogSetOutputFunction(TraceSdlLog, nullptr);
+    // Without a display there is nothing to try; and an X display alone is
+    // not worth a Wayland attempt, whose library prints its own complaints.
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+      if (error) *error = "no display to show it on (DISPLAY and WAYLAND_DISPLAY are unset)";
       return false;
     }
+    if (!IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -1,4 +1,5 @@
 #include <SDL2/SDL.h>
+#include <alsa/asoundlib.h>
 
 #include "platform/SoundDevice.h"
 
@@ -25,9 +26,14 @@ class SdlDevice : public Device {
   SDL_AudioDeviceID id_;
 };
 
+// ALSA prints its own lines for every card it looks for and does not find;
+// SDL's error says what failed, so they are dropped.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 std::unique_ptr<Device> OpenSdlDevice(Mixer& mixer, std::string& error) {
+  snd_lib_error_set_handler(QuietAlsa);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

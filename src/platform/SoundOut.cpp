@@ -53,7 +53,8 @@ bool Open(bool useDevice, int voices) {
     o.deviceError.clear();
     if (useDevice) {
       o.device = OpenSdlDevice(*o.mixer, o.deviceError);
-      if (!o.device) Warn("sound: no audio device (" + o.deviceError + "), playing silently");
+      // Quiet but for the trace: a machine without sound plays silently.
+      if (!o.device) Trace("sound: no audio device (" + o.deviceError + "), playing silently");
     }
     if (!o.device) o.device = MakeNullDevice(*o.mixer, o.sink);
   }

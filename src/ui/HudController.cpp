@@ -261,8 +261,7 @@ void HudController::UpdateModePanels() {
       if (mode == 0) DrawDistanceMeter();
       break;
     case 1:
-      SetText(ChildText("hudTime.textTimetrialTime"),
-              Utils::CounterToMinutesSecondsString(GameVars::timetrial_timer));
+      SetText(ChildText("hudTime.textTimetrialTime"), Utils::CounterToClockString(GameVars::timetrial_timer));
       SetText(ChildText("hudScore.textBiscuits"), std::to_string(GameVars::levelCash));
       break;
     case 2: SetText(ChildText("hudCrash.textCount"), std::to_string(GameVars::creatureCrash_NumHit)); break;

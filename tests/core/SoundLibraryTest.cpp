@@ -2,6 +2,7 @@
 // in the library is short, clean and balanced against the music.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -190,9 +191,11 @@ double QuietestMusicPeak() {
 
 double Db(double level) { return 20 * std::log10(level); }
 
-// The launch and the hero's bounce, which must cut through the music.
+// The launch, the hero's floor bounce and the creature hit squeaks, which
+// must cut through the music.
 bool StandsOut(const std::string& name) {
-  return name.starts_with("sfx_cannon_launch_") || name.starts_with("sfx_pig_bounce");
+  return name.starts_with("sfx_cannon_launch_") || name.starts_with("sfx_pig_bounce") ||
+         name.starts_with("sfx_squeak_");
 }
 
 TEST(SoundLibrary, EffectsAsPlayedStayUnderTheMusicsLoudestMoments) {
@@ -206,31 +209,37 @@ TEST(SoundLibrary, EffectsAsPlayedStayUnderTheMusicsLoudestMoments) {
   }
 }
 
-// The launch and the hero's floor bounce are heard over the music's loudest
-// moments (without clipping, checked above); the many small hit squeaks of
-// the animals sit well below them.
-TEST(SoundLibrary, LaunchAndBounceStandOutWhileHitSqueaksSitUnder) {
+// The launch, the hero's floor bounce and a creature hit, the game's reward,
+// are heard over the music's loudest moments (without clipping, checked
+// above), and a hit stands as loud as a bounce.
+TEST(SoundLibrary, LaunchBounceAndHitSqueaksStandOverTheMusic) {
   const double musicDb = Db(QuietestMusicPeak());
   struct Role {
     const char* prefix;
     int count;
-    double minUnder, maxUnder;  // dB under the music's loudest moment, as played (< 0: over it)
+    double minUnder, maxUnder;              // dB under the music's loudest moment, as played (< 0: over it)
+    double quietest = 1e9, loudest = -1e9;  // dB as played, found below
   } roles[] = {
       {"sfx_cannon_launch_", 4, -6, -3},
       {"sfx_pig_bounce", 5, -6, -3},
-      {"sfx_squeak_", 20, 6, 20},
+      {"sfx_squeak_", 20, -6, -0.5},
   };
-  for (const Role& r : roles) {
+  for (Role& r : roles) {
     int n = 0;
     for (auto& [name, m] : All()) {
       if (!name.starts_with(r.prefix)) continue;
       n++;
-      double under = musicDb - Db(m.levels.loudest * PlayVolume(name));
-      EXPECT_GE(under, r.minUnder) << name;
-      EXPECT_LE(under, r.maxUnder) << name;
+      const double played = Db(m.levels.loudest * PlayVolume(name));
+      r.quietest = std::min(r.quietest, played);
+      r.loudest = std::max(r.loudest, played);
+      EXPECT_GE(musicDb - played, r.minUnder) << name;
+      EXPECT_LE(musicDb - played, r.maxUnder) << name;
     }
     EXPECT_EQ(n, r.count) << r.prefix;
   }
+  const Role &bounce = roles[1], &squeak = roles[2];
+  EXPECT_LE(bounce.loudest - squeak.quietest, 3) << "a hit sits too far under a bounce";
+  EXPECT_LE(squeak.loudest - bounce.quietest, 3) << "a hit drowns a bounce";
 }
 
 TEST(SoundLibrary, WritesSoundsAsWavFiles) {

@@ -86,14 +86,18 @@ TEST(TimeTexts, FramesAtFiftyASecond) {
     int frames;
     const char* full;    // minutes:seconds:hundredths
     const char* minSec;  // minutes:seconds, unpadded
+    const char* clock;   // minutes:seconds as a player reads them
   } cases[] = {
-      {3725, "1:14:50", "1:14"}, {49, "0:00:98", "0:0"},  {50, "0:01:00", "0:1"},
-      {3000, "1:00:00", "1:0"},  {0, "0:00:00", "0:0"},   {180000, "60:00:00", "60:0"},
-      {3250, "1:05:00", "1:5"},  {450, "0:09:00", "0:9"},
+      {3725, "1:14:50", "1:14", "1:14"}, {49, "0:00:98", "0:0", "0:00"},
+      {50, "0:01:00", "0:1", "0:01"},    {3000, "1:00:00", "1:0", "1:00"},
+      {0, "0:00:00", "0:0", "0:00"},     {180000, "60:00:00", "60:0", "60:00"},
+      {3250, "1:05:00", "1:5", "1:05"},  {450, "0:09:00", "0:9", "0:09"},
+      {2999, "0:59:98", "0:59", "0:59"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utils::CounterToMinutesSecondsMilisecondsString(c.frames), c.full) << c.frames;
     EXPECT_EQ(Utils::CounterToMinutesSecondsString(c.frames), c.minSec) << c.frames;
+    EXPECT_EQ(Utils::CounterToClockString(c.frames), c.clock) << c.frames;
   }
   Utils::CounterToMinutesSecondsMilisecondsString(3725);
   EXPECT_EQ(Utils::minutesString, "1");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Vars.h"
+#include "platform/Random.h"
 #include "support/RunFixture.h"
 
 namespace {
@@ -133,6 +134,57 @@ TEST_F(CaveTest, HoldingTheButtonRisesToTheSpeedLimit) {
   for (int i = 0; i < 200; i++) Hero().UpdatePlayer_CaveGame();
   EXPECT_DOUBLE_EQ(Hero().yvel, -limit);
   EXPECT_NEAR(Hero().xvel1, std::min(201 * Var("cavegame_xacc"), 200.0), 1e-9);
+}
+
+// A simple pilot: it watches the wall column some way ahead, as a player
+// watches the screen, and holds the button while the hero is below the
+// middle of the gap it is in, letting go above it. Whatever the tunnel's
+// random turns, it lasts a minute.
+TEST_F(CaveTest, ASimplePilotFliesTheTunnelForAMinute) {
+  constexpr double kLookAhead = 500;
+  constexpr int kMinute = 60 * 50;
+  for (std::uint32_t seed : {1u, 2u, 3u, 5u, 8u, 13u}) {
+    SCOPED_TRACE(seed);
+    pf::Random::Seed(seed);
+    Game::StartLevel();
+    ASSERT_TRUE(GameVars::caveGameActive);
+    int ticks = 0;
+    for (; ticks < kMinute && !GameVars::playerFinishedRace; ticks++) {
+      const GameObj& hero = Hero();
+      double columnX = 1e18;
+      for (GameObj* w : Walls())
+        if (w->state == 0 && w->xpos > hero.xpos + kLookAhead) columnX = std::min(columnX, w->xpos);
+      std::vector<double> ys;
+      for (GameObj* w : Walls())
+        if (w->state == 0 && w->xpos == columnX) ys.push_back(w->ypos);
+      std::sort(ys.begin(), ys.end());
+      double middle = GameVars::caveGameCentreY;
+      for (std::size_t i = 0; i + 1 < ys.size(); i++)
+        if (ys[i] <= hero.ypos && hero.ypos <= ys[i + 1]) middle = (ys[i] + ys[i + 1]) / 2;
+      const bool below = hero.ypos > middle;  // y grows downward
+      if (below && !Game::buttonPressed) Press();
+      if (!below && Game::buttonPressed) Release();
+      Tick();
+    }
+    Release();
+    EXPECT_EQ(ticks, kMinute) << "crashed after " << ticks / 50.0 << " s";
+    EXPECT_EQ(Hero().state, 0);
+    EXPECT_GT(GameVars::caveGameNumCollected, 0);
+  }
+}
+
+// The first column's gap is centred on the hero, so a run starts in the
+// middle of the tunnel rather than against a wall.
+TEST_F(CaveTest, TheFirstColumnIsCentredOnTheHero) {
+  Hero().UpdatePlayer_CaveGame();
+  const double centre = GameVars::caveGameCentreY;
+  double above = -1e18, below = 1e18;
+  for (GameObj* w : Walls()) {
+    if (w->ypos < centre) above = std::max(above, w->ypos);
+    if (w->ypos > centre) below = std::min(below, w->ypos);
+  }
+  EXPECT_NEAR(centre - above, below - centre, 1e-6);
+  EXPECT_NEAR(below - above, 2 * Var("cavegame_walldist"), 1e-6);
 }
 
 }  // namespace

@@ -10,9 +10,12 @@
 
 #include "core/Utils.h"
 #include "game/Stats.h"
+#include "platform/Bitmap.h"
 #include "platform/Display.h"
 #include "platform/MovieClip.h"
+#include "platform/Png.h"
 #include "platform/TextField.h"
+#include "support/TestSupport.h"
 #include "ui/Achievements.h"
 #include "ui/ScreenFixture.h"
 #include "ui/UI.h"
@@ -114,6 +117,29 @@ TEST_F(AchievementsScreenTest, HoveringACellShowsItsNumberNameDescriptionAndTick
     stage_->deliverMouseMove(5, 470);
     EXPECT_EQ(Text("achievement.txt_AchName"), a.name);
   }
+}
+
+// A complete cell, drawn faint, lets the gold slot with its tick under it
+// show through; an open cell is an opaque slate tile. The picture is kept in
+// the test output.
+TEST_F(AchievementsScreenTest, CompleteCellsShowGoldAndOpenOnesSlate) {
+  for (int i : {1, 8, 21}) Achievements::list[std::size_t(i)].complete = true;  // cells 1, 2 and 3
+  Open();
+  pf::BitmapData picture(640, 480, false, 0);
+  stage_->renderTo(picture);
+  EXPECT_TRUE(pf::png::Write(picture, testing_support::OutputDir() + "/achievements_done_and_open.png"));
+  // Gold (much red, little blue) or slate (more blue than red), a few pixels
+  // off a cell's centre, clear of its name and tick.
+  auto at = [&](int k) {
+    const pf::Rectangle r = Cell(k)->getBounds(stage_.get());
+    return picture.getPixel(int(r.x + r.width * 0.14), int(r.y + r.height * 0.62));
+  };
+  auto warmth = [&](int k) { return int((at(k) >> 16) & 255) - int(at(k) & 255); };
+  for (int k : {1, 2, 3}) {
+    EXPECT_GT(warmth(k), 90) << "complete cell " << k << ": " << std::hex << at(k);
+    EXPECT_LT(int(at(k) & 255), 120) << "complete cell " << k << " is washed out";
+  }
+  for (int k : {0, 4, 9}) EXPECT_LT(warmth(k), -20) << "open cell " << k;
 }
 
 TEST_F(AchievementsScreenTest, TheStatisticsPagesShowNineAtATimeAndTheThirdPressReturnsToTheFirst) {

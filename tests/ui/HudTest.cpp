@@ -277,9 +277,9 @@ TEST_F(HudTest, EachModeShowsItsPanelsAndNumbers) {
   }
 }
 
-TEST_F(HudTest, TheTimeTrialShowsMinutesAndSecondsUnpadded) {
+TEST_F(HudTest, TheTimeTrialClockShowsMinutesAndTwoFiguresOfSeconds) {
   StartRun(1);
-  for (auto [ticks, shown] : {std::pair{3000, "1:0"}, {2950, "0:59"}, {450, "0:9"}}) {
+  for (auto [ticks, shown] : {std::pair{3000, "1:00"}, {2950, "0:59"}, {450, "0:09"}, {3250, "1:05"}}) {
     GameVars::timetrial_timer = ticks;
     Hud().Update();
     EXPECT_EQ(Hud().ChildText("hudTime.textTimetrialTime")->text(), shown) << ticks;
@@ -333,6 +333,23 @@ TEST_F(HudTest, ARideOverlayRunsTwoUpdatesAFrameAndANewOneReplacesIt) {
   Game::RestartLevel();
   EXPECT_FALSE(Hud().showBadOverlay);
   EXPECT_EQ(fail->currentFrame(), 1);
+}
+
+// The effects' mute sign takes no click, so it is drawn as a small status
+// sign beside the sound button, clear of every button of the top row.
+TEST_F(HudTest, TheEffectsMuteSignIsASmallSignBesideTheSoundButton) {
+  StartRun();
+  const pf::Rectangle sign = Hud().Child("btn_sfxMute")->getBounds(stage_.get());
+  const pf::Rectangle sound = Hud().Child("btn_Sound")->getBounds(stage_.get());
+  EXPECT_LE(sign.width * sign.height, 0.4 * sound.width * sound.height) << "as big as a button";
+  EXPECT_LT(sound.x - (sign.x + sign.width), 12) << "not beside the sound button";
+  EXPECT_LT(std::abs((sign.y + sign.height / 2) - (sound.y + sound.height / 2)), sound.height);
+  for (const char* button : {"btn_Sound", "btn_Pause", "btn_MoreGames"}) {
+    const pf::Rectangle b = Hud().Child(button)->getBounds(stage_.get());
+    const bool apart = sign.x + sign.width <= b.x || b.x + b.width <= sign.x || sign.y + sign.height <= b.y ||
+                       b.y + b.height <= sign.y;
+    EXPECT_TRUE(apart) << "overlaps " << button;
+  }
 }
 
 // ---------------------------------------------------------------- keys

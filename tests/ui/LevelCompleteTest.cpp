@@ -11,9 +11,12 @@
 #include "core/Audio.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
+#include "platform/Bitmap.h"
 #include "platform/Display.h"
 #include "platform/MovieClip.h"
+#include "platform/Png.h"
 #include "platform/TextField.h"
+#include "support/TestSupport.h"
 #include "ui/HintPopups.h"
 #include "ui/ScreenFixture.h"
 #include "ui/UI.h"
@@ -34,7 +37,7 @@ class LevelCompleteTest : public ScreenFixture {
   }
   static pf::MovieClip* Clip(std::string_view path) { return dynamic_cast<pf::MovieClip*>(Find(path)); }
   static std::string Text(const std::string& result) {
-    auto* field = dynamic_cast<pf::TextField*>(Find(result + ".inner.txt"));
+    auto* field = dynamic_cast<pf::TextField*>(Find("results." + result + ".inner.txt"));
     return field ? field->text() : "(none)";
   }
 };
@@ -80,7 +83,7 @@ TEST_F(LevelCompleteTest, ResultTextsByGameMode) {
     EXPECT_EQ(Text("txtTitleBiscuits"), c.t2);
     EXPECT_EQ(Text("txtStatBiscuits"), c.v2);
     for (const char* name : {"txtTitleTime", "txtStatTime", "txtTitleHeight", "txtStatHeight"})
-      EXPECT_EQ(Find(name)->visible, c.pairs34) << name;
+      EXPECT_EQ(Find(std::string("results.") + name)->visible, c.pairs34) << name;
     if (c.pairs34) {
       EXPECT_EQ(Text("txtStatTime"), "0:42");
       EXPECT_EQ(Text("txtStatHeight"), "123m");
@@ -107,9 +110,9 @@ TEST_F(LevelCompleteTest, TheRecordCueOnlyOnANewBest) {
 TEST_F(LevelCompleteTest, ResultsSlideInOneAfterAnotherAndNextGoesToTheShop) {
   GameVars::gameMode = 0;
   UI::StartTransition("levelcomplete");
-  pf::MovieClip* first = Clip("txtTitleDistance");
-  pf::MovieClip* last = Clip("txtStatHeight");
-  const double firstEnd = 46, lastEnd = 126;  // where the art places them
+  pf::MovieClip* first = Clip("results.txtTitleDistance");
+  pf::MovieClip* last = Clip("results.txtStatHeight");
+  const double firstEnd = 446, lastEnd = 526;  // where the art places them
   Frames(10);
   EXPECT_EQ(first->x(), 0);
   Frames(1);
@@ -131,6 +134,76 @@ TEST_F(LevelCompleteTest, ResultsSlideInOneAfterAnotherAndNextGoesToTheShop) {
   stage_->deliverMouseButton(true, r.x + r.width / 2, r.y + r.height / 2);
   stage_->deliverMouseButton(false, r.x + r.width / 2, r.y + r.height / 2);
   EXPECT_EQ(UI::CurrentScreenName(), "shop");
+}
+
+// The result rows wait off the screen and slide in across its left edge into
+// the panel, which runs off that edge: no row ever rests on the panel's
+// border or half on the screen. Pictures at +0, +1, +60 and +200 are kept in
+// the test output; the rows' band of the panel holds only panel colour
+// before they come and text once they are in; a mode without the time and
+// height pairs leaves no empty bars.
+TEST_F(LevelCompleteTest, TheResultRowsSlideInFromOffTheScreenIntoThePanel) {
+  GameVars::lastDistance = 189609;
+  GameVars::levelCash = 512;
+  Game::levelTimer = 3250;
+  GameVars::bestLevelHeight = 4321;
+  constexpr std::uint32_t kPanel = 0xFFF4D6;
+  constexpr int kPanelRight = 344, kBandTop = 131, kRowStep = 46, kRowHeight = 38;
+  struct Shot {
+    int mode, frame;
+    int inPlace;   // rows 0..inPlace-1 stand at their place (-1: at +0, in place or away)
+    int offFrom;   // rows from offFrom on wait off the screen
+    int textRows;  // row bands that show text; the others only panel colour
+    int moving;    // the row on its way in, anywhere (-1: none)
+  } shots[] = {
+      {0, 0, -1, 8, -1, -1}, {0, 1, 0, 0, 0, -1}, {0, 60, 2, 3, 1, 2},
+      {0, 200, 8, 8, 4, -1}, {3, 1, 0, 0, 0, -1}, {3, 200, 8, 8, 2, -1},
+  };
+  for (const Shot& s : shots) {
+    SCOPED_TRACE("mode " + std::to_string(s.mode) + " +" + std::to_string(s.frame));
+    GameVars::gameMode = s.mode;
+    UI::StartTransition("levelcomplete");
+    Frames(s.frame);
+    pf::BitmapData picture(640, 480, false, 0);
+    stage_->renderTo(picture);
+    EXPECT_TRUE(pf::png::Write(picture, testing_support::OutputDir() + "/results_mode" +
+                                            std::to_string(s.mode) + "_" + std::to_string(s.frame) + ".png"));
+    int row = 0;
+    for (const char* name : {"txtTitleDistance", "txtStatDistance", "txtTitleBiscuits", "txtStatBiscuits",
+                             "txtTitleTime", "txtStatTime", "txtTitleHeight", "txtStatHeight"}) {
+      pf::DisplayObject* clip = Find(std::string("results.") + name);
+      ASSERT_NE(clip, nullptr) << name;
+      const pf::Rectangle r = clip->getBounds(stage_.get());
+      const bool away = r.x + r.width <= 0, inside = r.x >= 0 && r.x + r.width <= kPanelRight;
+      if (row != s.moving) {
+        EXPECT_TRUE(away || inside) << name << " rests across the screen's edge at x " << r.x;
+      }
+      if (s.inPlace >= 0 && row < s.inPlace) {
+        EXPECT_TRUE(inside) << name;
+      }
+      if (row >= s.offFrom) {
+        EXPECT_TRUE(away || (s.inPlace < 0 && inside)) << name;
+      }
+      row++;
+    }
+    for (int band = 0; band < 4; band++) {
+      int ink = 0, other = 0;
+      const int top = kBandTop + band * kRowStep;
+      for (int y = top; y < top + kRowHeight; y++)
+        for (int x = 4; x < kPanelRight - 16; x++) {
+          const std::uint32_t c = picture.getPixel(x, y);
+          const int lum = int((c >> 16) & 255) + int((c >> 8) & 255) + int(c & 255);
+          ink += lum < 3 * 140;
+          other += c != kPanel;
+        }
+      if (s.textRows < 0 || band == s.moving / 2) continue;
+      if (band < s.textRows) {
+        EXPECT_GT(ink, 100) << "row " << band << " shows no text";
+      } else {
+        EXPECT_EQ(other, 0) << "row " << band << " is not bare panel";
+      }
+    }
+  }
 }
 
 TEST_F(LevelCompleteTest, InPlayTheHintQueueStaysEmpty) {

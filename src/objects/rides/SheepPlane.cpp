@@ -25,8 +25,8 @@ constexpr std::int32_t kLeaving = 4;
 constexpr double kGoneBehind = 2000;
 
 // Where the rope hangs on the plane, per frame of its clip.
-constexpr pf::Point kRopePoint[] = {{-96, 56}, {-96, 54}, {-96, 51}, {-96, 46}, {-96, 44},
-                                    {-96, 46}, {-96, 48}, {-96, 53}, {-96, 54}};
+constexpr pf::Point kRopePoint[] = {{-144, 84}, {-144, 81}, {-144, 76.5}, {-144, 69}, {-144, 66},
+                                    {-144, 69}, {-144, 72}, {-144, 79.5}, {-144, 81}};
 
 void NewTint(GameObj& o) {
   o.particleR = -Utils::RandBetweenInt(0, 255);

@@ -40,8 +40,12 @@ class UI_LevelComplete : public UIScreen {
     double x0 = 0, x1 = 0;
     int delay = 0, timer = 0;
   };
+  // A child of the screen, or of its result rows' clip "results".
   pf::MovieClip* Child(const char* name) const {
-    return mc_ ? dynamic_cast<pf::MovieClip*>(mc_->getChildByName(name)) : nullptr;
+    if (!mc_) return nullptr;
+    if (auto* c = dynamic_cast<pf::MovieClip*>(mc_->getChildByName(name))) return c;
+    auto* rows = dynamic_cast<pf::DisplayObjectContainer*>(mc_->getChildByName("results"));
+    return rows ? dynamic_cast<pf::MovieClip*>(rows->getChildByName(name)) : nullptr;
   }
   void SetText(const char* clip, const std::string& text);
   void FillResults();
@@ -112,7 +116,7 @@ void UI_LevelComplete::FillResults() {
     SetText("txtTitleBiscuits", "BISCUITS");
     SetText("txtStatBiscuits", std::to_string(GameVars::levelCash));
     SetText("txtTitleTime", "TIME");
-    SetText("txtStatTime", Utils::CounterToMinutesSecondsString(Game::levelTimer));
+    SetText("txtStatTime", Utils::CounterToClockString(Game::levelTimer));
     SetText("txtTitleHeight", "BEST HEIGHT");
     SetText("txtStatHeight", std::to_string(std::int64_t(GameVars::bestLevelHeight / 100)) + "m");
     pf::MovieClip* cue = GameVars::newRecord ? best : fail;
