@@ -15,9 +15,9 @@ constexpr int kPlanSteps = 100;
 
 // A lost race: the road plan with the distance reached, the ad slot, back
 // to the level select or a replay.
-class UI_LevelFailed : public RaceFailedScreen {
+class UI_LevelFailedScreen : public RaceFailedScreen {
  public:
-  void Enter() override {
+  void InitScreen() override {
     race::EnterMenu();
     mc_ = pf::Library::Create("Screen_RaceFailed");
     clip = mc_;
@@ -25,7 +25,7 @@ class UI_LevelFailed : public RaceFailedScreen {
     pf::MovieClip* root = mc_.get();
     root->gotoAndStop(1);
     awardsOverlay = std::make_shared<pf::MovieClip>();
-    onTransitionComplete = [this] { mc_->gotoAndPlay(1); };
+    onTransitionCompleteFunction = [this] { mc_->gotoAndPlay(1); };
     UI::AddGeneric(root);
     UI::AddAnimatedMCButton(race::Clip(root, "btn_MainMenu"),
                             [](pf::MouseEvent&) { UI::StartTransition("levelselect"); });
@@ -47,7 +47,7 @@ class UI_LevelFailed : public RaceFailedScreen {
       Game::UpdateRoadPlan(*plan_, planRect_, kPlanSteps);
     });
   }
-  void Exit() override {
+  void ExitScreen() override {
     if (!mc_) return;
     mc_->removeEventListener(frameId_);
     UI::RemoveAllButtons();
@@ -66,5 +66,5 @@ class UI_LevelFailed : public RaceFailedScreen {
 
 }  // namespace
 
-std::unique_ptr<RaceFailedScreen> MakeRaceFailedScreen() { return std::make_unique<UI_LevelFailed>(); }
-std::unique_ptr<UIScreen> MakeLevelFailed() { return MakeRaceFailedScreen(); }
+std::unique_ptr<RaceFailedScreen> MakeRaceFailedScreen() { return std::make_unique<UI_LevelFailedScreen>(); }
+std::unique_ptr<UIScreenInstance> MakeLevelFailed() { return MakeRaceFailedScreen(); }
