@@ -276,7 +276,9 @@ TEST_F(ScreensTest, TheTitleHandlersNoButtonCalls) {
   local->visible = false;
   title->ButtonPlayLocalMp3_Complete();
   EXPECT_TRUE(local->visible);
+  Audio::playingLocalFile = true;
   UI_TitleScreen::buttonUseGameMusic(click);
+  EXPECT_FALSE(Audio::playingLocalFile) << "the local file is forgotten";
   pf::SetTraceSink(nullptr);
   EXPECT_NE(std::find(trace.begin(), trace.end(), "Play your own MP3 pressed"), trace.end());
   EXPECT_NE(std::find(trace.begin(), trace.end(), "buttonUseGameMusic Pressed"), trace.end());

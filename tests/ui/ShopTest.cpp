@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +16,11 @@
 #include "core/SaveData.h"
 #include "game/GameVars.h"
 #include "game/UpgradeItems.h"
+#include "platform/Backend.h"
 #include "platform/Display.h"
 #include "platform/MovieClip.h"
 #include "platform/Random.h"
+#include "platform/Runtime.h"
 #include "platform/Sound.h"
 #include "platform/SoundLibrary.h"
 #include "platform/SoundOut.h"
@@ -248,6 +251,14 @@ TEST_F(ShopTest, LeavingMidSpinClicksOnceForTheRestOfTheTurn) {
   pf::SoundOut::CaptureTo(nullptr);
   pf::SoundOut::Close();
   pf::SoundLibrary::Put("sfx_click", nullptr);
+}
+
+TEST_F(ShopTest, EnteringShowsTheMousePointer) {
+  pf::HeadlessBackend backend;
+  pf::Runtime runtime(backend, *stage_);
+  backend.showCursor(false);
+  UI::StartTransition("shop");
+  EXPECT_EQ(backend.cursorShown(), std::optional<bool>(true));
 }
 
 // Shown only in debug builds; each applies to every item and refreshes.
