@@ -532,6 +532,7 @@ TEST_F(ScreensTest, EveryNamedChildTheScreensReadIsInTheirClips) {
        {"holder", "achievement.txt_AchNum", "achievement.txt_AchName", "achievement.txt_AchDesc",
         "achievement.tick", "stats.inner.txt_Name", "stats.inner.txt_Value", "awardimg"}},
       {"Button_Achieve_Num", {}, {"buttonName", "buttonAnimation.buttonText.buttonName"}},
+      {"Transition", {}, {"screenA", "screenB"}},
       {"Screen_Bonus",
        {"buttonOK", "btn_TimeTrial", "btn_CreatureCrash", "btn_CaveGame", "btn_Unlimited", "btn_DreamMode",
         "btn_MoreGame", "generic.btn_Sound", "generic.btn_Home"},
