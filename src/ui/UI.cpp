@@ -188,7 +188,9 @@ void UI::FullTransition(const std::string& name, std::function<void()> onDone,
   }
   HookStage();
   g_transitions++;
+  // A fade still running (or an overlay) gives way to this one.
   ClearCrossFade();
+  RemoveOverlay();
   SetMenuRate();
   returnScreenName = returnName;
   trans_completeFunction = onDone;

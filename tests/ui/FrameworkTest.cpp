@@ -121,6 +121,17 @@ TEST_F(FrameworkTest, TheCrossFadeBringsTheNewScreenInAtItsLastFrame) {
   UI::StartTransitionImmediate("credits");
   EXPECT_EQ(UI::CurrentScreenName(), "credits");
   EXPECT_EQ(UI::TransitionMC(), nullptr);
+
+  // A fade started while one runs replaces it: only its screen comes in.
+  UI::StartTransition("title");
+  Frames(2);
+  steps_.clear();
+  UI::StartTransition("bonusmodes");
+  EXPECT_EQ(steps_, (std::vector<std::string>{"Enter bonusmodes"}));
+  Frames(frames);
+  EXPECT_EQ(UI::CurrentScreenName(), "bonusmodes");
+  EXPECT_EQ(UI::TransitionMC(), nullptr);
+  EXPECT_EQ(root_->numChildren(), 1) << "the new screen alone";
 }
 
 // The results screen's picture for the fade puts the run's last frame
