@@ -35,6 +35,8 @@ struct GameVars {
   // 0 normal, 1 time trial, 2 creature crash, 3 cave game, 4 unlimited.
   static inline std::int32_t gameMode = 0;
   static inline bool dreamMode = false;
+  // Read only by the racing leftovers; the title's hard-mode handler flips it.
+  static inline bool hardMode = false;
   // A screen dump in progress (never set): every object counts as in view.
   static inline bool takingADump = false;
   static inline std::int32_t numFullBlastsInARow = 0;

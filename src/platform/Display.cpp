@@ -506,6 +506,7 @@ void Stage::advanceFrame() {
   for (auto& h : hooks_[size_t(FramePhase::BeforeEnterFrame)]) h();
   EventDispatcher::BroadcastEnterFrame();
   for (auto& h : hooks_[size_t(FramePhase::AfterEnterFrame)]) h();
+  EventDispatcher::BroadcastExitFrame();
 }
 
 namespace {

@@ -210,7 +210,8 @@ class Stage : public DisplayObjectContainer {
   DisplayObject* mouseTarget(double x, double y);
 
   // One displayed frame: the before-hooks (timelines advance), the
-  // enter-frame broadcast, the after-hooks (frame actions).
+  // enter-frame broadcast, the after-hooks (frame actions), then the
+  // exit-frame broadcast.
   void advanceFrame();
   // Composites the tree into the frame bitmap (the stage's size). When an
   // opaque bitmap covers the whole stage, drawn as it is, the frame starts as

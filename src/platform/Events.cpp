@@ -6,17 +6,45 @@ namespace pf {
 namespace {
 ListenerId g_nextId = 1;
 
-// Dispatchers listening for enter-frame, in the order they started. A slot is
-// cleared (set to null) when its dispatcher stops listening or dies.
-std::vector<std::shared_ptr<EventDispatcher*>>& FrameListeners() {
-  static std::vector<std::shared_ptr<EventDispatcher*>> list;
+using Slots = std::vector<std::shared_ptr<EventDispatcher*>>;
+
+// Dispatchers listening for enter-frame (exit-frame), in the order they
+// started. A slot is cleared (set to null) when its dispatcher stops
+// listening or dies.
+Slots& FrameListeners() {
+  static Slots list;
   return list;
+}
+Slots& ExitListeners() {
+  static Slots list;
+  return list;
+}
+
+void UpdateSlot(EventDispatcher* self, bool wants, std::shared_ptr<EventDispatcher*>& slot, Slots& list) {
+  if (wants && !slot) {
+    slot = std::make_shared<EventDispatcher*>(self);
+    list.push_back(slot);
+  } else if (!wants && slot) {
+    *slot = nullptr;
+    slot.reset();
+  }
+}
+
+void Broadcast(Slots& list, std::string_view type) {
+  std::erase_if(list, [](const std::shared_ptr<EventDispatcher*>& s) { return !*s; });
+  auto snapshot = list;
+  for (auto& slot : snapshot) {
+    if (!*slot) continue;
+    Event e(type);
+    (*slot)->dispatchEvent(e);
+  }
 }
 }  // namespace
 
 EventDispatcher::~EventDispatcher() {
   *alive_ = false;
   if (frameSlot_) *frameSlot_ = nullptr;
+  if (exitSlot_) *exitSlot_ = nullptr;
 }
 
 ListenerId EventDispatcher::addEventListener(std::string_view type, Listener fn) {
@@ -45,14 +73,8 @@ bool EventDispatcher::isRegistered(ListenerId id) const {
 }
 
 void EventDispatcher::updateFrameRegistration() {
-  bool wants = hasEventListener(EventType::ENTER_FRAME);
-  if (wants && !frameSlot_) {
-    frameSlot_ = std::make_shared<EventDispatcher*>(this);
-    FrameListeners().push_back(frameSlot_);
-  } else if (!wants && frameSlot_) {
-    *frameSlot_ = nullptr;
-    frameSlot_.reset();
-  }
+  UpdateSlot(this, hasEventListener(EventType::ENTER_FRAME), frameSlot_, FrameListeners());
+  UpdateSlot(this, hasEventListener(EventType::EXIT_FRAME), exitSlot_, ExitListeners());
 }
 
 void EventDispatcher::notify(Event& e) {
@@ -84,15 +106,8 @@ void EventDispatcher::dispatchEvent(Event& e) {
   }
 }
 
-void EventDispatcher::BroadcastEnterFrame() {
-  auto& list = FrameListeners();
-  std::erase_if(list, [](const std::shared_ptr<EventDispatcher*>& s) { return !*s; });
-  auto snapshot = list;
-  for (auto& slot : snapshot) {
-    if (!*slot) continue;
-    Event e(EventType::ENTER_FRAME);
-    (*slot)->dispatchEvent(e);
-  }
-}
+void EventDispatcher::BroadcastEnterFrame() { Broadcast(FrameListeners(), EventType::ENTER_FRAME); }
+
+void EventDispatcher::BroadcastExitFrame() { Broadcast(ExitListeners(), EventType::EXIT_FRAME); }
 
 }  // namespace pf

@@ -21,6 +21,7 @@ inline constexpr std::string_view ADDED_TO_STAGE = "addedToStage";
 inline constexpr std::string_view REMOVED = "removed";
 inline constexpr std::string_view REMOVED_FROM_STAGE = "removedFromStage";
 inline constexpr std::string_view ENTER_FRAME = "enterFrame";
+inline constexpr std::string_view EXIT_FRAME = "exitFrame";
 inline constexpr std::string_view COMPLETE = "complete";
 inline constexpr std::string_view KEY_DOWN = "keyDown";
 inline constexpr std::string_view KEY_UP = "keyUp";
@@ -108,6 +109,8 @@ class EventDispatcher {
   // Sends one enter-frame event to every dispatcher that listens for it,
   // whether on the stage or not, in the order they started listening.
   static void BroadcastEnterFrame();
+  // The same for exit-frame, sent once the frame's own actions have run.
+  static void BroadcastExitFrame();
 
  private:
   struct Entry {
@@ -122,6 +125,7 @@ class EventDispatcher {
   std::vector<Entry> listeners_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed
   std::shared_ptr<EventDispatcher*> frameSlot_;                 // set while listening for enter-frame
+  std::shared_ptr<EventDispatcher*> exitSlot_;                  // set while listening for exit-frame
 };
 
 }  // namespace pf

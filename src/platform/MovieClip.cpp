@@ -131,15 +131,17 @@ void MovieClip::showFrame(int f) {
       return p.key == item.key && p.obj && p.obj->parent() == this;
     });
     if (old != placed_.end()) {
-      // Still placed: the timeline moves it only where its placement changes.
+      // Still placed: the timeline moves (or fades) it only where its
+      // placement changes.
       if (!(old->matrix == item.matrix)) old->obj->setMatrix(clip::PlacementMatrix(item, *old->obj));
-      next.push_back({item.key, old->obj, item.matrix});
+      if (old->alpha != item.alpha) old->obj->alpha = item.alpha;
+      next.push_back({item.key, old->obj, item.matrix, item.alpha});
       old->obj = nullptr;
       continue;
     }
     std::shared_ptr<DisplayObject> obj = clip::Instantiate(cls_, item);
     if (!obj) continue;
-    next.push_back({item.key, obj, item.matrix});
+    next.push_back({item.key, obj, item.matrix, item.alpha});
   }
   for (auto& p : placed_)
     if (p.obj && p.obj->parent() == this) removeChild(p.obj.get());

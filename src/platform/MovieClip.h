@@ -80,6 +80,7 @@ class MovieClip : public Sprite {
     std::string key;
     std::shared_ptr<DisplayObject> obj;
     Matrix matrix;  // as the timeline last placed it
+    double alpha = 1;
   };
   std::vector<Placed> placed_;
 };

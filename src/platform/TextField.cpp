@@ -86,6 +86,7 @@ bool TextField::hasFocus() const {
 void TextField::setText(std::string_view text) {
   chars_ = utf8::Decode(text);
   text_ = utf8::Encode(chars_);
+  colorSpans_.clear();
   int n = length();
   selBegin_ = std::min(selBegin_, n);
   selEnd_ = std::min(selEnd_, n);
@@ -101,6 +102,19 @@ void TextField::setTextFormat(const TextFormat& format) {
 }
 
 void TextField::setTextColor(std::uint32_t rgb) { format_.color = rgb & 0xFFFFFF; }
+
+void TextField::setTextColor(std::uint32_t rgb, int begin, int end) {
+  begin = std::clamp(begin, 0, length());
+  end = std::clamp(end, begin, length());
+  if (begin < end) colorSpans_.push_back({begin, end, rgb & 0xFFFFFF});
+}
+
+std::uint32_t TextField::charColor(int index) const {
+  // The latest span over the character wins.
+  for (auto it = colorSpans_.rbegin(); it != colorSpans_.rend(); ++it)
+    if (index >= it->begin && index < it->end) return it->rgb;
+  return *format_.color;
+}
 
 void TextField::setType(TextFieldType t) { type_ = t; }
 
@@ -332,16 +346,29 @@ void TextField::paint(BitmapData& target, const Matrix& m, const raster::PixelRe
   cairo_set_font_options(cr, fonts::Options());
   SetColor(cr, *format_.color, colour);
   std::vector<cairo_glyph_t> run;
+  std::uint32_t runColor = *format_.color;
+  auto flush = [&] {
+    if (run.empty()) return;
+    SetColor(cr, runColor, colour);
+    cairo_show_glyphs(cr, run.data(), int(run.size()));
+    run.clear();
+  };
   for (std::size_t li = 0; li < lines_.size(); li++) {
     const Line& l = lines_[li];
     double x = lineX(l), y = kGutter + font.ascent() + li * lh;
-    run.clear();
     for (int k = l.begin; k < l.end; k++) {
+      // Glyphs are drawn in runs of one colour.
+      std::uint32_t c = colorSpans_.empty() ? *format_.color : charColor(k);
+      if (c != runColor) {
+        flush();
+        runColor = c;
+      }
       if (glyphs_[k]) run.push_back({glyphs_[k], x, y});
       x += advances_[k];
     }
-    if (!run.empty()) cairo_show_glyphs(cr, run.data(), int(run.size()));
+    flush();
   }
+  SetColor(cr, *format_.color, colour);
   if (focused) {
     int li = 0;
     for (std::size_t k = 0; k < lines_.size(); k++)

@@ -53,6 +53,11 @@ class TextField : public DisplayObject {
   void setDefaultTextFormat(const TextFormat& format) { setTextFormat(format); }
   std::uint32_t textColor() const { return *format_.color; }
   void setTextColor(std::uint32_t rgb);
+  // Colours the characters begin..end (end not included) of the text shown
+  // now; setting the text drops every such colour.
+  void setTextColor(std::uint32_t rgb, int begin, int end);
+  // The colour a character is drawn in.
+  std::uint32_t charColor(int index) const;
 
   TextFieldType type() const { return type_; }
   void setType(TextFieldType t);
@@ -114,6 +119,11 @@ class TextField : public DisplayObject {
   std::vector<double> advances_;
   std::vector<Line> lines_;
   TextFormat format_;
+  struct ColorSpan {
+    int begin, end;
+    std::uint32_t rgb;
+  };
+  std::vector<ColorSpan> colorSpans_;
   TextFieldType type_ = TextFieldType::Dynamic;
   bool multiline_ = false, wordWrap_ = false;
   TextFieldAutoSize autoSize_ = TextFieldAutoSize::None;

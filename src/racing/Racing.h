@@ -44,8 +44,8 @@ struct Game_Skelvane3D {
   static inline std::vector<GameObj*> finalPositions;
   static inline std::vector<BendArrowMark> bendArrowPositions;
   static inline std::int32_t bendArrowNext = 0;
-  // Shows a bend arrow at a frame for its display time. The HUD has no bend
-  // arrow yet; unset, a cue fires unseen.
+  // Shows a bend arrow at a frame for its display time (the HUD's, once
+  // connected; unset, a cue fires unseen).
   static inline std::function<void(std::int32_t)> showBendArrow;
 
   // Fills in the calls the game makes of this layer (game/Upcalls.h).

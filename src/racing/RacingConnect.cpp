@@ -5,6 +5,7 @@
 #include "racing/Racing.h"
 #include "racing/RacingScreens.h"
 #include "racing/Rain.h"
+#include "ui/HudController.h"
 
 void Game_Skelvane3D::ConnectToGame() {
   Upcalls::racingInitGhosts = GhostRecordings::InitOnce;
@@ -16,4 +17,9 @@ void Game_Skelvane3D::ConnectToGame() {
   Upcalls::racingResetOvertakeCollision = CarRaceCollision::ResetPlayerOvertakeCollision;
   Upcalls::racingRainLevel = Rain::GetRainLevel;
   RacingScreens::Provide();
+  // The HUD's bend arrow and race position.
+  showBendArrow = [](std::int32_t frame) {
+    if (HudController::instance) HudController::instance->SetBendArrow(frame);
+  };
+  HudController::numRacers = [] { return std::int32_t(racerList.size()); };
 }

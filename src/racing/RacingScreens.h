@@ -22,7 +22,7 @@ class TextField;
 
 // The results board and the race-failed screen can draw themselves for a
 // cross-fade between screens, which the screen switch never starts.
-class RaceResultScreen : public UIScreen {
+class RaceResultScreen : public UIScreenInstance {
  public:
   // Puts the last game frame behind the clip (once) and draws the clip into
   // the target.
@@ -37,7 +37,7 @@ class RaceResultScreen : public UIScreen {
 
 // The level select's handlers that no control is given: the pointer over a
 // level button and off it, and a way back to the car screen.
-class RaceLevelSelectScreen : public UIScreen {
+class RaceLevelSelectScreen : public UIScreenInstance {
  public:
   // The level under the pointer becomes the current one; the buttons are
   // brought up to date.
@@ -51,7 +51,7 @@ class RaceLevelSelectScreen : public UIScreen {
 };
 
 // The car screen's slider removal, which the screen itself never runs.
-class RaceCarScreen : public UIScreen {
+class RaceCarScreen : public UIScreenInstance {
  public:
   // Slider 0 to 2 (engine, handling, boost) stops following the mouse.
   virtual void RemoveSlider(int slider) = 0;
@@ -91,20 +91,20 @@ struct RacingScreens {
   static constexpr int kBoardPageFrames = 100;
 };
 
-std::unique_ptr<UIScreen> MakeSeasonSelect();
-std::unique_ptr<UIScreen> MakeTrackSelect();
-std::unique_ptr<UIScreen> MakeTrackInfo();
-std::unique_ptr<UIScreen> MakeUpgradeCar();
-std::unique_ptr<UIScreen> MakeLevelSelect();
-std::unique_ptr<UIScreen> MakeRaceStats();
-std::unique_ptr<UIScreen> MakeLevelFailed();
+std::unique_ptr<UIScreenInstance> MakeSeasonSelect();
+std::unique_ptr<UIScreenInstance> MakeTrackSelect();
+std::unique_ptr<UIScreenInstance> MakeTrackInfo();
+std::unique_ptr<UIScreenInstance> MakeUpgradeCar();
+std::unique_ptr<UIScreenInstance> MakeLevelSelect();
+std::unique_ptr<UIScreenInstance> MakeRaceStats();
+std::unique_ptr<UIScreenInstance> MakeLevelFailed();
 // The car, level select, results and race-failed screens, with the entry
 // points above.
 std::unique_ptr<RaceCarScreen> MakeRaceCarScreen();
 std::unique_ptr<RaceLevelSelectScreen> MakeRaceLevelSelectScreen();
 std::unique_ptr<RaceStatsScreen> MakeRaceStatsScreen();
 std::unique_ptr<RaceFailedScreen> MakeRaceFailedScreen();
-std::unique_ptr<UIScreen> MakeGameComplete();
+std::unique_ptr<UIScreenInstance> MakeGameComplete();
 
 // Steps the racing screens share (internal to the folder).
 namespace race {

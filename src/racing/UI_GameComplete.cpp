@@ -9,9 +9,9 @@
 namespace {
 
 // Every race won: continue on to the results, or more games.
-class UI_GameCompleteScreen : public UIScreen {
+class UI_GameCompleteScreen : public UIScreenInstance {
  public:
-  void Enter() override {
+  void InitScreen() override {
     race::EnterMenu(false);
     mc_ = pf::Library::Create("Screen_RaceGameComplete");
     clip = mc_;
@@ -21,7 +21,7 @@ class UI_GameCompleteScreen : public UIScreen {
     SponsorButtons::MoreGames(race::Clip(mc_.get(), "buttonMoreGames"), "gamecomplete");
     SponsorButtons::MoreGames(race::Clip(mc_.get(), "buttonMoreGames1"), "gamecomplete");
   }
-  void Exit() override { UI::RemoveAllButtons(); }
+  void ExitScreen() override { UI::RemoveAllButtons(); }
 
  private:
   std::shared_ptr<pf::MovieClip> mc_;
@@ -29,4 +29,4 @@ class UI_GameCompleteScreen : public UIScreen {
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeGameComplete() { return std::make_unique<UI_GameCompleteScreen>(); }
+std::unique_ptr<UIScreenInstance> MakeGameComplete() { return std::make_unique<UI_GameCompleteScreen>(); }

@@ -17,7 +17,7 @@ constexpr int kPlanSteps = 100;
 // to the level select or a replay.
 class UI_LevelFailedScreen : public RaceFailedScreen {
  public:
-  void Enter() override {
+  void InitScreen() override {
     race::EnterMenu();
     mc_ = pf::Library::Create("Screen_RaceFailed");
     clip = mc_;
@@ -25,7 +25,7 @@ class UI_LevelFailedScreen : public RaceFailedScreen {
     pf::MovieClip* root = mc_.get();
     root->gotoAndStop(1);
     awardsOverlay = std::make_shared<pf::MovieClip>();
-    onTransitionComplete = [this] { mc_->gotoAndPlay(1); };
+    onTransitionCompleteFunction = [this] { mc_->gotoAndPlay(1); };
     UI::AddGeneric(root);
     UI::AddAnimatedMCButton(race::Clip(root, "btn_MainMenu"),
                             [](pf::MouseEvent&) { UI::StartTransition("levelselect"); });
@@ -47,7 +47,7 @@ class UI_LevelFailedScreen : public RaceFailedScreen {
       Game::UpdateRoadPlan(*plan_, planRect_, kPlanSteps);
     });
   }
-  void Exit() override {
+  void ExitScreen() override {
     if (!mc_) return;
     mc_->removeEventListener(frameId_);
     UI::RemoveAllButtons();
@@ -67,4 +67,4 @@ class UI_LevelFailedScreen : public RaceFailedScreen {
 }  // namespace
 
 std::unique_ptr<RaceFailedScreen> MakeRaceFailedScreen() { return std::make_unique<UI_LevelFailedScreen>(); }
-std::unique_ptr<UIScreen> MakeLevelFailed() { return MakeRaceFailedScreen(); }
+std::unique_ptr<UIScreenInstance> MakeLevelFailed() { return MakeRaceFailedScreen(); }

@@ -24,7 +24,7 @@ bool TrialCounts(const Level& l, double best) { return best <= double(l.timetria
 // A level the list lacks shows no button.
 class UI_LevelSelect : public RaceLevelSelectScreen {
  public:
-  void Enter() override {
+  void InitScreen() override {
     race::EnterMenu();
     mc_ = pf::Library::Create("Screen_RaceLevelSelect");
     clip = mc_;
@@ -72,7 +72,7 @@ class UI_LevelSelect : public RaceLevelSelectScreen {
       race::Frame(star, 4);
     }
   }
-  void Exit() override {
+  void ExitScreen() override {
     UI::RemoveAreYouSureDialog();
     UI::RemoveAllButtons();
     UI::RemoveGeneric();
@@ -213,4 +213,4 @@ class UI_LevelSelect : public RaceLevelSelectScreen {
 std::unique_ptr<RaceLevelSelectScreen> MakeRaceLevelSelectScreen() {
   return std::make_unique<UI_LevelSelect>();
 }
-std::unique_ptr<UIScreen> MakeLevelSelect() { return MakeRaceLevelSelectScreen(); }
+std::unique_ptr<UIScreenInstance> MakeLevelSelect() { return MakeRaceLevelSelectScreen(); }

@@ -21,13 +21,13 @@ constexpr int kRows = 10, kPages = 4;
 // the statistics.
 class UI_RaceStats : public RaceStatsScreen {
  public:
-  void Enter() override {
+  void InitScreen() override {
     race::EnterMenu();
     mc_ = pf::Library::Create("Screen_RaceStats");
     clip = mc_;
     if (!mc_) return;
     pf::MovieClip* root = mc_.get();
-    onTransitionComplete = [this] { mc_->gotoAndPlay(1); };
+    onTransitionCompleteFunction = [this] { mc_->gotoAndPlay(1); };
     UI::AddAnimatedMCButton(race::Clip(root, "btn_NextLevel"),
                             [](pf::MouseEvent&) { UI::StartTransition("levelselect"); });
     SponsorButtons::PlayWithScores(root->getChildByName("buttonPlayWithHighcores"));
@@ -42,7 +42,7 @@ class UI_RaceStats : public RaceStatsScreen {
     statIndex_ = 0;
     statTimer_ = 0;
   }
-  void Exit() override {
+  void ExitScreen() override {
     if (mc_) mc_->removeEventListener(frameId_);
     UI::RemoveAllButtons();
     UI::RemoveGeneric();
@@ -86,4 +86,4 @@ class UI_RaceStats : public RaceStatsScreen {
 }  // namespace
 
 std::unique_ptr<RaceStatsScreen> MakeRaceStatsScreen() { return std::make_unique<UI_RaceStats>(); }
-std::unique_ptr<UIScreen> MakeRaceStats() { return MakeRaceStatsScreen(); }
+std::unique_ptr<UIScreenInstance> MakeRaceStats() { return MakeRaceStatsScreen(); }

@@ -19,9 +19,9 @@ constexpr const char* kSeasonTexts[] = {
 
 // Three seasons: a usable one leads to its tracks, a locked one the cash can
 // pay for asks to buy its entrance.
-class UI_SeasonSelect : public UIScreen {
+class UI_SeasonSelect : public UIScreenInstance {
  public:
-  void Enter() override {
+  void InitScreen() override {
     race::EnterMenu();
     mc_ = pf::Library::Create("Screen_RaceSeasons");
     clip = mc_;
@@ -50,7 +50,7 @@ class UI_SeasonSelect : public UIScreen {
     race::SetText(mc_.get(), "textDescription", "");
     UpdateEverything();
   }
-  void Exit() override {
+  void ExitScreen() override {
     UI::RemoveAllButtons();
     UI::RemoveGeneric();
   }
@@ -109,4 +109,4 @@ class UI_SeasonSelect : public UIScreen {
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeSeasonSelect() { return std::make_unique<UI_SeasonSelect>(); }
+std::unique_ptr<UIScreenInstance> MakeSeasonSelect() { return std::make_unique<UI_SeasonSelect>(); }

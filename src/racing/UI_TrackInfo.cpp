@@ -12,9 +12,9 @@
 namespace {
 
 // The current track's description, bests and prize table.
-class UI_TrackInfo : public UIScreen {
+class UI_TrackInfo : public UIScreenInstance {
  public:
-  void Enter() override {
+  void InitScreen() override {
     race::EnterMenu();
     mc_ = pf::Library::Create("Screen_RaceTrackInfo");
     clip = mc_;
@@ -52,7 +52,7 @@ class UI_TrackInfo : public UIScreen {
     race::Show(race::Clip(track, "lockedIcon"), false);
     track->gotoAndStop(1);
   }
-  void Exit() override {
+  void ExitScreen() override {
     UI::RemoveAllButtons();
     UI::RemoveGeneric();
   }
@@ -63,4 +63,4 @@ class UI_TrackInfo : public UIScreen {
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeTrackInfo() { return std::make_unique<UI_TrackInfo>(); }
+std::unique_ptr<UIScreenInstance> MakeTrackInfo() { return std::make_unique<UI_TrackInfo>(); }

@@ -18,9 +18,9 @@ constexpr int kFirstLevel[] = {0, 3, 7};  // and its first level
 // The tracks of the chosen season: a usable one leads to the car screen, a
 // locked one the cash can pay for asks to buy its entry, its info button
 // shows its information. A level the list lacks shows no slot.
-class UI_TrackSelect : public UIScreen {
+class UI_TrackSelect : public UIScreenInstance {
  public:
-  void Enter() override {
+  void InitScreen() override {
     race::EnterMenu();
     mc_ = pf::Library::Create("Screen_RaceTracks");
     clip = mc_;
@@ -44,7 +44,7 @@ class UI_TrackSelect : public UIScreen {
       for (int k = 1; k <= kTracks[season - 1]; k++) AddSlot(season, k, kFirstLevel[season - 1] + k - 1);
     UpdateEverything();
   }
-  void Exit() override {
+  void ExitScreen() override {
     UI::RemoveAllButtons();
     UI::RemoveGeneric();
   }
@@ -131,4 +131,4 @@ class UI_TrackSelect : public UIScreen {
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeTrackSelect() { return std::make_unique<UI_TrackSelect>(); }
+std::unique_ptr<UIScreenInstance> MakeTrackSelect() { return std::make_unique<UI_TrackSelect>(); }

@@ -24,7 +24,7 @@ constexpr const char* kSliders[] = {"levelEngine", "levelHandling", "levelBoost"
 // upgrade itself, tyres and colour; continue starts the race.
 class UI_UpgradeCar : public RaceCarScreen {
  public:
-  void Enter() override {
+  void InitScreen() override {
     race::EnterMenu();
     mc_ = pf::Library::Create("Screen_RaceUpgrade");
     clip = mc_;
@@ -65,7 +65,7 @@ class UI_UpgradeCar : public RaceCarScreen {
     ApplyColour(GameVars::GetSelectedColorIndex());
     UpdateEverything();
   }
-  void Exit() override {
+  void ExitScreen() override {
     UI::RemoveAllButtons();
     UI::RemoveGeneric();
   }
@@ -194,4 +194,4 @@ class UI_UpgradeCar : public RaceCarScreen {
 }  // namespace
 
 std::unique_ptr<RaceCarScreen> MakeRaceCarScreen() { return std::make_unique<UI_UpgradeCar>(); }
-std::unique_ptr<UIScreen> MakeUpgradeCar() { return MakeRaceCarScreen(); }
+std::unique_ptr<UIScreenInstance> MakeUpgradeCar() { return MakeRaceCarScreen(); }

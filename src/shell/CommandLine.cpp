@@ -91,7 +91,7 @@ std::string CommandLine::Usage() {
          "  --dump-sounds DIR    write every sound to DIR as WAV, list their levels, exit\n"
          "  --save-on-exit       save the progress when the program exits (for tests)\n"
          "  --trace              write the trace channel (data read, objects made,\n"
-         "                       values held in range) to stderr\n"
+         "                       values held in range, achievements earned) to stderr\n"
          "  --print-road FILE    build the first road element of FILE and print it, one\n"
          "                       segment a line (z width changeX changeY surface edges)\n"
          "  --scene-test DIR     with --headless: draw the game scene from its test views\n"

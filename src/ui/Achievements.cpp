@@ -171,6 +171,7 @@ void Achievements::TestAll() {
     a.complete = true;
     unlockedList.push_back(&a);
     AddCash(a);
+    pf::Trace("achievement earned: " + a.name + " (" + a.description + ")");
   }
   displayQueue.AddUnlockedList(unlockedList);
 }

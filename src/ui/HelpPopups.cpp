@@ -23,8 +23,7 @@ void HelpPopups::InitOnce() {
   if (mc_) {
     mc_->stop();
     mc_->visible = false;
-    UI::AddAnimatedMCButton(dynamic_cast<pf::MovieClip*>(mc_->getChildByName("buttonClose")),
-                            [](pf::MouseEvent&) { Hide(); });
+    UI::AddAnimatedMCButton(dynamic_cast<pf::MovieClip*>(mc_->getChildByName("buttonClose")), CloseClicked);
   }
   viewedList.clear();
 }
@@ -82,6 +81,8 @@ void HelpPopups::Update() {
   }
   Place();
 }
+
+void HelpPopups::CloseClicked(pf::MouseEvent&) { Hide(); }
 
 void HelpPopups::Hide() {
   if (active_) state = 3;

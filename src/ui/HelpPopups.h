@@ -11,7 +11,8 @@
 
 namespace pf {
 class MovieClip;
-}
+struct MouseEvent;
+}  // namespace pf
 
 struct HelpPopups : HelpPages {
   // The pages already shown, in the order they were first shown; saved.
@@ -38,6 +39,7 @@ struct HelpPopups : HelpPages {
   static void Update();
   // Slides the page back down (the close button).
   static void Hide();
+  static void CloseClicked(pf::MouseEvent& e);
   static void ResetEverything() { viewedList.clear(); }
 
   static pf::MovieClip* Clip() { return mc_.get(); }

@@ -25,10 +25,12 @@ void SetHintText(HintPopup& h) {
     field->setText(h.text);
 }
 
-// Drops a hint's clip from parent, its OK button released.
+// Drops a hint's clip from parent, its buttons released (the no-more button
+// is never wired; releasing it does nothing).
 void DropClip(HintPopup& h, pf::DisplayObjectContainer* parent) {
   if (!h.mc) return;
   UI::RemoveAnimatedMCButton(Inner(h.mc.get(), "buttonOK"));
+  UI::RemoveAnimatedMCButton(Inner(h.mc.get(), "buttonNoMore"));
   if (parent && h.mc->parent() == parent) parent->removeChild(h.mc.get());
   h.mc.reset();
 }

@@ -69,6 +69,7 @@ void HudController::InitOnce() {
   overlaySpr = std::make_shared<pf::Sprite>();
   overlaySpr->mouseEnabled = false;
   hudMC->addChild(overlaySpr);
+  HideSwitchedOffPieces();
 }
 
 void HudController::SetupMuteButtons() {
@@ -81,6 +82,7 @@ void HudController::SetupMuteButtons() {
 // (The game resets the gauge's value just before.)
 void HudController::InitForLevel() {
   if (!enable || !hudMC) return;
+  InitProgressBarForLevel();
   InitZoneChange();
   StopOverlay();
 }
@@ -214,15 +216,14 @@ void HudController::UpdateBombBar() {
   pf::MovieClip* bar = ChildClip("bombBar");
   if (bar)
     bar->gotoAndStop(int(1 + (bar->totalFrames() - 1) * GameVars::powerBarLevel / GameVars::powerBarMax));
-  // The call beside the badge shows with it.
+  // The button shows while the bar is full; the call beside it pulses then
+  // and rests otherwise.
   pf::DisplayObject* button = Child("bombBar.hud_rocket_button");
   pf::MovieClip* text = ChildClip("bombBar.hud_rocket_text");
   SetVisible(button, false);
-  SetVisible(text, false);
   if (GameVars::isLaunching || (Game::goPlayer && Game::goPlayer->IsPlayerRiding())) return;
   if (GameVars::powerBarLevel >= GameVars::powerBarMax) {
     SetVisible(button, true);
-    SetVisible(text, true);
     if (text) text->play();
   } else if (text) {
     text->stop();
@@ -309,3 +310,9 @@ void HudController::ButtonPausePressed() {
 }
 
 void HudController::ButtonRestartPressed() { Game::RestartLevel(); }
+
+void HudController::helpPressed() {
+  if (!hudMC) return;
+  UI::InitHelp(hudMC.get());
+  Game::pause = true;
+}

@@ -21,7 +21,7 @@ pf::DisplayObjectContainer* Host() {
 
 void PauseMenu::InitOnce() {
   active_ = false;
-  pauseMC_.reset();
+  pauseMC.reset();
 }
 
 void PauseMenu::Pause() {
@@ -38,7 +38,7 @@ void PauseMenu::Pause() {
     button("btn_MainMenu", pressed_buttonQuit);
     button("btn_Help", pressed_buttonHelp);
   }
-  pauseMC_ = clip;
+  pauseMC = clip;
   active_ = true;
 }
 
@@ -46,12 +46,12 @@ bool PauseMenu::IsPaused() { return active_; }
 
 void PauseMenu::Unpause() {
   active_ = false;
-  if (pauseMC_) {
-    if (pauseMC_->parent()) pauseMC_->parent()->removeChild(pauseMC_.get());
+  if (pauseMC) {
+    if (pauseMC->parent()) pauseMC->parent()->removeChild(pauseMC.get());
     // The clip's own button may be what closed it.
-    UI::Retire(std::move(pauseMC_));
+    UI::Retire(std::move(pauseMC));
   }
-  pauseMC_.reset();
+  pauseMC.reset();
   KeyReader::InitOnce(AppRoot::theStage);
 }
 
@@ -68,7 +68,7 @@ void PauseMenu::pressed_buttonQuit(pf::MouseEvent&) {
 }
 
 void PauseMenu::pressed_buttonHelp(pf::MouseEvent&) {
-  if (pauseMC_) UI::InitHelp(pauseMC_.get());
+  if (pauseMC) UI::InitHelp(pauseMC.get());
 }
 
-pf::MovieClip* PauseMenu::Clip() { return pauseMC_.get(); }
+pf::MovieClip* PauseMenu::Clip() { return pauseMC.get(); }

@@ -29,5 +29,5 @@ struct PauseMenu {
 
  private:
   static inline bool active_ = false;
-  static inline std::shared_ptr<pf::MovieClip> pauseMC_;
+  static inline std::shared_ptr<pf::MovieClip> pauseMC;
 };

@@ -13,22 +13,46 @@
 #include "platform/Filters.h"
 
 namespace pf {
+class BitmapData;
 class DisplayObject;
 class DisplayObjectContainer;
 class MovieClip;
+class TextField;
 }  // namespace pf
 
-// One visit of a screen. Enter builds its root clip (and may open the button
-// list and set onTransitionComplete); the framework then puts the clip on the
-// root and runs onTransitionComplete. Exit runs while the clip is still on.
-class UIScreen {
+class UIScreenInstance;
+
+// A screen template: the name a screen is asked for by and the class of its
+// visits. overlay and params are kept empty.
+struct UIScreen {
+  const char* name = "";
+  bool overlay = false;
+  std::unique_ptr<UIScreenInstance> (*theClass)() = nullptr;
+  const char* params = nullptr;
+};
+
+// One visit of a screen. Start clears the completion callback and runs
+// InitScreen, which builds the root clip (and may open the button list and
+// set onTransitionCompleteFunction); the framework then puts the clip on the
+// root and runs OnComplete. Stop runs ExitScreen while the clip is still on.
+class UIScreenInstance {
  public:
-  virtual ~UIScreen() = default;
-  virtual void Enter() {}
-  virtual void Exit() {}
+  virtual ~UIScreenInstance() = default;
+  void Start();
+  void Stop();
+  void OnComplete();
+  // Draws the root clip into the bitmap (the cross-fade's halves).
+  virtual void RenderForTransition(pf::BitmapData& bitmap);
+  virtual void InitScreen() {}
+  virtual void ExitScreen() {}
+  pf::DisplayObject* GetMC() const { return clip.get(); }
+
+  // The template the visit was made from, and its flag (nothing reads them).
+  const UIScreen* screenTemplate = nullptr;
+  bool active = false;
   std::shared_ptr<pf::DisplayObject> clip;
-  // Run once the clip is on display; cleared before Enter.
-  std::function<void()> onTransitionComplete;
+  // Run once the clip is on display; cleared before InitScreen.
+  std::function<void()> onTransitionCompleteFunction;
 };
 
 using ButtonHandler = std::function<void(pf::MouseEvent&)>;
@@ -45,13 +69,26 @@ struct UI {
   // own. A name outside the table is refused with a trace line and nothing
   // changes. With no name, onDone runs once the old screen is gone. The old
   // screen and its clip live on until the next frame starts, so the handler
-  // that started the switch may return through them.
+  // that started the switch may return through them. With useFullTransition
+  // the switch is the cross-fade, spread over the "Transition" clip's frames.
   static void StartTransition(const std::string& name, std::function<void()> onDone = nullptr,
                               const std::string& returnName = "");
+  // The same switch, never the cross-fade.
   static void StartTransitionImmediate(const std::string& name, std::function<void()> onDone = nullptr,
                                        const std::string& returnName = "");
   // The return name passed with the latest transition.
   static inline std::string returnScreenName;
+  // The completion passed with the latest transition.
+  static inline std::function<void()> trans_completeFunction;
+  // Off, and nothing in play turns it on.
+  static inline bool useFullTransition = false;
+  // Set while a cross-fade runs.
+  static inline bool isInTransition = false;
+  // The screen showing now (none before the first switch and while a switch
+  // is between the old screen and the new one).
+  static inline std::unique_ptr<UIScreenInstance> currentScreen;
+  // The screen a cross-fade is building, or the overlay screen.
+  static inline std::unique_ptr<UIScreenInstance> nextScreen;
   // The name of the screen showing now ("" for none, and while a new one is
   // being built).
   static const std::string& CurrentScreenName();
@@ -59,6 +96,25 @@ struct UI {
   static pf::DisplayObject* CurrentScreenClip();
   static const std::vector<std::string>& ScreenNames();
   static bool IsScreenName(const std::string& name);
+  // The table of screens, filled by InitOnce (and on first use).
+  static inline std::vector<UIScreen> screenTemplates;
+  // The first template of the name, or null.
+  static const UIScreen* GetUIScreenTemplateByName(const std::string& name);
+  // Makes and starts the named screen; its clip is not on display yet.
+  static std::unique_ptr<UIScreenInstance> TransitionMakeInstance(const std::string& name);
+  // The running cross-fade's clip (null when none runs).
+  static pf::MovieClip* TransitionMC();
+
+  // An overlay screen: made and put on top of the root without stopping the
+  // current screen and without its completion; removed again (its exit runs).
+  static void StartOverlay(const std::string& name);
+  static void RemoveOverlay();
+
+  // Record a clip as the last one made, and forget it; both answer the clip.
+  static pf::DisplayObject* AddScreen(pf::DisplayObject* clip);
+  static pf::DisplayObject* RemoveScreen(pf::DisplayObject* clip);
+  static inline pf::DisplayObject* lastCreatedScreen = nullptr;
+
   // Drops the screens and clips left by earlier switches (run before each
   // frame, when no handler of theirs can be running).
   static void ReleaseRetired();
@@ -145,12 +201,17 @@ struct UI {
   static void UpdateGeneric();
   static void RemoveGeneric();
   static void Generic_HomeClicked(pf::MouseEvent& e);
+  // Tells the debug print; no button is wired to it.
+  static void Generic_OptionsClicked(pf::MouseEvent& e);
   static pf::DisplayObjectContainer* GenericMC();
 
   // ---- the yes/no dialog
   static void AddAreYouSureDialog(pf::DisplayObjectContainer* parent, const std::string& question,
                                   std::function<void(bool)> onAnswer);
   static void RemoveAreYouSureDialog();
+  // The dialog's two buttons: it goes, then the answer is told.
+  static void AddAreYouSureDialog_Yes(pf::MouseEvent& e);
+  static void AddAreYouSureDialog_No(pf::MouseEvent& e);
   static pf::MovieClip* DialogMC();
 
   // ---- the paged help overlay "Screen_Help"
@@ -158,6 +219,27 @@ struct UI {
   static pf::MovieClip* HelpMC();
   static inline int helpPage = 0;
   static inline int numHelpPages = 0;
+
+  // ---- the movie player (no path in play calls it)
+  // Plays the clip (or a new clip of the class) from frame 1 on the root;
+  // one that does not loop closes at its last frame, a click closes one that
+  // may be skipped. Closing runs onDone. With debugSkipMovies onDone runs at
+  // once and nothing shows.
+  static void PlayMovie(const std::string& className, std::function<void()> onDone, bool clickToSkip = false,
+                        bool loop = false);
+  static void PlayMovie(std::shared_ptr<pf::MovieClip> movie, std::function<void()> onDone,
+                        bool clickToSkip = false, bool loop = false);
+  static void StopMovie();
+  static pf::MovieClip* MovieMC();
+  static inline bool debugSkipMovies = false;
+
+  // ---- two-colour lines (no path in play calls them)
+  // Empties the text; each line added takes the next of the two greys.
+  static void StartColorLines();
+  static void AddLine(const std::string& text, bool newline = true);
+  // The field shows the lines, colour 0 in grey 192, colour 1 in grey 224.
+  static void SetColorLines(pf::TextField* field);
+  static inline std::string colorLinesText;
 
   // Run by the preparing screen once everything is prepared; the title
   // screen when unset (tools set it to start elsewhere).
@@ -170,6 +252,9 @@ struct UI {
  private:
   static void Transition(const std::string& name, std::function<void()> onDone,
                          const std::string& returnName);
+  static void FullTransition(const std::string& name, std::function<void()> onDone,
+                             const std::string& returnName);
+  static void EndFullTransition(pf::Event& e);
   static void ShowHelpPage();
   static inline std::string current_;
 };

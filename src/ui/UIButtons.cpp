@@ -13,8 +13,8 @@ namespace {
 
 // What a registration keeps with its clip.
 struct ButtonState {
-  ButtonHandler click, hover, out;
-  ButtonHandler clickCB, overCB, outCB;  // the barebones kind
+  ButtonHandler clickCallback, hoverCallback, outCallback;
+  ButtonHandler _clickCB, _overCB, _outCB;  // the barebones kind
   bool canClick = true;
   bool useTick = false;
   bool tickState = false;
@@ -152,8 +152,8 @@ void AddAnimated(pf::MovieClip* clip, ButtonHandler onClick, const std::optional
   s->useTick = tick;
   if (tick) s->tickState = initialState;
   SetUpLabel(clip, label);
-  s->click = std::move(onClick);
-  s->hover = std::move(onHover);
+  s->clickCallback = std::move(onClick);
+  s->hoverCallback = std::move(onHover);
   if (pf::MovieClip* anim = ChildClip(clip, "buttonAnimation")) anim->gotoAndStop(1);
   if (tick) SyncTick(clip, *s);
   std::weak_ptr<ButtonState> weak = s;
@@ -161,7 +161,7 @@ void AddAnimated(pf::MovieClip* clip, ButtonHandler onClick, const std::optional
     auto st = weak.lock();
     if (!st) return;
     if (st->reorderWhenOver) UI::ReorderButtonList(clip);
-    if (st->hover) st->hover(AsMouse(e));
+    if (st->hoverCallback) st->hoverCallback(AsMouse(e));
     PlayFrom(ChildClip(clip, "buttonAnimation"), "over");
   }));
   s->listeners.push_back(clip->addEventListener(
@@ -176,7 +176,7 @@ void AddAnimated(pf::MovieClip* clip, ButtonHandler onClick, const std::optional
     PlayFrom(ChildClip(clip, "buttonAnimation"), "clicked");
     Click();
     // The callback may switch screens; st keeps the state alive meanwhile.
-    if (st->click) st->click(AsMouse(e));
+    if (st->clickCallback) st->clickCallback(AsMouse(e));
   }));
   SetHandCursor(clip, true);
   UI::AddToButtonList(clip, UI::RemoveAnimatedMCButton);
@@ -260,32 +260,32 @@ struct ListEntry {
   std::weak_ptr<pf::DisplayObject> clip;
   std::function<void(pf::DisplayObject*)> removeFunc;
 };
-std::optional<std::vector<ListEntry>> g_list;
+std::optional<std::vector<ListEntry>> addButtonList;
 }  // namespace
 
-void UI::StartAddButtons() { g_list.emplace(); }
+void UI::StartAddButtons() { addButtonList.emplace(); }
 
 void UI::AddToButtonList(pf::DisplayObject* clip, std::function<void(pf::DisplayObject*)> removeFunc) {
-  if (!g_list || !clip) return;
-  g_list->push_back({clip->weak_from_this(), std::move(removeFunc)});
+  if (!addButtonList || !clip) return;
+  addButtonList->push_back({clip->weak_from_this(), std::move(removeFunc)});
 }
 
 void UI::RemoveAllButtons() {
-  if (!g_list) return;
-  auto list = std::move(*g_list);
-  g_list.reset();
+  if (!addButtonList) return;
+  auto list = std::move(*addButtonList);
+  addButtonList.reset();
   for (ListEntry& e : list)
     if (auto clip = e.clip.lock(); clip && e.removeFunc) e.removeFunc(clip.get());
 }
 
 void UI::ReorderButtonList(pf::DisplayObject* clip) {
-  if (!g_list || !clip || !clip->parent()) return;
+  if (!addButtonList || !clip || !clip->parent()) return;
   pf::DisplayObjectContainer* parent = clip->parent();
   parent->setChildIndex(clip, parent->numChildren() - 1);
 }
 
-std::size_t UI::ButtonListSize() { return g_list ? g_list->size() : 0; }
-bool UI::IsButtonListOpen() { return g_list.has_value(); }
+std::size_t UI::ButtonListSize() { return addButtonList ? addButtonList->size() : 0; }
+bool UI::IsButtonListOpen() { return addButtonList.has_value(); }
 
 // ---------------------------------------------------------------- kinds
 
@@ -323,8 +323,8 @@ void UI::AddAnimatedMCButton_Mobile(pf::MovieClip* clip, ButtonHandler onClick,
   s->canClick = true;
   s->helpText = label.value_or("");
   SetUpLabel(clip, label);
-  s->click = std::move(onClick);
-  s->hover = std::move(onHover);
+  s->clickCallback = std::move(onClick);
+  s->hoverCallback = std::move(onHover);
   if (pf::MovieClip* anim = ChildClip(clip, "buttonAnimation")) anim->gotoAndStop(1);
   std::weak_ptr<ButtonState> weak = s;
   s->listeners.push_back(clip->addEventListener(pf::EventType::MOUSE_DOWN, [clip, weak](pf::Event& e) {
@@ -332,7 +332,7 @@ void UI::AddAnimatedMCButton_Mobile(pf::MovieClip* clip, ButtonHandler onClick,
     if (!st) return;
     PlayFrom(ChildClip(clip, "buttonAnimation"), "clicked");
     Click();
-    if (st->click) st->click(AsMouse(e));
+    if (st->clickCallback) st->clickCallback(AsMouse(e));
   }));
   AddToButtonList(clip, RemoveAnimatedMCButton);
 }
@@ -344,21 +344,21 @@ void UI::AddMCButton(pf::MovieClip* clip, ButtonHandler onClick, std::optional<s
   auto s = StateOf(clip);
   s->canClick = true;
   s->helpText = helpText.value_or("");
-  s->click = std::move(onClick);
-  s->hover = std::move(onOver);
-  s->out = std::move(onOut);
+  s->clickCallback = std::move(onClick);
+  s->hoverCallback = std::move(onOver);
+  s->outCallback = std::move(onOut);
   clip->gotoAndStop(1);
   std::weak_ptr<ButtonState> weak = s;
   s->listeners.push_back(clip->addEventListener(pf::EventType::ROLL_OVER, [clip, weak](pf::Event& e) {
     auto st = weak.lock();
     if (!st) return;
-    if (st->hover) st->hover(AsMouse(e));
+    if (st->hoverCallback) st->hoverCallback(AsMouse(e));
     if (clip->currentFrame() != 3) clip->gotoAndStop(2);
   }));
   s->listeners.push_back(clip->addEventListener(pf::EventType::ROLL_OUT, [clip, weak](pf::Event& e) {
     auto st = weak.lock();
     if (!st) return;
-    if (st->out) st->out(AsMouse(e));
+    if (st->outCallback) st->outCallback(AsMouse(e));
     clip->gotoAndStop(1);
   }));
   s->listeners.push_back(
@@ -368,7 +368,7 @@ void UI::AddMCButton(pf::MovieClip* clip, ButtonHandler onClick, std::optional<s
     if (!st) return;
     Click();
     clip->gotoAndStop(1);
-    if (st->click) st->click(AsMouse(e));
+    if (st->clickCallback) st->clickCallback(AsMouse(e));
   }));
   SetHandCursor(clip, true);
   AddToButtonList(clip, RemoveMCButton);
@@ -384,21 +384,21 @@ void UI::AddBarebonesMCButton(pf::DisplayObject* clip, ButtonHandler onClick, Bu
   DropListeners(clip);
   auto s = StateOf(clip);
   s->canClick = true;
-  s->clickCB = std::move(onClick);
-  s->overCB = std::move(onOver);
-  s->outCB = std::move(onOut);
+  s->_clickCB = std::move(onClick);
+  s->_overCB = std::move(onOver);
+  s->_outCB = std::move(onOut);
   std::weak_ptr<ButtonState> weak = s;
   s->listeners.push_back(clip->addEventListener(pf::EventType::CLICK, [weak](pf::Event& e) {
     auto st = weak.lock();
     if (!st) return;
     Click();
-    if (st->clickCB) st->clickCB(AsMouse(e));
+    if (st->_clickCB) st->_clickCB(AsMouse(e));
   }));
   s->listeners.push_back(clip->addEventListener(pf::EventType::ROLL_OVER, [weak](pf::Event& e) {
-    if (auto st = weak.lock(); st && st->overCB) st->overCB(AsMouse(e));
+    if (auto st = weak.lock(); st && st->_overCB) st->_overCB(AsMouse(e));
   }));
   s->listeners.push_back(clip->addEventListener(pf::EventType::ROLL_OUT, [weak](pf::Event& e) {
-    if (auto st = weak.lock(); st && st->outCB) st->outCB(AsMouse(e));
+    if (auto st = weak.lock(); st && st->_outCB) st->_outCB(AsMouse(e));
   }));
   SetHandCursor(clip, true);
   AddToButtonList(clip, RemoveBarebonesMCButton);

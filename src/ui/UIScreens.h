@@ -8,18 +8,13 @@
 
 #include "ui/UI.h"
 
-struct UIScreenEntry {
-  const char* name;
-  std::unique_ptr<UIScreen> (*make)();
-};
-
 // Every named screen, in the table's order.
-std::span<const UIScreenEntry> ScreenTable();
+std::span<const UIScreen> ScreenTable();
 
 // A new visit of the named screen; null for a name not in the table.
-std::unique_ptr<UIScreen> MakeScreen(const std::string& name);
+std::unique_ptr<UIScreenInstance> MakeScreen(const std::string& name);
 
 // A layer above this one gives a name of the table its own screen (the
 // racing screens); false for a name outside the table. Null puts the
 // table's maker back.
-bool ProvideScreen(std::string_view name, std::unique_ptr<UIScreen> (*make)());
+bool ProvideScreen(std::string_view name, std::unique_ptr<UIScreenInstance> (*make)());

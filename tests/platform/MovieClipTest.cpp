@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Library.h"
@@ -143,6 +144,57 @@ TEST_F(Clips, EnterFrameListenersSeeTheFrameBeforeItsAction) {
   EXPECT_TRUE(playingThen);
   EXPECT_FALSE(mc->isPlaying());
   mc->removeEventListener(id);
+}
+
+TEST_F(Clips, ExitFrameListenersSeeTheFrameAfterItsAction) {
+  pf::Stage stage;
+  auto mc = Make("mc_button", kButton);
+  stage.addChild(mc);
+  mc->gotoAndPlay(3);
+  std::vector<std::string> log;
+  bool playingOnExit = true;
+  pf::ListenerId late = 0;
+  mc->addEventListener(pf::EventType::ENTER_FRAME, [&](pf::Event&) {
+    log.push_back("enter " + std::to_string(mc->currentFrame()));
+    // One added while the frame is entered still hears this frame's exit.
+    if (!late)
+      late = mc->addEventListener(pf::EventType::EXIT_FRAME, [&](pf::Event&) { log.push_back("late exit"); });
+  });
+  mc->addEventListener(pf::EventType::EXIT_FRAME, [&](pf::Event&) {
+    log.push_back("exit " + std::to_string(mc->currentFrame()));
+    playingOnExit = mc->isPlaying();
+  });
+  stage.advanceFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"enter 4", "exit 4", "late exit"}));
+  EXPECT_FALSE(playingOnExit) << "frame 4's stop has run by the frame's exit";
+  log.clear();
+  mc->removeEventListeners(pf::EventType::EXIT_FRAME);
+  stage.advanceFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"enter 4"}));
+}
+
+TEST_F(Clips, TheTimelineFadesChildrenItKeeps) {
+  std::string why;
+  ASSERT_TRUE(
+      pf::Library::Define("mc_fade",
+                          Svg("<g tw:frame='1'><rect tw:clip='mc_child' tw:name='half'/></g>"
+                              "<g tw:frame='2'><rect tw:clip='mc_child' tw:name='half' opacity='0.5'/></g>"
+                              "<g tw:frame='3'><rect tw:clip='mc_child' tw:name='half' opacity='0.5'/></g>"),
+                          &why))
+      << why;
+  auto mc = pf::Library::Create("mc_fade");
+  ASSERT_TRUE(mc);
+  pf::DisplayObject* half = mc->getChildByName("half");
+  ASSERT_NE(half, nullptr);
+  EXPECT_EQ(half->alpha, 1);
+  mc->gotoAndStop(2);
+  EXPECT_EQ(mc->getChildByName("half"), half);
+  EXPECT_EQ(half->alpha, 0.5);
+  half->alpha = 0.2;  // code's own change stands while the placement does
+  mc->gotoAndStop(3);
+  EXPECT_EQ(half->alpha, 0.2);
+  mc->gotoAndStop(1);
+  EXPECT_EQ(half->alpha, 1);
 }
 
 TEST_F(Clips, ChildrenLiveAcrossTheFramesTheyStandIn) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "platform/Bitmap.h"
@@ -195,6 +198,44 @@ TEST(TextField, Rendering) {
   m2.translate(8, 36);
   out.draw(b, &m2);
   EXPECT_TRUE(testing_support::MatchesGolden(out, "tests/platform/golden/textfield.png"));
+}
+
+// Spans of the text drawn in their own colours; new text drops them.
+TEST(TextField, ColouredSpansDrawInTheirColours) {
+  TextField t;
+  pf::TextFormat f;
+  f.size = 24;
+  f.bold = true;
+  f.color = 0x0000FF;
+  t.setTextFormat(f);
+  t.setWidth(200);
+  t.setHeight(34);
+  t.setText("MMMMMM");
+  t.setTextColor(0xFF0000, 0, 3);
+  // The brightest red and blue in each half of the drawn text.
+  auto halves = [&t] {
+    pf::BitmapData out(200, 34, false, 0xFF000000);
+    out.draw(t);
+    const int mid = int(t.textWidth() / 2 + TextField::kGutter);
+    std::array<std::uint32_t, 4> most{};  // left red, left blue, right red, right blue
+    for (int y = 0; y < 34; y++)
+      for (int x = 0; x < 200; x++) {
+        const std::uint32_t p = out.getPixel32(x, y);
+        const int side = x < mid ? 0 : 2;
+        most[side] = std::max(most[side], (p >> 16) & 0xFF);
+        most[side + 1] = std::max(most[side + 1], p & 0xFF);
+      }
+    return most;
+  };
+  auto spans = halves();
+  EXPECT_GT(spans[0], 0xC0u);
+  EXPECT_LT(spans[1], 0x40u) << "the left half is red only";
+  EXPECT_LT(spans[2], 0x40u);
+  EXPECT_GT(spans[3], 0xC0u) << "the right half keeps the field's blue";
+  t.setText("MMMMMM");
+  auto plain = halves();
+  EXPECT_LT(plain[0], 0x40u);
+  EXPECT_GT(plain[1], 0xC0u);
 }
 
 }  // namespace

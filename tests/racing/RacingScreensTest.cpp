@@ -80,13 +80,13 @@ class RacingScreensTest : public ScreenFixture {
   template <typename S>
   S* Visit(std::unique_ptr<S> screen) {
     visited_ = std::move(screen);
-    visited_->Enter();
+    visited_->InitScreen();
     if (visited_->clip) root_->addChild(visited_->clip);
     return static_cast<S*>(visited_.get());
   }
   void Leave() {
     if (!visited_) return;
-    visited_->Exit();
+    visited_->ExitScreen();
     if (visited_->clip) root_->removeChild(visited_->clip.get());
     visited_.reset();
   }
@@ -94,7 +94,7 @@ class RacingScreensTest : public ScreenFixture {
     auto* c = dynamic_cast<pf::DisplayObjectContainer*>(visited_ ? visited_->clip.get() : nullptr);
     return c ? c->getChildByPath(path) : nullptr;
   }
-  std::unique_ptr<UIScreen> visited_;
+  std::unique_ptr<UIScreenInstance> visited_;
 
   // Levels 0 to n - 1 (level 0 is the shipped one), level i locked but 0.
   static void MakeLevels(int n) {
@@ -409,16 +409,16 @@ TEST_F(RacingScreensTest, HandlersNoControlHasLeadOn) {
       {"the level select's back",
        [] {
          auto select = MakeRaceLevelSelectScreen();
-         select->Enter();
-         select->Exit();
+         select->InitScreen();
+         select->ExitScreen();
          select->BackToCar();
        },
        "upgradescreen"},
       {"the results board's main menu",
        [] {
          auto board = MakeRaceStatsScreen();
-         board->Enter();
-         board->Exit();
+         board->InitScreen();
+         board->ExitScreen();
          board->MainMenu();
        },
        "title"},

@@ -231,6 +231,17 @@ TEST_F(AchievementsScreenTest, BackReturnsToTheScreenItWasOpenedFrom) {
   Open();
   ClickOn("btn_MainMenu");
   EXPECT_EQ(UI::CurrentScreenName(), "title");
+  // Opened on its own, with nothing to go back to: the title.
+  struct Case {
+    const char* returnName;
+    const char* back;
+  } cases[] = {{"", "title"}, {"credits", "credits"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.returnName);
+    UI::StartTransition("achievements", nullptr, c.returnName);
+    ClickOn("btn_MainMenu");
+    EXPECT_EQ(UI::CurrentScreenName(), c.back);
+  }
 }
 
 }  // namespace

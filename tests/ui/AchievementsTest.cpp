@@ -144,7 +144,14 @@ TEST_F(AchievementsTest, TwoInOnePassPayInListOrderAndShowBackToBack) {
   Stats::Test("Furthest Distance", 1000);  // thresholds hold at equality
   Stats::Test("Highest Height", 10);
   GameVars::cash = 5;
+  testing_support::TraceCapture trace;
   Achievements::TestAll();
+  // The trace tells each one earned, in list order.
+  std::vector<std::string> earned;
+  for (const std::string& line : trace.lines())
+    if (line.starts_with("achievement earned: ")) earned.push_back(line);
+  EXPECT_EQ(earned, (std::vector<std::string>{"achievement earned: Distance1 (Reach 1000m)",
+                                              "achievement earned: Height1 (Reach 10m high)"}));
   EXPECT_TRUE(Complete("Distance1"));
   EXPECT_TRUE(Complete("Height1"));
   EXPECT_FALSE(Complete("Distance2"));

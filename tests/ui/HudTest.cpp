@@ -13,10 +13,15 @@
 #include "core/AppRoot.h"
 #include "core/Audio.h"
 #include "core/KeyReader.h"
+#include "game/Game.h"
+#include "game/GameVars.h"
 #include "game/LaunchGauge.h"
+#include "objects/GameObj.h"
+#include "objects/GameObjects.h"
 #include "platform/Display.h"
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
+#include "platform/Sound.h"
 #include "platform/SoundLibrary.h"
 #include "platform/SoundOut.h"
 #include "platform/TextField.h"
@@ -589,6 +594,256 @@ TEST_F(HudTest, TheEndingGoesToTheResultsOnceByAClickOrByItsEnd) {
     EXPECT_EQ(results, 1);
     EXPECT_EQ(UI::CurrentScreenName(), "levelcomplete");
   }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- pieces nothing in play shows
+
+namespace {
+
+class HudPiecesTest : public HudTest {
+ protected:
+  void SetUp() override {
+    HudTest::SetUp();
+    StartRun();
+  }
+  void TearDown() override {
+    GameVars::tutorialPagesVisited.clear();
+    GameVars::doingTutorial = false;
+    HudController::numRacers = nullptr;
+    HudTest::TearDown();
+  }
+  static pf::MovieClip* Piece(const char* name) { return Hud().ChildClip(name); }
+  static bool Shown(const char* name) {
+    pf::DisplayObject* d = Hud().Child(name);
+    return d && d->visible;
+  }
+};
+
+TEST_F(HudPiecesTest, TheyAreInTheClipAndStayHiddenInPlay) {
+  const char* pieces[] = {"tutorial",  "tutorial.nextBtn", "raceOver",   "lapComplete",
+                          "bendArrow", "lights",           "needle_rpm", "start_msg",
+                          "extraTime", "startDrift",       "flipIt",     "driftChain"};
+  for (const char* name : pieces) EXPECT_NE(Piece(name), nullptr) << name;
+  for (const char* field : {"lap", "pos", "driftChain.textChain"})
+    EXPECT_NE(Hud().ChildText(field), nullptr) << field;
+  EXPECT_EQ(Piece("bendArrow")->totalFrames(), 6);
+  EXPECT_GE(Piece("lights")->totalFrames(), 50) << "the last beep has its frame";
+  for (int i = 0; i < 60; i++) Tick();
+  for (const char* name : {"tutorial", "raceOver", "lapComplete", "bendArrow", "lights", "needle_rpm",
+                           "start_msg", "extraTime", "startDrift", "flipIt", "driftChain", "lap", "pos"})
+    EXPECT_FALSE(Shown(name)) << name;
+}
+
+// Pages 1, 3, 4 and 6 lead on to the next; a page seen in an earlier run
+// is not shown again.
+TEST_F(HudPiecesTest, TheTutorialShowsEachPageOnceAndLeadsOnFromSome) {
+  struct Case {
+    std::int32_t page;
+    bool seenBefore;
+    bool showing;           // after ShowTutorialPage
+    std::int32_t afterEnd;  // the page after its end, 0: the tutorial stops
+  } cases[] = {{1, false, true, 2}, {2, false, true, 0}, {3, false, true, 4}, {4, false, true, 5},
+               {5, false, true, 0}, {6, false, true, 7}, {7, false, true, 0}, {2, true, false, 0}};
+  Hud().InitTutorial();
+  EXPECT_EQ(Hud().tutorialPage, 1);
+  EXPECT_FALSE(GameVars::doingTutorial);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    GameVars::tutorialPagesVisited.clear();
+    if (c.seenBefore) GameVars::AddVisitedTutorialPage(c.page);
+    Hud().ShowTutorialPage(c.page);
+    EXPECT_EQ(GameVars::doingTutorial, c.showing);
+    EXPECT_TRUE(GameVars::HasTutorialPageBeenVisited(c.page));
+    Hud().UpdateTutorial();
+    EXPECT_EQ(Shown("tutorial"), c.showing);
+    if (c.showing) {
+      EXPECT_EQ(Piece("tutorial")->currentFrame(), c.page);
+    }
+    if (!c.showing) continue;
+    Hud().EndTutorialPage();
+    EXPECT_EQ(GameVars::doingTutorial, c.afterEnd != 0);
+    if (c.afterEnd) {
+      EXPECT_EQ(Hud().tutorialPage, c.afterEnd);
+    }
+  }
+  // Its next button ends the page, and the press goes no further.
+  GameVars::tutorialPagesVisited.clear();
+  Hud().ShowTutorialPage(2);
+  Hud().UpdateTutorial();
+  int stagePresses = 0;
+  stage_->addEventListener(pf::EventType::MOUSE_DOWN, [&](pf::Event&) { stagePresses++; });
+  ClickOn(Piece("tutorial.nextBtn"));
+  EXPECT_FALSE(GameVars::doingTutorial);
+  EXPECT_EQ(stagePresses, 0);
+}
+
+TEST_F(HudPiecesTest, TheLapOverlayAndTheBendArrowShowForTheirTicks) {
+  for (bool finished : {true, false}) {
+    SCOPED_TRACE(finished);
+    Hud().StartLapOverlay(finished);
+    for (int i = 0; i < HudController::lapOverlayTicks; i++) {
+      Hud().UpdateLapOverlay();
+      ASSERT_EQ(Shown("raceOver"), finished) << i;
+      ASSERT_EQ(Shown("lapComplete"), !finished) << i;
+    }
+    Hud().UpdateLapOverlay();
+    EXPECT_FALSE(Shown("raceOver"));
+    EXPECT_FALSE(Shown("lapComplete"));
+    EXPECT_FALSE(Hud().lapOverlayActive);
+  }
+  Hud().StartLapOverlay(true);
+  Hud().ResetLapOverlay();
+  Hud().UpdateLapOverlay();
+  EXPECT_FALSE(Shown("raceOver"));
+
+  pf::MovieClip* arrow = Piece("bendArrow");
+  Hud().SetBendArrow(4);
+  EXPECT_TRUE(arrow->visible);
+  EXPECT_EQ(arrow->currentFrame(), 4);
+  double last = -1;
+  for (int i = 1; i < HudController::bendArrowTimerMax; i++) {
+    Hud().UpdateBendArrow();
+    ASSERT_TRUE(arrow->visible) << i;
+    if (i >= HudController::bendArrowGrowTicks) {
+      EXPECT_DOUBLE_EQ(arrow->scaleX(), 1) << "grown in 20 ticks";
+    } else {
+      EXPECT_GT(arrow->scaleX(), 0);
+    }
+    last = arrow->scaleX();
+  }
+  EXPECT_DOUBLE_EQ(last, 1);
+  Hud().UpdateBendArrow();
+  EXPECT_FALSE(arrow->visible) << "gone after 60 ticks";
+  EXPECT_EQ(arrow->currentFrame(), 1);
+  Hud().SetBendArrow(2);
+  Hud().SetBendArrow(0);
+  EXPECT_FALSE(arrow->visible) << "frame 0 hides it at once";
+}
+
+TEST_F(HudPiecesTest, TheStartLightsStepAFrameATickAndBeepThreeTimes) {
+  pf::MovieClip* lights = Piece("lights");
+  Hud().StartStartLights();
+  EXPECT_TRUE(lights->visible);
+  std::vector<int> beeps;
+  for (int t = 1; t <= lights->totalFrames(); t++) {
+    pf::SoundOut::TheMixer()->stopAll();
+    Hud().UpdateStartLights();
+    if (pf::SoundOut::TheMixer()->voicesInUse() > 0) beeps.push_back(t);
+    ASSERT_TRUE(lights->visible) << t;
+    ASSERT_EQ(lights->currentFrame(), t);
+  }
+  EXPECT_EQ(beeps, (std::vector<int>{1, 23, 50}));
+  Hud().UpdateStartLights();
+  EXPECT_FALSE(lights->visible) << "hidden after its last frame";
+  EXPECT_FALSE(Hud().startLightVisible);
+}
+
+TEST_F(HudPiecesTest, TheTextsAndTheirClipsFollowWhatTheyAreTold) {
+  // The drift texts start from frame 1 when they come on, stop when they go.
+  for (const char* name : {"startDrift", "flipIt", "driftChain"}) {
+    SCOPED_TRACE(name);
+    pf::MovieClip* text = Piece(name);
+    auto show = [&](bool on) {
+      if (std::string_view(name) == "startDrift") Hud().ShowStartDrifting(on);
+      if (std::string_view(name) == "flipIt") Hud().ShowFlipIt(on);
+      if (std::string_view(name) == "driftChain") Hud().ShowChain(on, 7);
+    };
+    show(true);
+    EXPECT_TRUE(text->visible);
+    EXPECT_TRUE(text->isPlaying());
+    EXPECT_EQ(text->currentFrame(), 1);
+    Frames(1);
+    const int frame = text->currentFrame();
+    show(true);
+    EXPECT_EQ(text->currentFrame(), frame) << "already shown: not restarted";
+    show(false);
+    EXPECT_FALSE(text->visible);
+    EXPECT_FALSE(text->isPlaying());
+  }
+  EXPECT_EQ(Hud().ChildText("driftChain.textChain")->text(), "x7");
+
+  pf::MovieClip* extra = Piece("extraTime");
+  Hud().ShowExtraTime(true);
+  EXPECT_TRUE(extra->visible);
+  Frames(extra->totalFrames() - 2);
+  Hud().UpdateExtraTime();
+  EXPECT_TRUE(extra->visible);
+  Frames(1);
+  Hud().UpdateExtraTime();
+  EXPECT_FALSE(extra->visible) << "hidden at its last frame";
+
+  Hud().InitStartPopup();
+  EXPECT_FALSE(Shown("start_msg"));
+  Hud().StartPopup();
+  EXPECT_TRUE(Shown("start_msg"));
+  EXPECT_EQ(Piece("start_msg")->currentFrame(), 1);
+
+  struct Lap {
+    std::int32_t lap, laps;
+    const char* text;
+  } laps[] = {{0, 3, "1/3"}, {1, 3, "1/3"}, {2, 3, "2/3"}, {5, 3, "3/3"}};
+  for (const Lap& l : laps) {
+    Game::goPlayer->currentLap = l.lap;
+    GameVars::numLaps = l.laps;
+    Hud().UpdateLap();
+    EXPECT_EQ(Hud().ChildText("lap")->text(), l.text);
+  }
+  GameVars::numLaps = 1;
+  Game::goPlayer->racePosition = 2;
+  Hud().UpdatePosition();
+  EXPECT_EQ(Hud().ChildText("pos")->text(), "3/0") << "no racing layer, no racers";
+  HudController::numRacers = [] { return 8; };
+  Hud().UpdatePosition();
+  EXPECT_EQ(Hud().ChildText("pos")->text(), "3/8");
+}
+
+TEST_F(HudPiecesTest, TheRevNeedleEasesToItsGearAndTheBarMarksCheckpoints) {
+  Game::goPlayer->zvel = 0;
+  Game::goPlayer->turboVel = 0;
+  Game::goPlayer->ypos = -10;  // airborne: the top gear timing
+  const double target = (GameVars::GetGearTimeMax() - 1) * 320;
+  Hud().tachoAngle = 0;
+  Hud().UpdateTacho();
+  EXPECT_NEAR(Hud().tachoAngle, target * 0.1, 1e-9);
+  EXPECT_NEAR(Hud().Child("needle_rpm")->rotation(), target * 0.1 - 180, 1e-6);
+  for (int i = 0; i < 300; i++) Hud().UpdateTacho();
+  EXPECT_NEAR(Hud().tachoAngle, target, 1e-6);
+
+  GameObj* a = GameObjects::AddObj(0, 0, 300);
+  GameObj* b = GameObjects::AddObj(0, 0, 700);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  a->name = b->name = "checkpoint";
+  Hud().InitProgressBarForLevel();
+  EXPECT_EQ(Hud().progressBarCheckpoints, (std::vector<double>{300, 700}));
+}
+
+TEST_F(HudPiecesTest, TheUnwiredHandlersPauseOrOpenTheHelp) {
+  Hud().ButtonMenuPressed();
+  EXPECT_TRUE(PauseMenu::IsPaused());
+  PauseMenu::Unpause();
+  Hud().helpPressed();
+  ASSERT_NE(UI::HelpMC(), nullptr);
+  EXPECT_EQ(UI::HelpMC()->parent(), Hud().hudMC.get());
+  EXPECT_TRUE(Game::pause);
+  ClickOn(UI::HelpMC()->getChildByName("buttonOK"));
+  EXPECT_FALSE(Game::pause);
+}
+
+// The rocket call rests while the bar is not full and pulses once it is.
+TEST_F(HudPiecesTest, TheRocketCallRestsUntilTheBarIsFull) {
+  pf::MovieClip* call = Hud().ChildClip("bombBar.hud_rocket_text");
+  GameVars::isLaunching = false;
+  GameVars::powerBarLevel = 0;
+  Hud().Update();
+  EXPECT_FALSE(call->isPlaying());
+  EXPECT_FALSE(Hud().Child("bombBar.hud_rocket_button")->visible);
+  GameVars::powerBarLevel = GameVars::powerBarMax;
+  Hud().Update();
+  EXPECT_TRUE(call->isPlaying());
+  EXPECT_TRUE(Hud().Child("bombBar.hud_rocket_button")->visible);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,10 +12,12 @@
 #include "core/Audio.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
+#include "platform/Backend.h"
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
 #include "platform/MovieClip.h"
 #include "platform/Png.h"
+#include "platform/Runtime.h"
 #include "platform/TextField.h"
 #include "support/TestSupport.h"
 #include "ui/HintPopups.h"
@@ -203,6 +206,71 @@ TEST_F(LevelCompleteTest, TheResultRowsSlideInFromOffTheScreenIntoThePanel) {
         EXPECT_EQ(other, 0) << "row " << band << " is not bare panel";
       }
     }
+  }
+}
+
+// Whatever way the screen is reached (a click between frames, the run's end
+// inside the frame's handlers, the end movie's last frame at the frame's
+// exit), the rows show where their slide starts in the first frame drawn.
+TEST_F(LevelCompleteTest, TheFirstFrameDrawnShowsTheRowsWhereTheirSlideStarts) {
+  GameVars::gameMode = 0;
+  enum class When { Between, EnterFrame, AfterActions, ExitFrame };
+  struct Case {
+    const char* what;
+    When when;
+  } cases[] = {{"between frames", When::Between},
+               {"in an enter-frame handler", When::EnterFrame},
+               {"after the frame's actions", When::AfterActions},
+               {"in an exit-frame handler", When::ExitFrame}};
+  auto armed = std::make_shared<bool>(false);
+  stage_->addFrameHook(pf::FramePhase::AfterEnterFrame, [armed] {
+    if (!*armed) return;
+    *armed = false;
+    UI::StartTransition("levelcomplete");
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UI::StartTransition("title");
+    auto trigger = std::make_shared<pf::Sprite>();
+    auto once = [](pf::Event& e) {
+      e.currentTarget->removeEventListeners(e.type);
+      UI::StartTransition("levelcomplete");
+    };
+    switch (c.when) {
+      case When::Between: UI::StartTransition("levelcomplete"); break;
+      case When::EnterFrame: trigger->addEventListener(pf::EventType::ENTER_FRAME, once); break;
+      case When::AfterActions: *armed = true; break;
+      case When::ExitFrame: trigger->addEventListener(pf::EventType::EXIT_FRAME, once); break;
+    }
+    Frames(1);
+    ASSERT_EQ(UI::CurrentScreenName(), "levelcomplete");
+    for (const char* row : {"txtTitleDistance", "txtStatHeight"}) {
+      SCOPED_TRACE(row);
+      pf::MovieClip* clip = Clip(std::string("results.") + row);
+      ASSERT_NE(clip, nullptr);
+      EXPECT_EQ(clip->x(), 0);
+    }
+  }
+}
+
+TEST_F(LevelCompleteTest, RetryAndTheMenuGoWhereTheySayAndThePointerShows) {
+  pf::HeadlessBackend backend;
+  pf::Runtime runtime(backend, *stage_);
+  backend.showCursor(false);
+  UI::StartTransition("levelcomplete");
+  EXPECT_EQ(backend.cursorShown(), std::optional<bool>(true));
+  struct Case {
+    void (*handler)(pf::MouseEvent&);
+    const char* screen;
+  } cases[] = {{LevelCompleteButtons::buttonRetryPressed, "gamescreen"},
+               {LevelCompleteButtons::buttonMenuPressed, "levelselect"},
+               {LevelCompleteButtons::buttonNextPressed, "shop"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    UI::StartTransition("levelcomplete");
+    pf::MouseEvent click(pf::EventType::CLICK, true, 0, 0);
+    c.handler(click);
+    EXPECT_EQ(UI::CurrentScreenName(), c.screen);
   }
 }
 

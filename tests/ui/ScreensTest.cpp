@@ -4,6 +4,8 @@
 // stage as a player would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -14,6 +16,8 @@
 #include "core/AppRoot.h"
 #include "core/Audio.h"
 #include "core/GraphicObjects.h"
+#include "game/Game.h"
+#include "game/GameVars.h"
 #include "game/Levels.h"
 #include "platform/Backend.h"
 #include "platform/Display.h"
@@ -21,8 +25,10 @@
 #include "platform/MovieClip.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
+#include "platform/Trace.h"
 #include "ui/ScreenFixture.h"
 #include "ui/UI.h"
+#include "ui/screens/UI_TitleScreen.h"
 
 namespace {
 
@@ -205,6 +211,78 @@ TEST_F(ScreensTest, TheTitleButtonsGoWhereTheySay) {
     ClickOn(hidden);
     EXPECT_EQ(UI::CurrentScreenName(), "title");
   }
+}
+
+// The title's handlers that no button calls, reached from the title itself.
+TEST_F(ScreensTest, TheTitleHandlersNoButtonCalls) {
+  struct Run {
+    void (*handler)(pf::MouseEvent&);
+    std::int32_t mode;
+  } runs[] = {{UI_TitleScreen::buttonTimetrialPressed, 1},
+              {UI_TitleScreen::buttonCreatureCrashPressed, 2},
+              {UI_TitleScreen::buttonCaveGamePressed, 3},
+              {UI_TitleScreen::buttonUnlimitedGamePressed, 4}};
+  pf::MouseEvent click(pf::EventType::CLICK, true, 0, 0);
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.mode);
+    UI::StartTransition("title");
+    GameVars::gameMode = 0;
+    Game::autoPlay = true;
+    Levels::currentIndex = 2;
+    r.handler(click);
+    EXPECT_EQ(UI::CurrentScreenName(), "gamescreen");
+    EXPECT_EQ(GameVars::gameMode, r.mode);
+    EXPECT_FALSE(Game::autoPlay);
+    EXPECT_EQ(Levels::currentIndex, 0);
+  }
+  Game::autoPlay = false;
+  GameVars::gameMode = 0;
+
+  UI::StartTransition("title");
+  auto* title = dynamic_cast<UI_TitleScreen*>(UI::currentScreen.get());
+  ASSERT_NE(title, nullptr);
+  // Hard mode flips, and the button's tick follows it.
+  pf::DisplayObject* tick = Find("btn_HardMode.tick");
+  ASSERT_NE(tick, nullptr);
+  GameVars::hardMode = false;
+  for (bool expected : {true, false}) {
+    title->buttonHardModePressed(click);
+    EXPECT_EQ(GameVars::hardMode, expected);
+    EXPECT_EQ(tick->visible, expected);
+  }
+  // No end movie is ever available.
+  title->buttonEndMoviePressed(click);
+  EXPECT_EQ(UI::CurrentScreenName(), "title");
+  // The player's name into its field; the clip made visible.
+  GameVars::playerName = "Pip";
+  title->SetPlayerName();
+  auto* name = dynamic_cast<pf::TextField*>(Find("textName"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text(), "Pip");
+  GameVars::playerName = "PLAYER";
+  UI::CurrentScreenClip()->visible = false;
+  pf::Event frame(pf::EventType::ENTER_FRAME);
+  title->enterframe(frame);
+  EXPECT_TRUE(UI::CurrentScreenClip()->visible);
+  // Local music: the button hides while the file is chosen and shows again
+  // when the choice completes; back to the game's music says so.
+  std::vector<std::string> trace;
+  pf::SetTraceSink([&](std::string_view line) { trace.emplace_back(line); });
+  pf::DisplayObject* local = Find("btn_localMusic");
+  ASSERT_NE(local, nullptr);
+  // (The platform offers no file dialog: the choice ends at once.)
+  title->buttonUseLocalMusic(click);
+  EXPECT_TRUE(local->visible);
+  local->visible = false;
+  title->ButtonPlayLocalMp3_Complete();
+  EXPECT_TRUE(local->visible);
+  Audio::playingLocalFile = true;
+  UI_TitleScreen::buttonUseGameMusic(click);
+  EXPECT_FALSE(Audio::playingLocalFile) << "the local file is forgotten";
+  pf::SetTraceSink(nullptr);
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "Play your own MP3 pressed"), trace.end());
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "buttonUseGameMusic Pressed"), trace.end());
+  EXPECT_EQ(UI::CurrentScreenName(), "title");
 }
 
 // Play starts a normal run from the first level, the first time through the
@@ -454,6 +532,7 @@ TEST_F(ScreensTest, EveryNamedChildTheScreensReadIsInTheirClips) {
        {"holder", "achievement.txt_AchNum", "achievement.txt_AchName", "achievement.txt_AchDesc",
         "achievement.tick", "stats.inner.txt_Name", "stats.inner.txt_Value", "awardimg"}},
       {"Button_Achieve_Num", {}, {"buttonName", "buttonAnimation.buttonText.buttonName"}},
+      {"Transition", {}, {"screenA", "screenB"}},
       {"Screen_Bonus",
        {"buttonOK", "btn_TimeTrial", "btn_CreatureCrash", "btn_CaveGame", "btn_Unlimited", "btn_DreamMode",
         "btn_MoreGame", "generic.btn_Sound", "generic.btn_Home"},

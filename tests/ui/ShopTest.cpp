@@ -3,22 +3,31 @@
 // the tutorial overlay over the first visits.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/AppRoot.h"
 #include "core/Audio.h"
 #include "core/SaveData.h"
 #include "game/GameVars.h"
 #include "game/UpgradeItems.h"
+#include "platform/Backend.h"
 #include "platform/Display.h"
 #include "platform/MovieClip.h"
 #include "platform/Random.h"
+#include "platform/Runtime.h"
+#include "platform/Sound.h"
+#include "platform/SoundLibrary.h"
+#include "platform/SoundOut.h"
 #include "platform/TextField.h"
 #include "ui/ScreenFixture.h"
 #include "ui/UI.h"
+#include "ui/screens/Screens.h"
 
 namespace {
 
@@ -189,6 +198,99 @@ TEST_F(ShopTest, TheTutorialOverFirstSecondAndLaterVisits) {
       EXPECT_EQ(overlay->currentFrame(), 2);
     }
   }
+}
+
+// Which creature each rotation of the wheel puts under the pointer.
+TEST(ShopWheel, EachRotationWinsTheCreatureUnderThePointer) {
+  struct Case {
+    double rotation;
+    std::int32_t item;
+  } cases[] = {{0.1, 15},   {44.9, 15}, {45, 15},  {45.1, 14}, {90, 14}, {90.5, 13}, {135, 13},  {180, 12},
+               {180.1, 11}, {225, 11},  {270, 10}, {270.1, 9}, {315, 9}, {315.1, 8}, {359.9, 8}, {360, 8}};
+  for (const Case& c : cases) EXPECT_EQ(ShopWheelItemAt(c.rotation), c.item) << c.rotation;
+}
+
+// A spin left mid-turn still gives its prize, with one click for all the
+// boundaries the pointer passes on the way.
+TEST_F(ShopTest, LeavingMidSpinClicksOnceForTheRestOfTheTurn) {
+  // A constant click of 60 ms: what is heard is 0.2 for each one at once.
+  pf::SoundLibrary::Put("sfx_click", std::make_shared<pf::Sound>(std::vector<float>(2 * 2646, 1.0f)));
+  pf::SoundOut::Close();
+  pf::SoundOut::Open(false, 16);
+  std::vector<float> heard;
+  pf::SoundOut::CaptureTo(&heard);
+  Audio::InitOnce();
+  const bool musicMuted = Audio::IsMuteMusic();
+  if (!musicMuted) Audio::ToggleMuteMusic();  // only the clicks are heard
+  // A channel started now is heard from the mixer's next update on.
+  auto level = [&] {
+    double last = 0;
+    for (int i = 0; i < 2; i++) {
+      heard.clear();
+      pf::SoundOut::FrameDone(20);
+      if (!heard.empty()) last = heard[heard.size() - 2];
+    }
+    return last;
+  };
+  auto drain = [&] {
+    for (int i = 0; i < 6; i++) pf::SoundOut::FrameDone(20);
+  };
+  GameVars::cash = UpgradeItems::GetSpecialCost();
+  UI::StartTransition("shop");
+  Frames(2);
+  pf::Random::Seed(7);
+  ClickOn("buttonSpinWheel");
+  Frames(3);
+  drain();
+  EXPECT_NEAR(level(), 0, 1e-6) << "the clicks so far are over";
+  const int levels = CreatureLevels();
+  UI::StartTransition("");  // the screen stops; no other sound starts
+  EXPECT_EQ(CreatureLevels(), levels + 1);
+  EXPECT_NEAR(level(), 0.2, 1e-6) << "one click, not one a boundary";
+  if (!musicMuted) Audio::ToggleMuteMusic();
+  pf::SoundOut::CaptureTo(nullptr);
+  pf::SoundOut::Close();
+  pf::SoundLibrary::Put("sfx_click", nullptr);
+}
+
+TEST_F(ShopTest, EnteringShowsTheMousePointer) {
+  pf::HeadlessBackend backend;
+  pf::Runtime runtime(backend, *stage_);
+  backend.showCursor(false);
+  UI::StartTransition("shop");
+  EXPECT_EQ(backend.cursorShown(), std::optional<bool>(true));
+}
+
+// Shown only in debug builds; each applies to every item and refreshes.
+TEST_F(ShopTest, TheDebugButtonsSetEveryLevelOrAddCash) {
+  UI::StartTransition("shop");
+  struct Case {
+    const char* button;
+    std::int32_t level;  // every item's afterwards, from level 3
+    std::int32_t cash;
+  } cases[] = {
+      {"btn_DebugEmpty", 0, 0}, {"btn_DebugFill", 7, 0}, {"btn_DebugAdd", 4, 0}, {"btn_DebugCash", 3, 10000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    pf::DisplayObject* button = Find(c.button);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->visible) << "hidden in this build";
+    for (int i = 0; i < 16; i++) UpgradeItems::GetItemByIndex(i).level = 3;
+    GameVars::cash = 0;
+    button->visible = true;
+    ClickOn(c.button);
+    for (int i = 0; i < 16; i++) EXPECT_EQ(UpgradeItems::GetItemByIndex(i).level, c.level) << i;
+    EXPECT_EQ(GameVars::cash, c.cash);
+    button->visible = false;
+  }
+  // Adding never goes past the top level; the bar follows at once.
+  for (int i = 0; i < 16; i++) UpgradeItems::GetItemByIndex(i).level = 7;
+  Find("btn_DebugAdd")->visible = true;
+  ClickOn("btn_DebugAdd");
+  EXPECT_EQ(UpgradeItems::GetItemByIndex(0).level, 7);
+  auto* bar = dynamic_cast<pf::MovieClip*>(Find("upgrade1.upgradeLevel"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->currentFrame(), bar->totalFrames());
 }
 
 }  // namespace

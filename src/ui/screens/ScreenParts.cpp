@@ -7,9 +7,11 @@
 #include "core/Audio.h"
 #include "core/Defs.h"
 #include "game/Game.h"
+#include "platform/Backend.h"
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
 #include "platform/MovieClip.h"
+#include "platform/Runtime.h"
 #include "platform/TextField.h"
 
 namespace {
@@ -78,4 +80,8 @@ pf::BitmapData* ScreenBitmap() { return AppRoot::screenBD ? AppRoot::screenBD.ge
 void PlayFrameSound(const pf::MovieClip& clip) {
   const std::string label = clip.currentFrameLabel();
   if (!label.empty()) Audio::OneShot(label, 0, 1);
+}
+
+void ShowMousePointer() {
+  if (pf::Runtime* rt = pf::Runtime::Current()) rt->backend().showCursor(true);
 }

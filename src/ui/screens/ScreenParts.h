@@ -27,6 +27,9 @@ void GoOnClick(pf::DisplayObject& clip, std::function<void()> then);
 // The screen bitmap the run draws into (none without the shell).
 pf::BitmapData* ScreenBitmap();
 
+// Shows the mouse pointer (the run may have hidden it).
+void ShowMousePointer();
+
 // A movie's frame sound: the library sound named by the label of the frame
 // the clip shows, if it carries one.
 void PlayFrameSound(const pf::MovieClip& clip);

@@ -32,10 +32,10 @@ void SetField(pf::DisplayObjectContainer* c, std::string_view path, const std::s
 
 // Every achievement in its cell of the 8 x 8 grid, its details under the
 // pointer, and the statistics panel in pages of nine.
-class UI_Achievements : public UIScreen {
+class UI_Achievements : public UIScreenInstance {
  public:
-  void Enter() override;
-  void Exit() override;
+  void InitScreen() override;
+  void ExitScreen() override;
 
  private:
   void BuildGrid();
@@ -45,10 +45,10 @@ class UI_Achievements : public UIScreen {
   void ToggleStats();
 
   std::shared_ptr<pf::MovieClip> mc_;
-  int statsPage_ = 0;
+  int statsPage = 0;
 };
 
-void UI_Achievements::Enter() {
+void UI_Achievements::InitScreen() {
   UI::StartAddButtons();
   mc_ = pf::Library::Create("Screen_Achievements");
   clip = mc_;
@@ -56,14 +56,15 @@ void UI_Achievements::Enter() {
   mc_->gotoAndPlay(1);
   UI::AddGeneric(mc_.get());
 
-  statsPage_ = 0;
+  statsPage = 0;
   UI::AddAnimatedMCButton(ClipAt(mc_.get(), "stats.inner.buttonNextPage"),
                           [this](pf::MouseEvent&) { NextStatsPage(); });
   UI::AddAnimatedMCButton(ClipAt(mc_.get(), "stats.inner.btn_Stats"),
                           [this](pf::MouseEvent&) { ToggleStats(); });
   UI::AddAnimatedMCButton(ClipAt(mc_.get(), "btn_MainMenu"), [](pf::MouseEvent&) {
-    // A copy: the switch sets the return name anew.
-    const std::string back = UI::returnScreenName;
+    // A copy: the switch sets the return name anew. With no screen to go
+    // back to (opened on its own), the title.
+    const std::string back = UI::returnScreenName.empty() ? "title" : UI::returnScreenName;
     UI::StartTransition(back);
   });
   SponsorButtons::MoreGames(ClipAt(mc_.get(), "btn_MoreGame"), "achievements");
@@ -78,7 +79,7 @@ void UI_Achievements::Enter() {
   if (pf::DisplayObject* tick = mc_->getChildByPath("achievement.tick")) tick->visible = false;
 }
 
-void UI_Achievements::Exit() {
+void UI_Achievements::ExitScreen() {
   if (mc_) mc_->stop();
   UI::RemoveAllButtons();
   UI::RemoveGeneric();
@@ -114,8 +115,10 @@ void UI_Achievements::BuildGrid() {
     Achievement* a = Achievements::GetAchievementByIndex(order[std::size_t(k)]);
     if (!a) continue;
     SetField(cell.get(), "buttonName", a->name);
+    // The cell's number, row by row.
+    const int mixedIndex = k;
     UI::AddAnimatedMCButton(cell.get(), nullptr, a->name,
-                            [this, a, k](pf::MouseEvent&) { ShowDetails(*a, k); });
+                            [this, a, mixedIndex](pf::MouseEvent&) { ShowDetails(*a, mixedIndex); });
     cell->alpha = a->complete ? 0.2 : 1;
     if (a->complete) complete++;
   }
@@ -136,8 +139,7 @@ void UI_Achievements::ShowDetails(const Achievement& a, int cell) {
 
 void UI_Achievements::FillStatsPage() {
   std::string names, values;
-  for (int i = statsPage_ * kStatsPerPage; i < (statsPage_ + 1) * kStatsPerPage && i < Stats::GetCount();
-       i++) {
+  for (int i = statsPage * kStatsPerPage; i < (statsPage + 1) * kStatsPerPage && i < Stats::GetCount(); i++) {
     names += Stats::statList[std::size_t(i)].name + "\n";
     values += Stats::GetValueString(i) + "\n";
   }
@@ -146,8 +148,8 @@ void UI_Achievements::FillStatsPage() {
 }
 
 void UI_Achievements::NextStatsPage() {
-  statsPage_++;
-  if (statsPage_ * kStatsPerPage > Stats::GetCount()) statsPage_ = 0;
+  statsPage++;
+  if (statsPage * kStatsPerPage > Stats::GetCount()) statsPage = 0;
   FillStatsPage();
 }
 
@@ -159,4 +161,4 @@ void UI_Achievements::ToggleStats() {
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeAchievements() { return std::make_unique<UI_Achievements>(); }
+std::unique_ptr<UIScreenInstance> MakeAchievements() { return std::make_unique<UI_Achievements>(); }

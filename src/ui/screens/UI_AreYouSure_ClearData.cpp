@@ -8,27 +8,30 @@ namespace {
 
 // Asks before all saved progress goes: Yes resets to a new game and saves
 // at once, No changes nothing; both go back to the title.
-class UI_AreYouSure_ClearData : public UIScreen {
+class UI_AreYouSure_ClearData : public UIScreenInstance {
  public:
-  void Enter() override;
+  void InitScreen() override;
   // Nothing: the title opens a new button list, which replaces this one.
-  void Exit() override {}
+  void ExitScreen() override {}
+
+  static void buttonOKPressed(pf::MouseEvent&) {
+    Game::ResetEverything();
+    SaveData::Save();
+    UI::StartTransition("title");
+  }
+  static void buttonCancelPressed(pf::MouseEvent&) { UI::StartTransition("title"); }
 };
 
-void UI_AreYouSure_ClearData::Enter() {
+void UI_AreYouSure_ClearData::InitScreen() {
   UI::StartAddButtons();
   std::shared_ptr<pf::MovieClip> mc = pf::Library::Create("Screen_ClearSave");
   clip = mc;
   if (!mc) return;
   auto button = [&mc](const char* name) { return dynamic_cast<pf::MovieClip*>(mc->getChildByName(name)); };
-  UI::AddAnimatedMCButton(button("btn_yes"), [](pf::MouseEvent&) {
-    Game::ResetEverything();
-    SaveData::Save();
-    UI::StartTransition("title");
-  });
-  UI::AddAnimatedMCButton(button("btn_no"), [](pf::MouseEvent&) { UI::StartTransition("title"); });
+  UI::AddAnimatedMCButton(button("btn_yes"), buttonOKPressed);
+  UI::AddAnimatedMCButton(button("btn_no"), buttonCancelPressed);
 }
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeClearSave() { return std::make_unique<UI_AreYouSure_ClearData>(); }
+std::unique_ptr<UIScreenInstance> MakeClearSave() { return std::make_unique<UI_AreYouSure_ClearData>(); }

@@ -4,11 +4,11 @@
 namespace {
 
 // What a name with no screen of its own shows: the backdrop and its bar.
-class UI_Backdrop : public UIScreen {
+class UI_Backdrop : public UIScreenInstance {
  public:
-  void Enter() override { clip = PlaceholderClip(); }
+  void InitScreen() override { clip = PlaceholderClip(); }
 };
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeBackdrop() { return std::make_unique<UI_Backdrop>(); }
+std::unique_ptr<UIScreenInstance> MakeBackdrop() { return std::make_unique<UI_Backdrop>(); }

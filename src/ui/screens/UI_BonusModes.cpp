@@ -43,10 +43,10 @@ constexpr const char* kInfoTexts[] = {
 
 // The bonus modes, each locked until its achievement is complete, the dream
 // mode tick, and each mode's best while the pointer is over its button.
-class UI_BonusModes : public UIScreen {
+class UI_BonusModes : public UIScreenInstance {
  public:
-  void Enter() override;
-  void Exit() override;
+  void InitScreen() override;
+  void ExitScreen() override;
 
  private:
   pf::MovieClip* Child(const std::string& name) const {
@@ -57,13 +57,13 @@ class UI_BonusModes : public UIScreen {
   std::shared_ptr<pf::MovieClip> mc_;
 };
 
-void UI_BonusModes::Enter() {
+void UI_BonusModes::InitScreen() {
   UI::StartAddButtons();
   Audio::PlayMusic("music_menus");
   mc_ = pf::Library::Create("Screen_Bonus");
   clip = mc_;
   if (!mc_) return;
-  onTransitionComplete = [this] { mc_->play(); };
+  onTransitionCompleteFunction = [this] { mc_->play(); };
   mc_->gotoAndStop(1);
   SetScores("");
 
@@ -103,7 +103,7 @@ void UI_BonusModes::Enter() {
   UI::AddGeneric(mc_.get());
 }
 
-void UI_BonusModes::Exit() {
+void UI_BonusModes::ExitScreen() {
   UI::RemoveAllButtons();
   UI::RemoveGeneric();
 }
@@ -115,4 +115,4 @@ void UI_BonusModes::SetScores(const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeBonusModes() { return std::make_unique<UI_BonusModes>(); }
+std::unique_ptr<UIScreenInstance> MakeBonusModes() { return std::make_unique<UI_BonusModes>(); }

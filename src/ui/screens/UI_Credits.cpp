@@ -15,10 +15,14 @@ constexpr const char* kOldReferral = "?gamereferral=skelvane3d_credits";
 
 // Who made the game, with links to the makers' sites, the top bar and a
 // way back to the title.
-class UI_Credits : public UIScreen {
+class UI_Credits : public UIScreenInstance {
  public:
-  void Enter() override;
-  void Exit() override;
+  void InitScreen() override;
+  void ExitScreen() override;
+
+  static void buttonBackPressed(pf::MouseEvent&) { UI::StartTransition("title"); }
+  static void link_quillbeamPressed(pf::MouseEvent&) { pf::OpenUrl(kMakerSite, kReferral); }
+  static void link_artStudioPressed(pf::MouseEvent&) { pf::OpenUrl(kArtStudioSite, kReferral); }
 
   // Links no button of the clip calls.
   static void link_tarnholdPressed() { pf::OpenUrl(std::string(kMakerSite) + "Tarnhold.php", kOldReferral); }
@@ -32,21 +36,19 @@ class UI_Credits : public UIScreen {
   std::shared_ptr<pf::MovieClip> mc_;
 };
 
-void UI_Credits::Enter() {
+void UI_Credits::InitScreen() {
   UI::StartAddButtons();
   mc_ = pf::Library::Create("Screen_Credits");
   clip = mc_;
   if (!mc_) return;
   mc_->gotoAndPlay(1);
-  UI::AddAnimatedMCButton(Child("buttonBack"), [](pf::MouseEvent&) { UI::StartTransition("title"); });
-  UI::AddAnimatedMCButton(Child("btn_CreditCode"),
-                          [](pf::MouseEvent&) { pf::OpenUrl(kMakerSite, kReferral); });
-  UI::AddAnimatedMCButton(Child("btn_CreditArt"),
-                          [](pf::MouseEvent&) { pf::OpenUrl(kArtStudioSite, kReferral); });
+  UI::AddAnimatedMCButton(Child("buttonBack"), buttonBackPressed);
+  UI::AddAnimatedMCButton(Child("btn_CreditCode"), link_quillbeamPressed);
+  UI::AddAnimatedMCButton(Child("btn_CreditArt"), link_artStudioPressed);
   UI::AddGeneric(mc_.get());
 }
 
-void UI_Credits::Exit() {
+void UI_Credits::ExitScreen() {
   UI::RemoveGeneric();
   if (mc_) mc_->stop();
   UI::RemoveAllButtons();
@@ -54,4 +56,4 @@ void UI_Credits::Exit() {
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeCredits() { return std::make_unique<UI_Credits>(); }
+std::unique_ptr<UIScreenInstance> MakeCredits() { return std::make_unique<UI_Credits>(); }

@@ -8,9 +8,9 @@ namespace {
 // The ending, once the game is finished: "Screen_Ending" plays once its
 // clip is on display, labelled frames playing their sounds; its last frame
 // or a click anywhere on it goes on to the results, once.
-class UI_EndMovie : public UIScreen {
+class UI_EndMovie : public UIScreenInstance {
  public:
-  void Enter() override;
+  void InitScreen() override;
 
  private:
   void StartMovie();
@@ -21,8 +21,8 @@ class UI_EndMovie : public UIScreen {
   pf::ListenerId frameId_ = 0, clickId_ = 0;
 };
 
-void UI_EndMovie::Enter() {
-  onTransitionComplete = [this] { StartMovie(); };
+void UI_EndMovie::InitScreen() {
+  onTransitionCompleteFunction = [this] { StartMovie(); };
   mc_ = pf::Library::Create("Screen_Ending");
   clip = mc_;
   if (mc_) mc_->gotoAndStop(1);
@@ -33,7 +33,7 @@ void UI_EndMovie::StartMovie() {
     UI::StartTransition("levelcomplete");
     return;
   }
-  frameId_ = mc_->addEventListener(pf::EventType::ENTER_FRAME, [this](pf::Event&) { OnEnterFrame(); });
+  frameId_ = mc_->addEventListener(pf::EventType::EXIT_FRAME, [this](pf::Event&) { OnEnterFrame(); });
   clickId_ = mc_->addEventListener(pf::EventType::CLICK, [this](pf::Event&) { Finish(); });
   mc_->gotoAndPlay(1);
 }
@@ -52,4 +52,4 @@ void UI_EndMovie::Finish() {
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeEndMovie() { return std::make_unique<UI_EndMovie>(); }
+std::unique_ptr<UIScreenInstance> MakeEndMovie() { return std::make_unique<UI_EndMovie>(); }

@@ -11,20 +11,20 @@ namespace {
 // The game screen: the screen bitmap in a container that the run draws
 // into, the level started, one tick and one frame at once, 50 frames a
 // second.
-class UI_GameScreen : public UIScreen {
+class UI_GameScreen : public UIScreenInstance {
  public:
   // A screen dropped without its exit (a reset) leaves no container behind.
   ~UI_GameScreen() override {
     if (container_ && Game::currentMC == container_.get()) Game::currentMC = nullptr;
   }
-  void Enter() override;
-  void Exit() override;
+  void InitScreen() override;
+  void ExitScreen() override;
 
  private:
   std::shared_ptr<pf::Sprite> container_;
 };
 
-void UI_GameScreen::Enter() {
+void UI_GameScreen::InitScreen() {
   pf::BitmapData* screen = ScreenBitmap();
   if (screen) screen->fillRect(screen->rect(), 0);
   container_ = std::make_shared<pf::Sprite>();
@@ -41,7 +41,7 @@ void UI_GameScreen::Enter() {
   if (AppRoot::theStage) AppRoot::theStage->frameRate = Defs::fps;
 }
 
-void UI_GameScreen::Exit() {
+void UI_GameScreen::ExitScreen() {
   Game::StopLevel();
   if (AppRoot::screenB && AppRoot::screenB->parent() == container_.get())
     container_->removeChild(AppRoot::screenB.get());
@@ -50,4 +50,4 @@ void UI_GameScreen::Exit() {
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeGameScreen() { return std::make_unique<UI_GameScreen>(); }
+std::unique_ptr<UIScreenInstance> MakeGameScreen() { return std::make_unique<UI_GameScreen>(); }

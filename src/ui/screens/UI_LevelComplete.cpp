@@ -10,6 +10,7 @@
 #include "core/Utils.h"
 #include "game/Game.h"
 #include "game/GameVars.h"
+#include "platform/Bitmap.h"
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/Library.h"
@@ -17,6 +18,7 @@
 #include "platform/TextField.h"
 #include "ui/HintPopups.h"
 #include "ui/SponsorButtons.h"
+#include "ui/screens/ScreenParts.h"
 #include "ui/screens/Screens.h"
 
 namespace {
@@ -29,10 +31,12 @@ constexpr int kFirstDelay = 10, kDelayStep = 20, kSlideFrames = 30;
 
 // The results of the run just ended, sliding in one after another, and Next
 // on to the shop.
-class UI_LevelComplete : public UIScreen {
+class UI_LevelComplete : public UIScreenInstance {
  public:
-  void Enter() override;
-  void Exit() override;
+  void InitScreen() override;
+  void ExitScreen() override;
+  // The cross-fade's picture: the run's last frame behind the results.
+  void RenderForTransition(pf::BitmapData& bitmap) override;
 
  private:
   struct Slide {
@@ -53,22 +57,24 @@ class UI_LevelComplete : public UIScreen {
   void OnEnterFrame();
 
   std::shared_ptr<pf::MovieClip> mc_;
+  std::shared_ptr<pf::Bitmap> b;
   std::array<Slide, kResults.size()> slides_;
   pf::ListenerId frameId_ = 0;
 };
 
-void UI_LevelComplete::Enter() {
+void UI_LevelComplete::InitScreen() {
   Audio::PlayMusic("music_menus");
   UI::StartAddButtons();
+  ShowMousePointer();
   mc_ = pf::Library::Create("Screen_LevelComplete");
   clip = mc_;
   if (!mc_) return;
-  onTransitionComplete = [this] {
+  onTransitionCompleteFunction = [this] {
     mc_->gotoAndPlay(1);
-    onTransitionComplete = nullptr;
+    onTransitionCompleteFunction = nullptr;
   };
   UI::AddGeneric(mc_.get());
-  UI::AddAnimatedMCButton(Child("btn_NextLevel"), [](pf::MouseEvent&) { UI::StartTransition("shop"); });
+  UI::AddAnimatedMCButton(Child("btn_NextLevel"), LevelCompleteButtons::buttonNextPressed);
   SponsorButtons::MoreGames(Child("btn_MoreGame"), "levelcomplete");
   SponsorButtons::PlayWithScores(mc_->getChildByName("button_PlayWithScores"));
   auto* submit = dynamic_cast<pf::DisplayObjectContainer*>(mc_->getChildByName("submitScore"));
@@ -79,11 +85,11 @@ void UI_LevelComplete::Enter() {
   FillResults();
   HintPopups::InitForLevel();
   InitTweens();
-  frameId_ = mc_->addEventListener(pf::EventType::ENTER_FRAME, [this](pf::Event&) { OnEnterFrame(); });
+  frameId_ = mc_->addEventListener(pf::EventType::EXIT_FRAME, [this](pf::Event&) { OnEnterFrame(); });
   mc_->gotoAndStop(1);
 }
 
-void UI_LevelComplete::Exit() {
+void UI_LevelComplete::ExitScreen() {
   if (!mc_) return;
   HintPopups::ExitForLevel(mc_.get());
   SponsorButtons::RemoveAd(dynamic_cast<pf::DisplayObjectContainer*>(mc_->getChildByName("adloader")));
@@ -156,7 +162,19 @@ void UI_LevelComplete::InitTweens() {
     if (!s.mc) continue;
     s.mc->gotoAndStop(1);
     s.x1 = s.mc->x();
+    // Shown where its slide starts from the screen's first frame.
+    s.mc->setX(s.x0);
   }
+}
+
+void UI_LevelComplete::RenderForTransition(pf::BitmapData& bitmap) {
+  if (!mc_) return;
+  if (Game::copyScreenBD) {
+    if (b && b->parent()) b->parent()->removeChild(b.get());
+    b = std::make_shared<pf::Bitmap>(Game::copyScreenBD);
+    mc_->addChildAt(b, 0);
+  }
+  bitmap.draw(*mc_);
 }
 
 void UI_LevelComplete::OnEnterFrame() {
@@ -177,6 +195,12 @@ void UI_LevelComplete::OnEnterFrame() {
 
 }  // namespace
 
+void LevelCompleteButtons::buttonNextPressed(pf::MouseEvent&) { UI::StartTransition("shop"); }
+
+void LevelCompleteButtons::buttonRetryPressed(pf::MouseEvent&) { UI::StartTransition("gamescreen"); }
+
+void LevelCompleteButtons::buttonMenuPressed(pf::MouseEvent&) { UI::StartTransition("levelselect"); }
+
 std::string LevelCompleteDistanceText(double units) {
   // A unit is a hundredth of a metre: round up to whole units, with a margin
   // so that float error never lifts an exact one to the next.
@@ -190,4 +214,4 @@ std::string LevelCompleteDistanceText(double units) {
   return text.append(std::to_string(part)).append("m");
 }
 
-std::unique_ptr<UIScreen> MakeLevelComplete() { return std::make_unique<UI_LevelComplete>(); }
+std::unique_ptr<UIScreenInstance> MakeLevelComplete() { return std::make_unique<UI_LevelComplete>(); }

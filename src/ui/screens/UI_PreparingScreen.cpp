@@ -24,7 +24,7 @@ constexpr std::string_view kNoTexturePage = "notexturepage";
 // The graphics play would otherwise render on first use, in the order they
 // are prepared.
 // clang-format off
-constexpr std::array<PreparingObject, 141> kPreparingGraphics = {{
+constexpr std::array<PreparingObject, 141> preparingGraphics = {{
     {"gfx", "bg_cave", kNoTexturePage}, {"gfx", "fx_star_trail"}, {"gfx", "fx_hitfloor"},
     {"gfx", "scenery_sunmoon"}, {"gfx", "hud_alert"}, {"gfx", "hud_lockon"}, {"gfx", "hud_ufobar"},
     {"gfx", "fx_velluppop"}, {"gfx", "obj_cake"}, {"gfx", "fx_bad_anim"}, {"gfx", "fx_qte_bad_anim"},
@@ -73,9 +73,9 @@ constexpr std::array<PreparingObject, 141> kPreparingGraphics = {{
 
 // Pre-renders the graphics into the sprite cache, one a frame behind the
 // progress bar, then loads the road data and goes on to the title.
-class UI_PreparingScreen : public UIScreen {
+class UI_PreparingScreen : public UIScreenInstance {
  public:
-  void Enter() override;
+  void InitScreen() override;
 
  private:
   void OnTransitionComplete();
@@ -83,15 +83,17 @@ class UI_PreparingScreen : public UIScreen {
   void PreparingScreenSetBar();
 
   std::shared_ptr<pf::MovieClip> mc_;
-  std::size_t preparingGraphicsIndex_ = 0;
-  int preparingGraphicsTimer_ = 0;
+  std::size_t preparingGraphicsIndex = 0;
+  int preparingGraphicsTimer = 0;
+  // Set when the list is done; nothing reads it.
+  bool preparingScreenDone = false;
   pf::ListenerId frameId_ = 0;
 };
 
-void UI_PreparingScreen::Enter() {
+void UI_PreparingScreen::InitScreen() {
   mc_ = pf::Library::Create("Screen_Preparing");
   clip = mc_;
-  onTransitionComplete = [this] { OnTransitionComplete(); };
+  onTransitionCompleteFunction = [this] { OnTransitionComplete(); };
   if (mc_) SponsorButtons::PlayWithScores(mc_->getChildByName("buttonPlayWithHighcores"));
 }
 
@@ -99,29 +101,30 @@ void UI_PreparingScreen::OnTransitionComplete() {
   if (!mc_) return;
   frameId_ =
       mc_->addEventListener(pf::EventType::ENTER_FRAME, [this](pf::Event&) { UpdatePreparingScreen(); });
-  preparingGraphicsIndex_ = 0;
-  preparingGraphicsTimer_ = 0;
+  preparingGraphicsIndex = 0;
+  preparingGraphicsTimer = 0;
   PreparingScreenSetBar();
 }
 
 void UI_PreparingScreen::PreparingScreenSetBar() {
   auto* bar = mc_ ? dynamic_cast<pf::MovieClip*>(mc_->getChildByName("prepare_bar")) : nullptr;
   if (!bar) return;
-  const double last = double(kPreparingGraphics.size() - 1);
-  const double index = std::min(double(preparingGraphicsIndex_), last);
+  const double last = double(preparingGraphics.size() - 1);
+  const double index = std::min(double(preparingGraphicsIndex), last);
   bar->gotoAndStop(int(1 + double(bar->totalFrames() - 1) * index / last));
 }
 
 void UI_PreparingScreen::UpdatePreparingScreen() {
   if (!mc_) return;
-  preparingGraphicsTimer_--;
-  if (preparingGraphicsTimer_ > 0) return;
+  preparingGraphicsTimer--;
+  if (preparingGraphicsTimer > 0) return;
   PreparingScreenSetBar();
-  const PreparingObject& entry = kPreparingGraphics[preparingGraphicsIndex_];
+  const PreparingObject& entry = preparingGraphics[preparingGraphicsIndex];
   if (entry.type == "gfx") GraphicObjects::Add(std::string(entry.name), entry.data == kNoTexturePage ? 2 : 0);
   PreparingScreenSetBar();
-  if (++preparingGraphicsIndex_ < kPreparingGraphics.size()) return;
+  if (++preparingGraphicsIndex < preparingGraphics.size()) return;
   mc_->removeEventListener(frameId_);
+  preparingScreenDone = true;
   TexturePages::Create();
   RoadData::InitOnce();
   if (UI::whenPrepared)
@@ -132,4 +135,4 @@ void UI_PreparingScreen::UpdatePreparingScreen() {
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakePreparingScreen() { return std::make_unique<UI_PreparingScreen>(); }
+std::unique_ptr<UIScreenInstance> MakePreparingScreen() { return std::make_unique<UI_PreparingScreen>(); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Audio.h"
+#include "core/BuildFlags.h"
 #include "core/SaveData.h"
 #include "core/Utils.h"
 #include "game/CarData.h"
@@ -16,6 +17,7 @@
 #include "platform/MovieClip.h"
 #include "platform/TextField.h"
 #include "ui/SponsorButtons.h"
+#include "ui/screens/ScreenParts.h"
 #include "ui/screens/Screens.h"
 
 namespace {
@@ -25,10 +27,10 @@ constexpr int kTopLevel = 7;
 
 // Between runs: the eight upgrades bought a level a click, the prize wheel
 // that raises a creature, and Next to the next run.
-class UI_Shop : public UIScreen {
+class UI_Shop : public UIScreenInstance {
  public:
-  void Enter() override;
-  void Exit() override;
+  void InitScreen() override;
+  void ExitScreen() override;
 
  private:
   pf::MovieClip* Child(const std::string& name) const {
@@ -58,29 +60,42 @@ class UI_Shop : public UIScreen {
   void UpdateWheel();
   void Next();
 
+  void SetupDebugButtons();
+
   std::shared_ptr<pf::MovieClip> mc_;
   pf::ListenerId frameId_ = 0;
-  int selectedItem_ = 0;
-  int wheelState_ = 0;
-  double wheelPos_ = 0.1, wheelVel_ = 5, wheelAcc_ = -1;
-  int selectedWheelItem_ = 15, prevSelectedWheelItem_ = 0;
+  // While set, a boundary the pointer passes is only noted (the catch-up
+  // when the screen is left mid-spin sounds once).
+  bool quietClicks_ = false, clickDue_ = false;
+
+ public:
+  // The item in the information panel; 0 idle, 1 turning, 2 choosing the
+  // prize; the wheel's rotation in degrees, kept in (0, 360], its speed and
+  // its change per frame; the creature item under the pointer and the one
+  // last clicked for.
+  int selectedItem = 0;
+  int wheelState = 0;
+  double wheel_pos = 0.1, wheelVel = 5, wheelAcc = -1;
+  int selectedWheelItem = 15, prevSelectedWheelItem = 0;
 };
 
-void UI_Shop::Enter() {
+void UI_Shop::InitScreen() {
   Audio::PlayMusic("music_menus");
   UI::StartAddButtons();
+  ShowMousePointer();
   mc_ = pf::Library::Create("Screen_Shop");
   clip = mc_;
   if (!mc_) return;
-  onTransitionComplete = [this] {
+  onTransitionCompleteFunction = [this] {
     mc_->gotoAndPlay(1);
-    onTransitionComplete = nullptr;
+    onTransitionCompleteFunction = nullptr;
   };
   SetupTutorial();
   if (pf::DisplayObject* cost = mc_->getChildByName("textCreatureCost")) cost->mouseEnabled = false;
   UI::AddAnimatedMCButton(Child("buttonSpinWheel"), [this](pf::MouseEvent&) { Spin(); });
   UI::AddAnimatedMCButton(Child("btn_Next"), [this](pf::MouseEvent&) { Next(); });
   mc_->gotoAndStop(1);
+  SetupDebugButtons();
   UI::AddGeneric(mc_.get());
   SponsorButtons::MoreGames(Child("btn_MoreGame"), "shop");
   ResetWheel();
@@ -90,18 +105,52 @@ void UI_Shop::Enter() {
   RefreshItems();
   RefreshInfo();
   frameId_ = mc_->addEventListener(pf::EventType::ENTER_FRAME, [this](pf::Event&) { UpdateWheel(); });
-  wheelState_ = 0;
+  wheelState = 0;
   RefreshWheelGrey();
 }
 
-void UI_Shop::Exit() {
+void UI_Shop::ExitScreen() {
   if (!mc_) return;
   // A spin already paid for still gives its prize: the frames it has left
-  // run at once (a full turn at most once the wheel has stopped).
-  for (int guard = 0; wheelState_ != 0 && guard < 10000; guard++) UpdateWheel();
+  // run at once (a full turn at most once the wheel has stopped), with one
+  // click for them all.
+  quietClicks_ = true;
+  for (int guard = 0; wheelState != 0 && guard < 10000; guard++) UpdateWheel();
+  quietClicks_ = false;
+  if (clickDue_) Audio::OneShot("sfx_click", 0, 0.2);
+  clickDue_ = false;
   UI::RemoveAllButtons();
   UI::RemoveGeneric();
   mc_->removeEventListener(frameId_);
+}
+
+// Hidden unless the debug build flag is on.
+void UI_Shop::SetupDebugButtons() {
+  struct Debug {
+    const char* name;
+    const char* label;
+    void (*apply)();
+  };
+  static constexpr Debug kDebug[] = {
+      {"btn_DebugEmpty", "EMPTY ALL", [] { ShopDebug::SetAllLevels([](std::int32_t) { return 0; }); }},
+      {"btn_DebugFill", "FILL ALL", [] { ShopDebug::SetAllLevels([](std::int32_t) { return kTopLevel; }); }},
+      {"btn_DebugAdd", "ADD 10%",
+       [] { ShopDebug::SetAllLevels([](std::int32_t level) { return std::min(level + 1, kTopLevel); }); }},
+      {"btn_DebugCash", "CASH+++", [] { GameVars::cash += 10000; }},
+  };
+  for (const Debug& d : kDebug) {
+    pf::MovieClip* button = Child(d.name);
+    UI::AddAnimatedMCButton(
+        button,
+        [this, apply = d.apply](pf::MouseEvent&) {
+          apply();
+          RefreshItems();
+          RefreshInfo();
+          RefreshWheelGrey();
+        },
+        d.label);
+    Show(button, BuildFlags::usedebug);
+  }
 }
 
 void UI_Shop::SetText(const char* name, const std::string& text) {
@@ -119,7 +168,7 @@ bool UI_Shop::WheelReady() const {
   int full = 0;
   for (int j = 0; j < kCreatures; j++)
     if (UpgradeItems::GetItemByIndex(kFirstCreature + j).level >= kTopLevel) full++;
-  return GameVars::cash >= UpgradeItems::GetSpecialCost() && wheelState_ == 0 && full < kCreatures;
+  return GameVars::cash >= UpgradeItems::GetSpecialCost() && wheelState == 0 && full < kCreatures;
 }
 
 void UI_Shop::SetupTutorial() {
@@ -151,7 +200,7 @@ void UI_Shop::SetupItems() {
     UI::AddAnimatedMCButton(
         c, [this, i](pf::MouseEvent&) { Buy(i); }, item.displayName,
         [this, i](pf::MouseEvent&) {
-          selectedItem_ = i;
+          selectedItem = i;
           RefreshInfo();
           RefreshItems();
         });
@@ -162,7 +211,7 @@ void UI_Shop::SetupItems() {
     if (!c) continue;
     const int index = kFirstCreature + j;
     UI::AddBarebonesMCButton(c, nullptr, [this, index](pf::MouseEvent&) {
-      selectedItem_ = index;
+      selectedItem = index;
       RefreshInfo();
       RefreshItems();
     });
@@ -186,7 +235,7 @@ void UI_Shop::RefreshItems() {
   for (int i = 0; i < kUpgrades; i++) {
     pf::MovieClip* c = Child("upgrade" + std::to_string(i + 1));
     const UpgradeItem& item = UpgradeItems::GetItemByIndex(i);
-    Show(Sub(c, "selected"), selectedItem_ == i);
+    Show(Sub(c, "selected"), selectedItem == i);
     bar(c, item);
     Grey(c, !Buyable(item));
     Show(Sub(c, "buyme"), Buyable(item));
@@ -195,13 +244,13 @@ void UI_Shop::RefreshItems() {
     pf::MovieClip* c = Child("creature" + std::to_string(j + 1));
     bar(c, UpgradeItems::GetItemByIndex(kFirstCreature + j));
     if (pf::MovieClip* faces = Sub(c, "faces")) faces->gotoAndStop(j + 13);
-    Show(Sub(c, "selected"), selectedItem_ == kFirstCreature + j);
-    Show(Sub(c, "highlight"), selectedWheelItem_ == kFirstCreature + j);
+    Show(Sub(c, "selected"), selectedItem == kFirstCreature + j);
+    Show(Sub(c, "highlight"), selectedWheelItem == kFirstCreature + j);
   }
 }
 
 void UI_Shop::RefreshInfo() {
-  const UpgradeItem& item = UpgradeItems::GetItemByIndex(selectedItem_);
+  const UpgradeItem& item = UpgradeItems::GetItemByIndex(selectedItem);
   SetText("textUpgradeName", item.displayName);
   SetText("textUpgradeInfo", item.description);
   if (pf::MovieClip* preview = Child("ItemPreview")) {
@@ -215,16 +264,16 @@ void UI_Shop::RefreshInfo() {
 void UI_Shop::RefreshWheelGrey() { Grey(Child("creatureWheel"), !WheelReady()); }
 
 void UI_Shop::ResetWheel() {
-  wheelPos_ = 0.1;
-  wheelState_ = 0;
-  wheelAcc_ = -1;
-  wheelVel_ = 5;
-  selectedWheelItem_ = std::clamp(int((360 - wheelPos_) / 45) + kFirstCreature, 8, 15);
+  wheel_pos = 0.1;
+  wheelState = 0;
+  wheelAcc = -1;
+  wheelVel = 5;
+  selectedWheelItem = ShopWheelItemAt(wheel_pos);
   RefreshItems();
 }
 
 void UI_Shop::Buy(int index) {
-  selectedItem_ = index;
+  selectedItem = index;
   UpgradeItem& item = UpgradeItems::GetItemByIndex(index);
   if (!Buyable(item)) return;
   GameVars::cash -= item.GetUpgradeCost();
@@ -236,9 +285,9 @@ void UI_Shop::Buy(int index) {
 
 void UI_Shop::Spin() {
   if (!WheelReady()) return;
-  wheelVel_ = Utils::RandBetweenFloat(21, 28);
-  wheelState_ = 1;
-  wheelAcc_ = -Utils::RandBetweenFloat(0.15, 0.25);
+  wheelVel = Utils::RandBetweenFloat(21, 28);
+  wheelState = 1;
+  wheelAcc = -Utils::RandBetweenFloat(0.15, 0.25);
   Grey(Child("buttonSpinWheel"), true);
   Show(Child("btn_Next"), false);
   GameVars::cash -= UpgradeItems::GetSpecialCost();
@@ -246,36 +295,39 @@ void UI_Shop::Spin() {
 }
 
 void UI_Shop::UpdateWheel() {
-  const bool turning = wheelState_ == 1 || wheelState_ == 2;
-  if (wheelState_ == 1) {
-    wheelVel_ += wheelAcc_;
-    if (wheelVel_ <= 0) {
-      wheelVel_ = 0;
-      wheelState_ = 2;
+  const bool turning = wheelState == 1 || wheelState == 2;
+  if (wheelState == 1) {
+    wheelVel += wheelAcc;
+    if (wheelVel <= 0) {
+      wheelVel = 0;
+      wheelState = 2;
     }
   }
-  if (wheelState_ == 2) {
-    UpgradeItem& prize = UpgradeItems::GetItemByIndex(selectedWheelItem_);
+  if (wheelState == 2) {
+    UpgradeItem& prize = UpgradeItems::GetItemByIndex(selectedWheelItem);
     if (prize.level >= prize.maxLevel) {
-      wheelPos_ += 8;
+      wheel_pos += 8;
     } else {
       prize.DoUpgrade();
       Show(Child("btn_Next"), true);
-      wheelState_ = 0;
+      wheelState = 0;
       RefreshWheelGrey();
     }
   }
-  wheelPos_ += wheelVel_;
-  if (wheelPos_ > 360) wheelPos_ -= 360;
+  wheel_pos += wheelVel;
+  if (wheel_pos > 360) wheel_pos -= 360;
   if (pf::DisplayObject* wheel = mc_ ? mc_->getChildByName("creatureWheel") : nullptr)
-    wheel->setRotation(wheelPos_);
+    wheel->setRotation(wheel_pos);
   if (turning) {
-    selectedWheelItem_ = std::clamp(int((360 - wheelPos_) / 45) + kFirstCreature, 8, 15);
+    selectedWheelItem = ShopWheelItemAt(wheel_pos);
     RefreshItems();
   }
-  if (selectedWheelItem_ != prevSelectedWheelItem_) {
-    Audio::OneShot("sfx_click", 0, 0.2);
-    prevSelectedWheelItem_ = selectedWheelItem_;
+  if (selectedWheelItem != prevSelectedWheelItem) {
+    if (quietClicks_)
+      clickDue_ = true;
+    else
+      Audio::OneShot("sfx_click", 0, 0.2);
+    prevSelectedWheelItem = selectedWheelItem;
   }
 }
 
@@ -287,4 +339,16 @@ void UI_Shop::Next() {
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeShop() { return std::make_unique<UI_Shop>(); }
+std::int32_t ShopWheelItemAt(double rotation) {
+  return std::clamp(std::int32_t((360 - rotation) / 45) + kFirstCreature, kFirstCreature,
+                    kFirstCreature + kCreatures - 1);
+}
+
+void ShopDebug::SetAllLevels(std::int32_t (*level)(std::int32_t)) {
+  for (int i = 0; i < kFirstCreature + kCreatures; i++) {
+    UpgradeItem& item = UpgradeItems::GetItemByIndex(i);
+    item.level = level(item.level);
+  }
+}
+
+std::unique_ptr<UIScreenInstance> MakeShop() { return std::make_unique<UI_Shop>(); }

@@ -8,9 +8,9 @@ namespace {
 // The story before the very first run: "Screen_Story" plays once its clip
 // is on display, each labelled frame playing the sound of its label, and
 // waits on its last frame; Continue goes to the game screen at any time.
-class UI_StartMovie : public UIScreen {
+class UI_StartMovie : public UIScreenInstance {
  public:
-  void Enter() override;
+  void InitScreen() override;
 
  private:
   void StartMovie();
@@ -21,8 +21,8 @@ class UI_StartMovie : public UIScreen {
   pf::ListenerId frameId_ = 0;
 };
 
-void UI_StartMovie::Enter() {
-  onTransitionComplete = [this] { StartMovie(); };
+void UI_StartMovie::InitScreen() {
+  onTransitionCompleteFunction = [this] { StartMovie(); };
   mc_ = pf::Library::Create("Screen_Story");
   clip = mc_;
   if (!mc_) return;
@@ -36,7 +36,7 @@ void UI_StartMovie::StartMovie() {
     UI::StartTransition("gamescreen");
     return;
   }
-  frameId_ = mc_->addEventListener(pf::EventType::ENTER_FRAME, [this](pf::Event&) { OnEnterFrame(); });
+  frameId_ = mc_->addEventListener(pf::EventType::EXIT_FRAME, [this](pf::Event&) { OnEnterFrame(); });
   mc_->gotoAndPlay(1);
 }
 
@@ -55,4 +55,4 @@ void UI_StartMovie::OnClick() {
 
 }  // namespace
 
-std::unique_ptr<UIScreen> MakeStartMovie() { return std::make_unique<UI_StartMovie>(); }
+std::unique_ptr<UIScreenInstance> MakeStartMovie() { return std::make_unique<UI_StartMovie>(); }

@@ -1,3 +1,5 @@
+#include "ui/screens/UI_TitleScreen.h"
+
 #include "core/Audio.h"
 #include "core/BuildFlags.h"
 #include "game/Game.h"
@@ -5,33 +7,19 @@
 #include "game/Levels.h"
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
+#include "platform/TextField.h"
+#include "platform/Trace.h"
 #include "ui/SponsorButtons.h"
 #include "ui/screens/Screens.h"
 
-namespace {
+pf::MovieClip* UI_TitleScreen::Child(const char* name) const {
+  return mc_ ? dynamic_cast<pf::MovieClip*>(mc_->getChildByName(name)) : nullptr;
+}
 
-// The main menu: Play (the first time through the start movie), the bonus
-// modes, achievements, credits, clearing the save and the help overlay,
-// with the top bar (its home button hidden) and the sponsor's buttons.
-class UI_TitleScreen : public UIScreen {
- public:
-  void Enter() override;
-  void Exit() override;
-
- private:
-  pf::MovieClip* Child(const char* name) const {
-    return mc_ ? dynamic_cast<pf::MovieClip*>(mc_->getChildByName(name)) : nullptr;
-  }
-  void TransitionComplete();
-  static void StartRun(std::int32_t mode, bool autoPlay, const char* screen);
-
-  std::shared_ptr<pf::MovieClip> mc_;
-};
-
-void UI_TitleScreen::Enter() {
+void UI_TitleScreen::InitScreen() {
   UI::StartAddButtons();
   Audio::PlayMusic("music_menus");
-  onTransitionComplete = [this] { TransitionComplete(); };
+  onTransitionCompleteFunction = [this] { TransitionComplete(); };
   mc_ = pf::Library::Create("Screen_Start");
   clip = mc_;
   if (!mc_) return;
@@ -39,27 +27,14 @@ void UI_TitleScreen::Enter() {
   if (pf::MovieClip* anim = Child("anim_title")) anim->gotoAndStop(1);
 
   UI::AddInfoButton(Child("infoBonus"), "Unlock various bonus modes by completing achievements");
-  auto go = [](const char* screen, const char* returnName = "") {
-    return [screen, returnName](pf::MouseEvent&) { UI::StartTransition(screen, nullptr, returnName); };
-  };
-  UI::AddAnimatedMCButton(Child("btn_Autoplay"), [](pf::MouseEvent&) { StartRun(0, true, "gamescreen"); });
-  UI::AddAnimatedMCButton(Child("btn_PlayGame"), [](pf::MouseEvent&) {
-    if (GameVars::startMoviePlayed) {
-      StartRun(0, false, "gamescreen");
-    } else {
-      GameVars::startMoviePlayed = true;
-      StartRun(0, false, "startmovie");
-    }
-  });
-  UI::AddAnimatedMCButton(Child("btn_Bonus"), go("bonusmodes"));
-  UI::AddAnimatedMCButton(Child("btn_Shop"), [](pf::MouseEvent&) {
-    Levels::currentIndex = 0;
-    UI::StartTransition("shop");
-  });
-  UI::AddAnimatedMCButton(Child("btn_ClearSave"), go("areyousure_cleardata"));
-  UI::AddAnimatedMCButton(Child("btn_Credits"), go("credits"));
-  UI::AddAnimatedMCButton(Child("btn_Achievements"), go("achievements", "title"));
-  UI::AddAnimatedMCButton(Child("btn_Help"), [this](pf::MouseEvent&) { UI::InitHelp(mc_.get()); });
+  UI::AddAnimatedMCButton(Child("btn_Autoplay"), buttonAutoPlayPressed);
+  UI::AddAnimatedMCButton(Child("btn_PlayGame"), buttonContinuePressed);
+  UI::AddAnimatedMCButton(Child("btn_Bonus"), buttonBonusPressed);
+  UI::AddAnimatedMCButton(Child("btn_Shop"), buttonShopPressed);
+  UI::AddAnimatedMCButton(Child("btn_ClearSave"), buttonClearDataPopupPressed);
+  UI::AddAnimatedMCButton(Child("btn_Credits"), buttonCreditsPressed);
+  UI::AddAnimatedMCButton(Child("btn_Achievements"), buttonAchievementsPressed);
+  UI::AddAnimatedMCButton(Child("btn_Help"), [this](pf::MouseEvent& e) { buttonHelpPressed(e); });
 
   SponsorButtons::MoreGames(Child("btn_MoreGame"), "title");
   SponsorButtons::K4Logo(mc_->getChildByName("btn_k4"));
@@ -78,9 +53,68 @@ void UI_TitleScreen::TransitionComplete() {
   if (pf::MovieClip* anim = Child("anim_title")) anim->gotoAndPlay(1);
 }
 
-void UI_TitleScreen::Exit() {
+void UI_TitleScreen::ExitScreen() {
   UI::RemoveAllButtons();
   UI::RemoveGeneric();
+}
+
+void UI_TitleScreen::buttonContinuePressed(pf::MouseEvent&) {
+  if (GameVars::startMoviePlayed) {
+    StartRun(0, false, "gamescreen");
+  } else {
+    GameVars::startMoviePlayed = true;
+    StartRun(0, false, "startmovie");
+  }
+}
+
+void UI_TitleScreen::buttonHelpPressed(pf::MouseEvent&) { UI::InitHelp(mc_.get()); }
+
+void UI_TitleScreen::buttonShopPressed(pf::MouseEvent&) {
+  Levels::currentIndex = 0;
+  UI::StartTransition("shop");
+}
+
+void UI_TitleScreen::buttonHardModePressed(pf::MouseEvent&) {
+  GameVars::hardMode = !GameVars::hardMode;
+  UpdateHardModeButton();
+}
+
+void UI_TitleScreen::UpdateHardModeButton() {
+  auto* button = dynamic_cast<pf::DisplayObjectContainer*>(Child("btn_HardMode"));
+  if (pf::DisplayObject* tick = button ? button->getChildByName("tick") : nullptr)
+    tick->visible = GameVars::hardMode;
+}
+
+void UI_TitleScreen::buttonEndMoviePressed(pf::MouseEvent&) {
+  if (endMovieAvailable) UI::StartTransition("endmovie");
+}
+
+void UI_TitleScreen::buttonUseLocalMusic(pf::MouseEvent&) {
+  if (pf::MovieClip* b = Child("btn_localMusic")) b->visible = false;
+  pf::Trace("Play your own MP3 pressed");
+  Audio::PlayLocalFile([this] { ButtonPlayLocalMp3_Complete(); });
+}
+
+void UI_TitleScreen::ButtonPlayLocalMp3_Complete() {
+  if (pf::MovieClip* b = Child("btn_localMusic")) b->visible = true;
+}
+
+void UI_TitleScreen::buttonUseGameMusic(pf::MouseEvent&) {
+  pf::Trace("buttonUseGameMusic Pressed");
+  if (Audio::playingLocalFile) {
+    Audio::DontPlayLocalAnyMore();
+    Audio::StopAllMusic();
+    Audio::PlayMusic("music_menus");
+  }
+}
+
+void UI_TitleScreen::SetPlayerName() {
+  if (auto* name = mc_ ? dynamic_cast<pf::TextField*>(mc_->getChildByName("textName")) : nullptr)
+    name->setText(GameVars::playerName);
+}
+
+void UI_TitleScreen::enterframe(pf::Event&) {
+  if (mc_) mc_->visible = true;
 }
 
 // Play and autoplay: a run of the mode from the first level.
@@ -91,6 +125,4 @@ void UI_TitleScreen::StartRun(std::int32_t mode, bool autoPlay, const char* scre
   UI::StartTransition(screen);
 }
 
-}  // namespace
-
-std::unique_ptr<UIScreen> MakeTitleScreen() { return std::make_unique<UI_TitleScreen>(); }
+std::unique_ptr<UIScreenInstance> MakeTitleScreen() { return std::make_unique<UI_TitleScreen>(); }
