@@ -335,6 +335,8 @@ class GameObj {
   // ---- frames, removal, sounds and the trail (GameObjAnim.cpp)
   // A stepper whose clip is missing or has no frames traces that once per
   // kind and changes nothing.
+  // Forgets the kinds traced, so each is traced once more (tests start clean).
+  static void ClearAnimationReports();
   // The main clip's frame by frameVel, wrapping once either way.
   void CycleAnimation();
   // The overlay clip's frame1 by frameVel1, wrapping once either way.
@@ -455,6 +457,7 @@ class GameObj {
   static double RotateToRequiredRot(double current, double step, double target);
   static bool NearRot(double a, double b, double tol);
   static double AddRot(double angle, double delta);
+  // Utils::NormalizeRot.
   static double NormalizeRot(double angle);
 
   // ---- the racing-era vehicle state the hero still resets (hero/Vehicle.cpp)
