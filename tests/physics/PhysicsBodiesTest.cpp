@@ -171,6 +171,22 @@ TEST_F(PhysicsBodiesTest, RefusedPlacementsTakeNoSlot) {
   EXPECT_EQ(PhysicsBase::BodyCount(), 5);
 }
 
+// A fixed body may hold a shape far from it; set free, the engine could not
+// give it an inertia, so it stays fixed.
+TEST_F(PhysicsBodiesTest, AFixedBodyThatCouldNotTurnStaysFixed) {
+  Define("near", Circle(10, {20, 0}), true);
+  Define("far", Circle(1, {4e5, 0}), true);
+  for (const char* name : {"near", "far"}) {
+    SCOPED_TRACE(name);
+    GameObj* obj = PhysicsBase::AddPhysObjAt(name, 0, 0, 0, 1, "", "", "");
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(Info(*obj).fixtures, 1);
+    obj->SetBodyFixed(-1, false);
+    EXPECT_EQ(Info(*obj).isStatic, std::string(name) == "far");
+    PhysicsBase::Step();
+  }
+}
+
 TEST_F(PhysicsBodiesTest, PastTheBodiesThereIsNothing) {
   Define("crate", Poly(kBox));
   GameObj* obj = PhysicsBase::AddPhysObjAt("crate", 0, 0, 0, 1, "", "", "");
