@@ -212,6 +212,8 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "trundlewick: screenshot: %s\n", why.c_str());
         status = 1;
       }
+      // For tests that match a picture with what the trace says of play.
+      pf::Trace("screenshot " + shot.file + " at tick " + std::to_string(Game::levelTimer));
     }
   });
 

@@ -78,7 +78,8 @@ bool CarCollision::PlayerTrolleyCollision(GameObj* hero) {
   const auto box = WorldBox(*hero);
   if (!box) return false;
   ForEachCandidate([&](GameObj& o) {
-    if (&o == ride) return;
+    // Never the boss: knocked out, it would never be met again.
+    if (&o == ride || o.collisionExtra == "boss") return;
     const auto other = WorldBox(o);
     if (!other || !Overlap(*box, *other)) return;
     o.HitObj_DoStats();

@@ -130,6 +130,7 @@ class GameObj final : public GameObj_Base {
   static double RotateToRequiredRot(double current, double step, double target);
   static bool NearRot(double a, double b, double tol);
   static double AddRot(double angle, double delta);
+  // Utils::NormalizeRot.
   static double NormalizeRot(double angle);
 
   // ---- the racing-era vehicle state the hero still resets (hero/Vehicle.cpp)

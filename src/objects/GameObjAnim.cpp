@@ -16,10 +16,12 @@ namespace {
 // The frame count of a clip a stepper may step, or 0 when there is none to
 // step: then the stepper traces it, once for each stepper and kind of
 // object, and changes nothing.
+// The stepper and object kinds already traced.
+std::set<std::pair<std::string, std::string>> reported;
+
 std::int32_t FramesToStep(const DisplayObj* clip, const GameObj_Base& o, const char* stepper) {
   std::int32_t n = clip ? clip->GetNumFrames() : 0;
   if (n > 0) return n;
-  static std::set<std::pair<std::string, std::string>> reported;
   if (reported.insert({stepper, o.name}).second)
     pf::Trace(std::string(stepper) + ": object \"" + o.name + "\" has " +
               (clip ? "a clip without frames" : "no clip") + "; nothing stepped");
@@ -27,6 +29,8 @@ std::int32_t FramesToStep(const DisplayObj* clip, const GameObj_Base& o, const c
 }
 
 }  // namespace
+
+void GameObj_Base::ClearAnimationReports() { reported.clear(); }
 
 void GameObj_Base::CycleAnimation() {
   const std::int32_t n = FramesToStep(dobj, *this, "CycleAnimation");

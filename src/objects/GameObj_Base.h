@@ -372,6 +372,8 @@ class GameObj_Base {
   // ---- frames, removal, sounds and the trail (GameObjAnim.cpp)
   // A stepper whose clip is missing or has no frames traces that once per
   // kind and changes nothing.
+  // Forgets the kinds traced, so each is traced once more (tests start clean).
+  static void ClearAnimationReports();
   // The main clip's frame by frameVel, wrapping once either way.
   void CycleAnimation();
   // The overlay clip's frame1 by frameVel1, wrapping once either way.

@@ -1,6 +1,7 @@
 #include "objects/Particles.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "core/DisplayObj.h"
@@ -84,7 +85,10 @@ void Particles::Reset() {
 }
 
 Particle& Particles::Add(double x, double y) {
-  Particle& p = list[std::size_t(nextIndex)];
+  // An empty pool hands out one particle of its own, never updated or drawn.
+  static Particle outside;
+  if (nextIndex < 0 || std::size_t(nextIndex) >= list.size()) nextIndex = 0;
+  Particle& p = list.empty() ? (outside = Particle{}) : list[std::size_t(nextIndex)];
   nextIndex += 1;
   if (nextIndex >= max) nextIndex = 0;
   p.active = true;
@@ -311,6 +315,11 @@ void Particle::UpdateExplosion() {
 void Particle::InitShard(std::int32_t gem, double) {
   static const char* const kShards[] = {"gem1_shards", "gem2_shards", "gem3_shards", "gem4_shards",
                                         "gem5_shards", "gem6_shards", "gem9_shards", "gem8_shards"};
+  // A gem without shards makes none.
+  if (gem < 0 || gem >= std::int32_t(std::size(kShards))) {
+    active = false;
+    return;
+  }
   SetClip(*this, kShards[gem], true);
   frameVel = 0;
   dir = Rand(0, kTurn);

@@ -27,14 +27,7 @@ void Vec::AddRot(double a) {
   NormalizeRot();
 }
 
-void Vec::NormalizeRot() {
-  // A heading that is no number, or infinite, never comes into range, and
-  // one many turns out would take as many steps (or, huge, never get there).
-  if (!std::isfinite(rot)) return;
-  if (std::abs(rot) > 64 * Utils::PI2) rot = std::fmod(rot, Utils::PI2);
-  while (rot < 0) rot += Utils::PI2;
-  while (rot > Utils::PI2) rot -= Utils::PI2;
-}
+void Vec::NormalizeRot() { rot = Utils::NormalizeRot(rot); }
 
 bool Vec::NearRot(double angle, double tolerance) const {
   double d = rot - angle;

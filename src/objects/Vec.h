@@ -26,7 +26,7 @@ struct Vec {
   // The cosine of the angle between the heading and a.
   double dotRot(double a) const;
   void AddRot(double a);
-  // Into 0..2 pi, both ends included.
+  // Into 0..2 pi, both ends included (Utils::NormalizeRot).
   void NormalizeRot();
   // Within tolerance of the angle. A difference above pi is taken a turn
   // the other way; one below -pi is not, so the test is not symmetric.

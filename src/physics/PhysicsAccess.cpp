@@ -18,12 +18,6 @@ using namespace physics_internal;
 
 namespace {
 
-bool FiniteAll(std::initializer_list<double> v) {
-  return std::all_of(v.begin(), v.end(), [](double d) { return std::isfinite(d); });
-}
-
-float F(double d) { return static_cast<float>(d); }
-
 b2RevoluteJoint* Hinge(PhysJoint& j) {
   return j.joint && j.joint->GetType() == e_revoluteJoint ? static_cast<b2RevoluteJoint*>(j.joint) : nullptr;
 }
@@ -48,37 +42,40 @@ class Access final : public PhysicsAccess {
   }
   void SetXForm(PhysBody& r, double x, double y, double angle) override {
     if (!r.body) return;
-    if (!FiniteAll({x, y, angle})) {
-      Utils::trace("physics: body not moved to a position not finite");
+    if (!AllFit({x, y, angle})) {
+      Utils::trace("physics: body not moved to a position out of range");
       return;
     }
     r.body->SetTransform(b2Vec2(F(x), F(y)), F(angle));
   }
   void SetLinearVelocity(PhysBody& r, double vx, double vy) override {
-    if (r.body && FiniteAll({vx, vy})) r.body->SetLinearVelocity(b2Vec2(F(vx), F(vy)));
+    if (r.body && AllFit({vx, vy})) r.body->SetLinearVelocity(b2Vec2(F(vx), F(vy)));
   }
   void SetAngularVelocity(PhysBody& r, double w) override {
-    if (r.body && std::isfinite(w)) r.body->SetAngularVelocity(F(w));
+    if (r.body && Fits(w)) r.body->SetAngularVelocity(F(w));
   }
   void SetLinearDamping(PhysBody& r, double d) override {
-    if (r.body && std::isfinite(d)) r.body->SetLinearDamping(F(d));
+    if (r.body && Fits(d)) r.body->SetLinearDamping(F(d));
   }
   void SetAngularDamping(PhysBody& r, double d) override {
-    if (r.body && std::isfinite(d)) r.body->SetAngularDamping(F(d));
+    if (r.body && Fits(d)) r.body->SetAngularDamping(F(d));
   }
   void ApplyTorque(PhysBody& r, double t) override {
-    if (r.body && std::isfinite(t)) r.body->ApplyTorque(F(t), true);
+    if (r.body && Fits(t)) r.body->ApplyTorque(F(t), true);
   }
   void ApplyImpulse(PhysBody& r, double ix, double iy) override {
-    if (r.body && FiniteAll({ix, iy}))
+    if (r.body && AllFit({ix, iy}))
       r.body->ApplyLinearImpulse(b2Vec2(F(ix), F(iy)), r.body->GetWorldCenter(), true);
   }
   void ApplyForce(PhysBody& r, double fx, double fy) override {
-    if (r.body && FiniteAll({fx, fy}))
-      r.body->ApplyForce(b2Vec2(F(fx), F(fy)), r.body->GetWorldCenter(), true);
+    if (r.body && AllFit({fx, fy})) r.body->ApplyForce(b2Vec2(F(fx), F(fy)), r.body->GetWorldCenter(), true);
   }
   void SetFixed(PhysBody& r, bool fixed) override {
     if (!r.body) return;
+    if (!fixed && !MassFits(*r.body)) {
+      Utils::trace("physics: body kept fixed, its shapes lie too far from it to turn");
+      return;
+    }
     // Only a moving body can be woken, and a static one holds no mass.
     r.body->SetType(fixed ? b2_staticBody : b2_dynamicBody);
     r.body->SetAwake(false);
@@ -106,9 +103,10 @@ class Access final : public PhysicsAccess {
   void SetMaterial(PhysBody& r, const PhysObj_Material& m) override {
     if (!r.body) return;
     for (b2Fixture* f = r.body->GetFixtureList(); f; f = f->GetNext()) {
-      f->SetFriction(F(m.friction));
-      f->SetRestitution(F(m.restitution));
-      f->SetDensity(F(m.density));
+      if (Fits(m.friction)) f->SetFriction(F(m.friction));
+      if (Fits(m.restitution)) f->SetRestitution(F(m.restitution));
+      // The engine asserts a density of zero or more.
+      if (Fits(m.density) && m.density >= 0) f->SetDensity(F(m.density));
     }
   }
   void DestroyBody(PhysBody& r) override {
@@ -127,14 +125,14 @@ class Access final : public PhysicsAccess {
   }
   void SetHingeMotor(PhysJoint& j, bool on, double speed, double maxTorque) override {
     b2RevoluteJoint* h = Hinge(j);
-    if (!h || !FiniteAll({speed, maxTorque})) return;
+    if (!h || !AllFit({speed, maxTorque})) return;
     h->EnableMotor(on);
     h->SetMotorSpeed(F(speed));
     h->SetMaxMotorTorque(F(maxTorque));
   }
   void SetHingeLimits(PhysJoint& j, bool on, double lower, double upper) override {
     b2RevoluteJoint* h = Hinge(j);
-    if (!h || !FiniteAll({lower, upper})) return;
+    if (!h || !AllFit({lower, upper})) return;
     h->SetLimits(F(std::min(lower, upper)), F(std::max(lower, upper)));
     h->EnableLimit(on);
   }
@@ -204,7 +202,7 @@ PhysJoint* Access::MakeLevelJoint(const EdJoint& j, GameObj* end0, GameObj* end1
       const double speed = p.GetValueNumber("rev_motorspeed"),
                    torque = p.GetValueNumber("rev_maxmotortorque");
       const b2Vec2 anchor = ToB2(j.rev_pos * w2p);
-      if (!Finite(anchor) || !FiniteAll({lo, hi, speed, torque})) return refuse("a value not finite");
+      if (!Fits(anchor) || !AllFit({lo, hi, speed, torque})) return refuse("a value out of range");
       b2RevoluteJointDef jd;
       jd.Initialize(a, b, anchor);
       jd.enableLimit = p.GetValueBoolean("rev_enablelimit");
@@ -219,7 +217,7 @@ PhysJoint* Access::MakeLevelJoint(const EdJoint& j, GameObj* end0, GameObj* end1
     }
     case EdJoint::Type_Distance: {
       const b2Vec2 p0 = ToB2(j.dist_pos0 * w2p), p1 = ToB2(j.dist_pos1 * w2p);
-      if (!Finite(p0) || !Finite(p1)) return refuse("an anchor not finite");
+      if (!Fits(p0) || !Fits(p1)) return refuse("an anchor out of range");
       b2DistanceJointDef jd;
       jd.Initialize(a, b, p0, p1);
       jd.collideConnected = false;
@@ -232,8 +230,8 @@ PhysJoint* Access::MakeLevelJoint(const EdJoint& j, GameObj* end0, GameObj* end1
       const double speed = p.GetValueNumber("prismatic_motorspeed");
       const double force = p.GetValueNumber("prismatic_maxmotorforce");
       const b2Vec2 anchor = ToB2(j.prism_pos * w2p);
-      if (!Finite(anchor) || !FiniteAll({lo, hi, speed, force, j.prism_pos1.x, j.prism_pos1.y}))
-        return refuse("a value not finite");
+      if (!Fits(anchor) || !AllFit({lo, hi, speed, force, j.prism_pos1.x, j.prism_pos1.y}))
+        return refuse("a value out of range");
       const pf::Point d = j.prism_pos1 - j.prism_pos;
       const double len = std::hypot(d.x, d.y);
       // Two points in one place give no direction: along x.

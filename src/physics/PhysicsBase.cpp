@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,37 +20,108 @@
 namespace physics_internal {
 namespace {
 std::unique_ptr<World> current;
-
-// The shortest triangle side the engine keeps (closer corners it welds into
-// one, leaving too few).
-constexpr double kMinSide = 0.5 * b2_linearSlop;
-
+// Counts the worlds made and dropped: a new world may take the freed one's
+// address, its number is new.
+std::uint64_t generation = 0;
 }  // namespace
 
 World* Current() { return current.get(); }
 
-bool PolygonFits(const b2Vec2* v, int n) {
-  for (int i = 0; i < n; ++i)
-    if (!Finite(v[i])) return false;
-  // Corners closer than this the engine welds into one.
-  for (int i = 0; i < n; ++i)
-    for (int j = i + 1; j < n; ++j)
-      if (b2Distance(v[i], v[j]) < kMinSide) return false;
-  double area = 0, sign = 0;
-  for (int i = 0; i < n; ++i) {
-    const b2Vec2 a = v[i], b = v[(i + 1) % n], c = v[(i + 2) % n];
-    area += b2Cross(a, b);
-    const double turn = b2Cross(b - a, c - b);
-    if (turn * sign < 0) return false;  // not convex
-    if (turn != 0) sign = turn;
-  }
-  // Either winding: the engine orders the corners itself.
-  return 0.5 * std::abs(area) > b2_epsilon;
+float F(double d) {
+  if (std::abs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+  if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
+  return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
 }
 
-b2Vec2 ToB2(pf::Point p) { return b2Vec2(static_cast<float>(p.x), static_cast<float>(p.y)); }
+b2Vec2 ToB2(pf::Point p) { return b2Vec2(F(p.x), F(p.y)); }
 
-bool Finite(b2Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool Fits(double d) { return std::abs(d) <= kMaxValue; }
+
+bool Fits(b2Vec2 p) { return Fits(p.x) && Fits(p.y); }
+
+bool AllFit(std::initializer_list<double> v) {
+  return std::all_of(v.begin(), v.end(), [](double d) { return Fits(d); });
+}
+
+bool PolygonFits(const b2Vec2* v, int n) {
+  if (n < 3 || n > b2_maxPolygonVertices) return false;
+  for (int i = 0; i < n; ++i)
+    if (!Fits(v[i])) return false;
+  // Corners closer than half the slop are welded into one.
+  b2Vec2 ps[b2_maxPolygonVertices];
+  int count = 0;
+  const float weld = (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop);
+  for (int i = 0; i < n; ++i) {
+    bool unique = true;
+    for (int j = 0; j < count && unique; ++j) unique = b2DistanceSquared(v[i], ps[j]) >= weld;
+    if (unique) ps[count++] = v[i];
+  }
+  if (count < 3) return false;
+  // The hull, gift-wrapped from the rightmost (then lowest) corner.
+  int i0 = 0;
+  for (int i = 1; i < count; ++i)
+    if (ps[i].x > ps[i0].x || (ps[i].x == ps[i0].x && ps[i].y < ps[i0].y)) i0 = i;
+  b2Vec2 hull[b2_maxPolygonVertices];
+  int m = 0;
+  for (int ih = i0;;) {
+    if (m >= b2_maxPolygonVertices) return false;
+    hull[m] = ps[ih];
+    int ie = 0;
+    for (int j = 1; j < count; ++j) {
+      if (ie == ih) {
+        ie = j;
+        continue;
+      }
+      const b2Vec2 r = ps[ie] - hull[m], d = ps[j] - hull[m];
+      const float c = b2Cross(r, d);
+      if (c < 0.0f || (c == 0.0f && d.LengthSquared() > r.LengthSquared())) ie = j;
+    }
+    ++m;
+    ih = ie;
+    if (ie == i0) break;
+  }
+  if (m < 3) return false;
+  for (int i = 0; i < m; ++i)
+    if ((hull[(i + 1) % m] - hull[i]).LengthSquared() <= b2_epsilon * b2_epsilon) return false;
+  // The area about the first corner, in the engine's order.
+  float area = 0;
+  for (int i = 0; i < m; ++i) {
+    const b2Vec2 e1 = hull[i] - hull[0], e2 = (i + 1 < m ? hull[i + 1] : hull[0]) - hull[0];
+    area += 0.5f * b2Cross(e1, e2);
+  }
+  return area > b2_epsilon;
+}
+
+bool MassFits(const b2Body& body, const b2Shape* added, float density) {
+  if (body.IsFixedRotation()) return true;
+  float mass = 0, inertia = 0, spread = 0;
+  b2Vec2 centre(0, 0);
+  auto add = [&](const b2Shape& shape, float d) {
+    if (d == 0.0f) return;
+    b2MassData md;
+    shape.ComputeMass(&md, d);
+    mass += md.mass;
+    centre += md.mass * md.center;
+    inertia += md.I;
+    spread += std::abs(md.I);
+  };
+  // Newest first, as the engine sums its list.
+  if (added) add(*added, density);
+  for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) add(*f->GetShape(), f->GetDensity());
+  if (!(inertia > 0.0f)) return true;  // no rotational inertia is kept at all
+  if (mass > 0.0f) centre *= 1.0f / mass;
+  const float about = inertia - mass * b2Dot(centre, centre);
+  // Rounding eats an inertia this small against what it was taken from.
+  return std::isfinite(inertia) && about > 1e-4f * spread;
+}
+
+bool MakeFixture(b2Body& body, const b2FixtureDef& fd) {
+  // The engine updates the mass of a moving body for a shape with density.
+  if (body.GetType() == b2_dynamicBody && fd.density > 0 && !MassFits(body, fd.shape, fd.density))
+    return false;
+  body.CreateFixture(&fd);
+  return true;
+}
 
 namespace {
 std::int32_t Index(b2Fixture* f) {
@@ -118,8 +191,10 @@ GameObj* Slot(std::int32_t i) {
   return GameObjects::objs[i].get();
 }
 
-// One kept contact to the hit slots of its objects (active or not).
-void Route(const ContactListener::Event& e, const PhysContactPoint* point) {
+// One kept contact to the hit slots of its objects (active or not). A slot
+// is called from a copy, as it may replace itself; once one has started a
+// new world, nothing of the old one is handed on.
+void Route(std::uint64_t world, const ContactListener::Event& e, const PhysContactPoint* point) {
   using Kind = ContactListener::Kind;
   GameObj* o1 = Slot(e.index1);
   GameObj* o2 = Slot(e.index2);
@@ -131,7 +206,7 @@ void Route(const ContactListener::Event& e, const PhysContactPoint* point) {
     if (!o || e.kind != Kind::Add) return;
     o->hitShapeName = o1 ? n2 : n1;
     o->hitContactPoint = point;
-    if (o->onHitSceneryFunction) o->onHitSceneryFunction(nullptr);
+    if (const GameObj::HitSlot call = o->onHitSceneryFunction) call(nullptr);
     return;
   }
   auto both = [&](const PhysShape* h1, const PhysShape* h2, const std::string& m1, const std::string& m2) {
@@ -153,14 +228,17 @@ void Route(const ContactListener::Event& e, const PhysContactPoint* point) {
       both(nullptr, nullptr, n1, n2);
     else
       both(s2, s1, n2, n1);
-    slot(o1)(o2);
+    const GameObj::HitSlot call = slot(o1);
+    call(o2);
   }
+  if (generation != world) return;
   if (slot(o2)) {
     if (e.kind == Kind::Remove)
       both(nullptr, nullptr, n1, n2);
     else
       both(s1, s2, n1, n2);
-    slot(o2)(o1);
+    const GameObj::HitSlot call = slot(o2);
+    call(o1);
   }
 }
 
@@ -168,28 +246,36 @@ void AddShapes(World& w, b2Body* body, const PhysObj_Body& def, double scale) {
   for (const PhysObj_Shape& shape : def.shapes) {
     const PhysObj_Material mat = Game::GetPhysMaterialByName(shape.materialName);
     b2FixtureDef fd;
-    fd.friction = static_cast<float>(mat.friction);
-    fd.restitution = static_cast<float>(mat.restitution);
-    fd.density = static_cast<float>(mat.density);
+    fd.friction = F(mat.friction);
+    fd.restitution = F(mat.restitution);
+    fd.density = F(mat.density);
     fd.isSensor = def.sensor;
     fd.filter.categoryBits = static_cast<std::uint16_t>(shape.collisionCategory);
     fd.filter.maskBits = static_cast<std::uint16_t>(shape.collisionMask);
-    auto data = [&] {
+    if (!Fits(fd.friction) || !Fits(fd.restitution) || !Fits(fd.density)) {
+      Utils::trace("object shape skipped: material " + shape.materialName + " out of range");
+      continue;
+    }
+    auto make = [&](const b2Shape& made) {
+      fd.shape = &made;
+      if (!MakeFixture(*body, fd)) {
+        Utils::trace("object shape skipped: " + shape.name + " too far from its body to turn");
+        return;
+      }
       w.shapeData.push_back(std::make_unique<ShapeUserData>(ShapeUserData{&shape, shape.name}));
-      return reinterpret_cast<std::uintptr_t>(w.shapeData.back().get());
+      body->GetFixtureList()->GetUserData().pointer =
+          reinterpret_cast<std::uintptr_t>(w.shapeData.back().get());
     };
     const double k = PhysicsBase::w2p * scale;
     if (shape.type == PhysObj_Shape::Type_Circle) {
       b2CircleShape c;
-      c.m_radius = static_cast<float>(shape.circle_radius * k);
+      c.m_radius = F(shape.circle_radius * k);
       c.m_p = ToB2(shape.circle_pos * k);
-      if (!std::isfinite(c.m_radius) || !(c.m_radius > 0) || !Finite(c.m_p)) {
+      if (!Fits(c.m_radius) || !(c.m_radius > 0) || !Fits(c.m_p)) {
         Utils::trace("object circle skipped: radius " + std::to_string(c.m_radius));
         continue;
       }
-      fd.shape = &c;
-      fd.userData.pointer = data();
-      body->CreateFixture(&fd);
+      make(c);
       continue;
     }
     if (shape.poly_points.size() < 3) continue;
@@ -207,9 +293,7 @@ void AddShapes(World& w, b2Body* body, const PhysObj_Body& def, double scale) {
       }
       b2PolygonShape poly;
       poly.Set(v, 3);
-      fd.shape = &poly;
-      fd.userData.pointer = data();
-      body->CreateFixture(&fd);
+      make(poly);
     }
   }
 }
@@ -239,8 +323,9 @@ PhysJoint* AddDefinitionJoint(World& w, const PhysObj& def, EdJoint& j, const Ga
     case EdJoint::Type_Rev: {
       if (a == b) return refuse("one body at both ends");
       const b2Vec2 anchor = place(j.rev_pos);
-      if (!Finite(anchor) || !std::isfinite(j.rev_lowerAngle) || !std::isfinite(j.rev_upperAngle))
-        return refuse("anchor or limits not finite");
+      if (!Fits(anchor) ||
+          !AllFit({j.rev_lowerAngle, j.rev_upperAngle, j.rev_motorSpeed, j.rev_maxMotorTorque}))
+        return refuse("anchor, limits or motor out of range");
       b2RevoluteJointDef jd;
       jd.Initialize(a, b, anchor);
       jd.enableLimit = j.rev_enableLimit;
@@ -256,9 +341,10 @@ PhysJoint* AddDefinitionJoint(World& w, const PhysObj& def, EdJoint& j, const Ga
     case EdJoint::Type_Prismatic: {
       if (a == b) return refuse("one body at both ends");
       const b2Vec2 anchor = place(j.prism_pos);
-      if (!Finite(anchor) || !std::isfinite(j.prism_lowerTranslation) ||
-          !std::isfinite(j.prism_upperTranslation))
-        return refuse("anchor or limits not finite");
+      if (!Fits(anchor) ||
+          !AllFit({j.prism_lowerTranslation * PhysicsBase::w2p, j.prism_upperTranslation * PhysicsBase::w2p,
+                   j.prism_motorSpeed, j.prism_maxMotorForce}))
+        return refuse("anchor, limits or motor out of range");
       // The definition's axis angle is dropped as it is used: the axis is
       // always along x.
       j.prism_axisangle = 0;
@@ -279,7 +365,7 @@ PhysJoint* AddDefinitionJoint(World& w, const PhysObj& def, EdJoint& j, const Ga
     case EdJoint::Type_Distance: {
       if (a == b) return refuse("one body at both ends");
       const b2Vec2 p0 = place(j.dist_pos0), p1 = place(j.dist_pos1);
-      if (!Finite(p0) || !Finite(p1)) return refuse("anchor not finite");
+      if (!Fits(p0) || !Fits(p1)) return refuse("anchor out of range");
       b2DistanceJointDef jd;
       jd.Initialize(a, b, p0, p1);
       float stiffness = 0, damping = 0;
@@ -297,6 +383,10 @@ PhysJoint* AddDefinitionJoint(World& w, const PhysObj& def, EdJoint& j, const Ga
       jd.target = a->GetPosition();
       jd.maxForce = 30000 * a->GetMass();
       b2LinearStiffness(jd.stiffness, jd.damping, 10, 0.7f, w.ground, a);
+      // The engine asserts a force, stiffness and damping of zero or more.
+      if (!(jd.maxForce >= 0 && jd.stiffness >= 0 && jd.damping >= 0) ||
+          !AllFit({jd.maxForce, jd.stiffness, jd.damping}))
+        return refuse("the body's mass gives no pull");
       made = w.world.CreateJoint(&jd);
       w.mouseJoint = static_cast<b2MouseJoint*>(made);
       break;
@@ -323,6 +413,7 @@ void ForgetWorld() {
   for (auto& obj : GameObjects::objs) forget(obj.get());
   forget(GameObjects::spareObject.get());
   current.reset();
+  ++generation;
 }
 }  // namespace
 
@@ -346,8 +437,16 @@ GameObj* PhysicsBase::AddPhysObjAt(std::string_view objName, double x, double y,
   }
   if (!current) InitPhysicsWorld();
   const double rot = Utils::DegToRad(rotDeg);
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(rot) || !std::isfinite(scale)) {
-    Utils::trace("error in AddPhysObjAt() - placement not finite for " + std::string(objName));
+  const double c = std::cos(rot), s = std::sin(rot);
+  const double mx = x * w2p, my = y * w2p;
+  auto place = [&](pf::Point p) {  // scale x (p turned by rot), then moved to (x, y)
+    return pf::Point{mx + scale * (p.x * c - p.y * s), my + scale * (p.x * s + p.y * c)};
+  };
+  // Every body where the engine can hold it (a float, and room to move).
+  bool fits = AllFit({mx, my, rot, scale});
+  for (const PhysObj_Body& bd : def->bodies) fits = fits && Fits(ToB2(place(bd.pos * w2p)));
+  if (!fits) {
+    Utils::trace("error in AddPhysObjAt() - placement out of range for " + std::string(objName));
     return nullptr;
   }
   GameObj* obj = GameObjects::AddObj(x, y, 0);
@@ -368,10 +467,6 @@ GameObj* PhysicsBase::AddPhysObjAt(std::string_view objName, double x, double y,
   obj->keepAwakeFunction = nullptr;
   obj->InitKeepAwakeFunction();
   if (def->bodies.size() > 1) Utils::trace("AddPhysObjAt() - more than one body: " + std::string(objName));
-  const double c = std::cos(rot), s = std::sin(rot);
-  auto place = [&](pf::Point p) {  // scale x (p turned by rot), then moved to (x, y)
-    return pf::Point{x + scale * (p.x * c - p.y * s), y + scale * (p.x * s + p.y * c)};
-  };
   World& w = *current;
   for (const PhysObj_Body& bd : def->bodies) {
     b2BodyDef bdef;
@@ -412,6 +507,7 @@ GameObj* PhysicsBase::AddPhysObjAt(std::string_view objName, double x, double y,
 void PhysicsBase::Step() {
   if (!current) return;
   World& w = *current;
+  const std::uint64_t started = generation;
   ContactListener& l = w.listener;
   l.events.clear();
   l.begun.clear();
@@ -427,8 +523,8 @@ void PhysicsBase::Step() {
   auto routed = std::make_shared<const std::vector<ContactListener::Event>>(l.events);
   l.routed = routed;
   for (const ContactListener::Event& e : *routed) {
-    if (current.get() != &w) return;
-    Route(e, &e.point);
+    if (generation != started) return;
+    Route(started, e, &e.point);
   }
 }
 

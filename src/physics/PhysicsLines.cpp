@@ -35,12 +35,12 @@ b2Body* NewBody(World& w, pf::Point at, bool moves) {
   return w.world.CreateBody(&def);
 }
 
-// One polygon shape (pixels relative to the body); false, with a trace
+// One polygon shape (pixels, less the body's place at); false, with a trace
 // line, for one the engine would refuse.
-bool AddPolygon(LineBuild& b, b2Body* body, const std::vector<pf::Point>& corners) {
+bool AddPolygon(LineBuild& b, b2Body* body, pf::Point at, const std::vector<pf::Point>& corners) {
   b2Vec2 v[4];
   const int n = static_cast<int>(corners.size());
-  for (int i = 0; i < n; ++i) v[i] = ToB2(corners[i] * kW2p);
+  for (int i = 0; i < n; ++i) v[i] = ToB2((corners[i] - at) * kW2p);
   if (!PolygonFits(v, n)) {
     Utils::trace("line " + b.line.id + ": a piece too small or not finite skipped");
     return false;
@@ -56,7 +56,10 @@ bool AddPolygon(LineBuild& b, b2Body* body, const std::vector<pf::Point>& corner
   fd.filter.maskBits = 31;
   b.w.shapeData.push_back(std::make_unique<ShapeUserData>());
   fd.userData.pointer = reinterpret_cast<std::uintptr_t>(b.w.shapeData.back().get());
-  body->CreateFixture(&fd);
+  if (!MakeFixture(*body, fd)) {
+    Utils::trace("line " + b.line.id + ": a piece that would not turn skipped");
+    return false;
+  }
   return true;
 }
 
@@ -74,7 +77,7 @@ void Finish(LineBuild& b, b2Body* body, pf::Point at) {
     return;
   }
   if (b.moves) {
-    body->ResetMassData();
+    if (MassFits(*body)) body->ResetMassData();
     body->SetAwake(true);
   }
   PhysBody* record = b.w.bodies.emplace_back(std::make_unique<PhysBody>()).get();
@@ -103,8 +106,9 @@ void BuildPoly(LineBuild& b, bool objectAtMean) {
       const pf::Point a = p[i], c = p[(i + 1) % n];
       const double theta = std::atan2(c.y - a.y, c.x - a.x) + std::numbers::pi / 2;
       const pf::Point d{7 * std::cos(theta), 7 * std::sin(theta)};
-      b2Body* body = NewBody(b.w, {0, 0}, b.moves);
-      AddPolygon(b, body, {a, c, c + d, a + d});
+      // Each body at its edge, where a float holds its corners closely.
+      b2Body* body = NewBody(b.w, a, b.moves);
+      AddPolygon(b, body, a, {a, c, c + d, a + d});
       Finish(b, body, {0, 0});
     }
     return;
@@ -117,23 +121,27 @@ void BuildPoly(LineBuild& b, bool objectAtMean) {
   b.line.centrey = k.y;
   b2Body* body = NewBody(b.w, k, b.moves);
   for (std::size_t i = 0; i < t; ++i)
-    AddPolygon(b, body, {*(*tris)[3 * i] - k, *(*tris)[3 * i + 1] - k, *(*tris)[3 * i + 2] - k});
+    AddPolygon(b, body, k, {*(*tris)[3 * i], *(*tris)[3 * i + 1], *(*tris)[3 * i + 2]});
   Finish(b, body, objectAtMean ? Mean(p) : pf::Point{0, 0});
 }
 
 // A band 100 pixels deep under each segment.
 void BuildSurface(LineBuild& b) {
   const std::vector<pf::Point>& p = b.line.points;
-  b2Body* body = NewBody(b.w, {0, 0}, b.moves);
+  // The body at the mean of the points, where a float holds the pieces closely.
+  const pf::Point at = Mean(p);
+  b2Body* body = NewBody(b.w, at, b.moves);
   const pf::Point down{0, 100};
   for (std::size_t i = 0; i + 1 < p.size(); ++i)
-    AddPolygon(b, body, {p[i], p[i + 1], p[i + 1] + down, p[i] + down});
+    AddPolygon(b, body, at, {p[i], p[i + 1], p[i + 1] + down, p[i] + down});
   Finish(b, body, Mean(p));
 }
 
-bool Finite(const std::vector<pf::Point>& p) {
+// Every point where the engine can hold a body, the 100-pixel band below
+// included.
+bool Fit(const std::vector<pf::Point>& p) {
   for (const pf::Point& q : p)
-    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+    if (!Fits(ToB2((q + pf::Point{0, 100}) * kW2p)) || !Fits(ToB2(q * kW2p))) return false;
   return true;
 }
 
@@ -146,8 +154,8 @@ void PhysicsBase::BuildLines(bool withMaterials) {
   for (const auto& lp : level->lines) {
     if (!lp || lp->type != 0) continue;
     EdLine& line = *lp;
-    if (!Finite(line.points)) {
-      Utils::trace("line " + line.id + ": a point not finite");
+    if (!Fit(line.points)) {
+      Utils::trace("line " + line.id + ": a point not finite or out of range");
       continue;
     }
     if (!withMaterials) {

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,10 +87,26 @@ struct World {
 // The world of the last level start, or null.
 World* Current();
 
+// The largest magnitude of a value handed to the engine (metres, radians,
+// newtons...): far beyond any level, and squares of it stay well inside a
+// float, so its sums and products cannot overflow.
+inline constexpr double kMaxValue = 1e9;
+// A double as a float, infinite (never undefined) when out of a float's range.
+float F(double d);
 b2Vec2 ToB2(pf::Point p);
-bool Finite(b2Vec2 p);
-// Whether the engine takes this convex polygon without tripping an
-// assertion: finite corners apart from each other, an area.
+// Finite and within kMaxValue.
+bool Fits(double d);
+bool Fits(b2Vec2 p);
+bool AllFit(std::initializer_list<double> v);
+// Whether the engine takes this polygon (its vertices relative to its body)
+// without tripping an assertion: the corners are welded, wrapped and measured
+// as the engine does it, in floats, so what it would refuse is refused here.
 bool PolygonFits(const b2Vec2* v, int n);
+// Whether the engine's mass update of the body, made moving and with the
+// shape of that density added (none for null), keeps a positive rotational
+// inertia about the centre of mass, which it asserts.
+bool MassFits(const b2Body& body, const b2Shape* added = nullptr, float density = 0);
+// The fixture on the body, unless it would trip that mass update: false.
+bool MakeFixture(b2Body& body, const b2FixtureDef& fd);
 
 }  // namespace physics_internal

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/GraphicObjects.h"
 #include "core/LevelDobjCache.h"
 #include "platform/Library.h"
@@ -64,16 +66,19 @@ TEST_F(Registry, ANameIsBuiltOnceThenFound) {
 }
 
 TEST_F(Registry, AMissingNameIsTriedAgainEachTime) {
-  for (int i = 0; i < 3; i++) EXPECT_EQ(GraphicObjects::GetDisplayObjByName("go_missing"), nullptr);
+  // A name of this run's own: the library keeps what an earlier run defined.
+  static int runs = 0;
+  const std::string missing = "go_missing_" + std::to_string(++runs);
+  for (int i = 0; i < 3; i++) EXPECT_EQ(GraphicObjects::GetDisplayObjByName(missing), nullptr);
   ASSERT_EQ(GraphicObjects::displayObjs.size(), 4u);
   for (int i = 1; i < 4; i++) EXPECT_EQ(GraphicObjects::GetDisplayObjByIndex(i), nullptr);
-  EXPECT_EQ(GraphicObjects::dict.count("go_missing"), 0u);
+  EXPECT_EQ(GraphicObjects::dict.count(missing), 0u);
   // Once the library has it, the next request builds it.
   ASSERT_TRUE(pf::Library::Define(
-      "go_missing",
+      missing,
       "<svg xmlns='http://www.w3.org/2000/svg' xmlns:tw='urn:trundlewick:clip' viewBox='0 0 4 4'>"
       "<g tw:frame='1'><rect width='4' height='4'/></g></svg>"));
-  EXPECT_NE(GraphicObjects::GetDisplayObjByName("go_missing"), nullptr);
+  EXPECT_NE(GraphicObjects::GetDisplayObjByName(missing), nullptr);
   EXPECT_EQ(GraphicObjects::displayObjs.size(), 5u);
 }
 

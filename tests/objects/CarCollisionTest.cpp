@@ -171,26 +171,36 @@ TEST_F(CarCollisionTest, TheCaveTestCallsOnlyTheCandidatesSlot) {
 }
 
 // Riding a killer ride, the hero knocks out every other creature it
-// overlaps: no pay, no hit slot, once.
+// overlaps: no pay, no hit slot, once; never the boss, in any state.
 TEST_F(CarCollisionTest, AKillerRideKnocksOutWhatItMeets) {
   struct Case {
     const char* what;
     const char* extra;
     bool riding;
+    const char* victimExtra;
+    std::int32_t victimState;
     bool knocked;
-  } cases[] = {{"a trolley", "rider_killer", true, true},
-               {"another ride", "", true, false},
-               {"not riding", "rider_killer", false, false}};
+  } cases[] = {{"a trolley", "rider_killer", true, "", 0, true},
+               {"another ride", "", true, "", 0, false},
+               {"not riding", "rider_killer", false, "", 0, false},
+               {"the boss waiting", "rider_killer", true, "boss", 0, false},
+               {"the boss leaving", "rider_killer", true, "boss", 3, false},
+               {"the boss leaving beaten", "rider_killer", true, "boss", 10, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     met.clear();
     GameObj* ride = Creature(3, "trolley", 560, -100, false);
     ride->collisionExtra = c.extra;
     GameObj* victim = Creature(6, "sheep", 650);
+    victim->collisionExtra = c.victimExtra;
+    victim->state = c.victimState;
     hero->playerRidingGO = c.riding ? ride : nullptr;
     hero->state = 10;  // the killer test does not ask
     CarCollision::PlayerTrolleyCollision(hero);
     EXPECT_EQ(victim->state == 100 && !victim->colFlag_canHitPlayer && !victim->onHitFunction, c.knocked);
+    if (!c.knocked) {
+      EXPECT_EQ(victim->state, c.victimState);
+    }
     EXPECT_EQ(ride->state, 0) << "never the ride itself";
     EXPECT_TRUE(met.empty()) << "no hit slot runs";
     hero->state = 0;

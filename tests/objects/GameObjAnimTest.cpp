@@ -33,6 +33,7 @@ DisplayObj* Clip(const std::string& name, int n) {
 class GameObjAnimTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    GameObj::ClearAnimationReports();
     o.Init(0);
     o.name = "stepped";
     ten = Clip("anim_ten", 10);

@@ -37,6 +37,28 @@ TEST_F(ParticlesTest, TheRingHandsOutInTurnAndWraps) {
   EXPECT_EQ(Particles::GetNextIndex(), 0);
 }
 
+// An empty pool still hands out a particle to set up, but none is kept.
+TEST_F(ParticlesTest, AnEmptyPoolKeepsNothing) {
+  Particles::InitOnce(0);
+  for (int i = 0; i < 3; i++) Particles::Add(1, 2).InitSpark(0, 0, 1);
+  Particles::Update();
+  pf::BitmapData bmp(8, 8, false, 0xFF000000);
+  Particles::Render(bmp);
+  EXPECT_EQ(Particles::CountActive(), 0);
+  EXPECT_EQ(bmp.getPixel32(1, 2), 0xFF000000u);
+}
+
+// Shards of the eight gems; any other number makes none.
+TEST_F(ParticlesTest, OnlyTheEightGemsShatter) {
+  for (std::int32_t gem : {-1, 0, 6, 7, 8, 1000}) {
+    SCOPED_TRACE(gem);
+    Particles::Reset();
+    Particle& p = Particles::Add(100, 100);
+    p.InitShard(gem, 0);
+    EXPECT_EQ(p.active, gem >= 0 && gem < 8);
+  }
+}
+
 TEST_F(ParticlesTest, EachKindMovesAndEnds) {
   struct Case {
     const char* what;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/Utils.h"
+#include "objects/GameObj.h"
 #include "objects/Vec.h"
 
 namespace {
@@ -60,6 +62,25 @@ TEST(Vec, AddRotBringsTheHeadingIntoOneTurn) {
   v.SetAng(NAN);
   v.AddRot(1);
   EXPECT_TRUE(std::isnan(v.rot)) << "no number stays no number, without a hang";
+}
+
+// The polar vector's, the object's and the utilities' turns into range give
+// the same angle for any input, and all return: far out, one turn taken
+// off changes nothing, and stepping would never end.
+TEST(Vec, EveryNormalizeRotAgreesAndReturns) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double a : {1e300, -1e300, 1e17, -1e17, 4096.25, 64.1, -3.0, 7.0, 2 * kPi, inf, -inf}) {
+    SCOPED_TRACE(testing::Message() << a);
+    const double want = Utils::NormalizeRot(a);
+    Vec v;
+    v.SetAng(a);
+    v.NormalizeRot();
+    EXPECT_EQ(v.rot, want);
+    EXPECT_EQ(GameObj::NormalizeRot(a), want);
+    EXPECT_GE(want, 0);
+    EXPECT_LE(want, 2 * kPi);
+  }
+  EXPECT_TRUE(std::isnan(GameObj::NormalizeRot(NAN)));
 }
 
 // A difference above pi is taken a turn the other way, one below -pi not.

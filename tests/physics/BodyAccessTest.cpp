@@ -144,6 +144,43 @@ TEST_F(BodyAccessTest, FixingAndMovingBodies) {
   EXPECT_NEAR(pair->GetXForm(0).position.x, 0, 1e-6);
 }
 
+// Finite doubles that a float cannot hold, and a density the engine refuses:
+// each call leaves the body as it was, and it goes on stepping.
+TEST_F(BodyAccessTest, ValuesBeyondAFloatLeaveTheBodyAsItWas) {
+  Game::physMaterials.push_back({"hollow", -1, 0.5, 0.2});
+  struct Case {
+    const char* what;
+    void (*call)(GameObj&);
+  };
+  const std::vector<Case> cases{
+      {"place", [](GameObj& o) { o.SetBodyXForm(0, 1e40, 0, 0); }},
+      {"turn", [](GameObj& o) { o.SetBodyXForm(0, 0, 0, 1e41); }},
+      {"every body's place", [](GameObj& o) { o.SetXForm(0, -1e39, 0); }},
+      {"speed", [](GameObj& o) { o.SetBodyLinearVelocity(0, 1e40, 0); }},
+      {"spin", [](GameObj& o) { o.SetBodyAngularVelocity(0, 1e40); }},
+      {"damping", [](GameObj& o) { o.SetBodyLinearDamping(0, 1e40); }},
+      {"torque", [](GameObj& o) { o.ApplyTorque(0, -1e40); }},
+      {"impulse", [](GameObj& o) { o.ApplyImpulse(0, 1e40); }},
+      {"force", [](GameObj& o) { o.ApplyForce(1e40, 1e40); }},
+      {"a negative density", [](GameObj& o) { o.SetPolysMaterial("hollow"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsBase::InitPhysicsWorld();
+    GameObjects::InitOnce(12);
+    GameObj* box = Place("box", 20, 40);
+    box->WakeUp();
+    c.call(*box);
+    for (int i = 0; i < 3; ++i) PhysicsBase::Step();
+    PhysicsBase::BodyInfo info;
+    ASSERT_TRUE(PhysicsBase::GetBodyInfo(*box, 0, info));
+    EXPECT_NEAR(info.x, 1, 1e-3);  // 20 pixels
+    EXPECT_NEAR(info.y, 2, 0.1);   // 40 pixels, less three steps of falling
+    EXPECT_NEAR(info.angle, 0, 1e-6);
+    EXPECT_NEAR(info.mass, 1, 1e-5);
+  }
+}
+
 TEST_F(BodyAccessTest, PastTheBodiesNothingHappensAndZeroIsAnswered) {
   GameObj* box = Place("box", 20, 40);
   GameObj* bare = GameObjects::AddObj(0, 0, 0);

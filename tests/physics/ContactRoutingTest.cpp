@@ -164,12 +164,61 @@ TEST_F(ContactRoutingTest, TwoBodiesOfOneObjectRouteToItTwice) {
   EXPECT_EQ(hits[1].other, pair);
 }
 
+// A crate asleep where it overlaps the floor reports nothing until woken.
 TEST_F(ContactRoutingTest, SleepingBodiesReportNothing) {
-  Drop();
+  PhysicsBase::InitPhysicsWorld();
+  floorObj = PhysicsBase::AddPhysObjAt("floor", 0, 40, 0, 1, "", "", "");
+  crateObj = PhysicsBase::AddPhysObjAt("crate", 0, 25, 0, 1, "", "", "");  // 5 px into the floor
+  ASSERT_TRUE(floorObj && crateObj);
   floorObj->onHitFunction = Log(floorObj);
-  PhysicsBase::InitPhysicsWorld();  // the crate is gone with the old world
+  crateObj->onHitFunction = Log(crateObj);
   for (int i = 0; i < 80; ++i) PhysicsBase::Step();
   EXPECT_TRUE(hits.empty());
+  PhysicsBase::WakeBody(*crateObj, 0);
+  PhysicsBase::Step();
+  EXPECT_EQ(hits.size(), 2u);
+}
+
+// A slot that starts a new world while a step's contacts are routed: the
+// other object's slot of that contact, and every later contact's, are not
+// called, and nothing keeps a shape or point of the old world (even where
+// the new world takes the old one's memory).
+TEST_F(ContactRoutingTest, ANewWorldFromASlotEndsTheRouting) {
+  Drop();
+  int calls = 0;
+  auto starter = [&](GameObj* self) {
+    return [&, self](GameObj* other) {
+      ++calls;
+      hits.push_back({self, other, self->hitShapeName});
+      PhysicsBase::InitPhysicsWorld();
+    };
+  };
+  for (GameObj* o : {floorObj, crateObj}) {
+    o->onHitFunction = starter(o);
+    o->onHitPersistFunction = o->onHitRemoveFunction = [&](GameObj*) { ++calls; };
+  }
+  StepUntilHit();
+  EXPECT_EQ(calls, 1);
+  for (GameObj* o : {floorObj, crateObj}) {
+    EXPECT_EQ(o->hitShape, nullptr);
+    EXPECT_EQ(o->hitContactPoint, nullptr);
+    EXPECT_TRUE(o->bodies.empty());
+  }
+  for (int i = 0; i < 10; ++i) PhysicsBase::Step();
+  EXPECT_EQ(calls, 1);
+}
+
+// A slot may replace itself (or clear it) while it runs.
+TEST_F(ContactRoutingTest, ASlotMayReplaceItself) {
+  Drop();
+  int calls = 0;
+  floorObj->onHitFunction = [&, tag = std::string(1000, 'x')](GameObj*) {
+    floorObj->onHitFunction = nullptr;
+    calls += tag.size() == 1000 ? 1 : 100;  // the closure is still whole
+  };
+  StepUntilHit();
+  for (int i = 0; i < 5; ++i) PhysicsBase::Step();
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

@@ -95,19 +95,23 @@ TEST_F(LevelLinesTest, WhatEachLineBuilds) {
       {"bow tie: edge bodies", kBowTie, "rock", 0, 4, 1, {0, 0}},
       {"surface of 3", {{0, 0}, {100, 20}, {200, 0}}, "lawn", 0, 1, 2, {100, 20.0 / 3}},
       {"surface of 1", {{0, 0}}, "lawn", 0, 0, -1, {}},
+      // Away from x = 0 the band's corners round to a small area in
+      // absolute coordinates, which the engine's own test refuses.
       {"surface, a vertical segment skipped",
-       {{0, 0}, {0, 50}, {100, 50}},
+       {{157, 0}, {157, 37}, {257, 37}},
        "lawn",
        0,
        1,
        1,
-       {100.0 / 3, 100.0 / 3}},
+       {571.0 / 3, 74.0 / 3}},
       {"nophysics", kSquare, "paint", 0, 1, -1, {50, 50}},
       {"another kind", kSquare, "odd", 0, 0, -1, {}},
       {"a path line", kSquare, "rock", 1, 0, -1, {}},
       {"no material", kSquare, "none", 0, 0, -1, {}},
       {"no points", {}, "rock", 0, 0, -1, {}},
       {"a point not finite", {{0, 0}, {kNaN, 0}, {0, 100}}, "rock", 0, 0, -1, {}},
+      {"a point beyond a float", {{0, 0}, {1e40, 0}, {0, 100}}, "rock", 0, 0, -1, {}},
+      {"a band beyond a float", {{1e40, 0}, {1e40, 10}, {2e40, 10}}, "lawn", 0, 0, -1, {}},
       {"a repeated corner: edge bodies, the empty edge skipped",
        {{0, 0}, {100, 0}, {100, 0}, {0, 100}},
        "rock",
@@ -132,6 +136,54 @@ TEST_F(LevelLinesTest, WhatEachLineBuilds) {
     }
     EXPECT_EQ(Body(*objs[0]).fixtures, c.fixtures);
     for (int i = 0; i < 5; ++i) PhysicsBase::Step();
+  }
+}
+
+// Upright segments anywhere along a level: none reaches the engine, the
+// band's other pieces do.
+TEST_F(LevelLinesTest, UprightSegmentsOfABandAreSkippedWherever) {
+  for (double x : {0.0, 1.0, 3.0, 7.0, 29.0, 157.0, 313.0, 1001.0, 18000.0, 123457.0})
+    for (double h : {1.0, 37.0, 50.0, 99.0}) {
+      SCOPED_TRACE(testing::Message() << "x " << x << ", height " << h);
+      PhysicsBase::InitPhysicsWorld();
+      GameObjects::InitOnce(16);
+      const std::vector<GameObj*> objs = Build({{x, 0}, {x, h}, {x + 100, h}}, "lawn");
+      ASSERT_EQ(objs.size(), 1u);
+      EXPECT_EQ(Body(*objs[0]).fixtures, 1);
+    }
+}
+
+// Far along a level, moving bands and edge bodies, and fixed ones set free,
+// take their mass (which the engine asserts has an inertia about its centre):
+// their bodies are not made at the origin.
+TEST_F(LevelLinesTest, FarLinesMoveLikeNearOnes) {
+  PolyMaterials::list.push_back(Material("loose", "surface", false));
+  struct Case {
+    const char* what;
+    std::vector<pf::Point> points;
+    const char* material;
+    bool setFree;
+    double mass;  // of the first body, kilograms
+  };
+  for (double x : {0.0, 18000.0, 250000.0}) {
+    SCOPED_TRACE(testing::Message() << "at x " << x);
+    const std::vector<Case> far{
+        {"a moving band", {{x, 0}, {x + 40, 0}}, "loose", false, 2 * 5},
+        {"a fixed band set free", {{x, 0}, {x + 40, 0}}, "lawn", true, 2 * 5},
+        {"a moving edge body", {{x, 0}, {x + 40, 0}, {x, 40}, {x + 40, 40}}, "mud", false, 2 * 0.35},
+        {"a fixed edge body set free", {{x, 0}, {x + 40, 0}, {x, 40}, {x + 40, 40}}, "rock", true, 2 * 0.35},
+    };
+    for (const Case& c : far) {
+      SCOPED_TRACE(c.what);
+      PhysicsBase::InitPhysicsWorld();
+      GameObjects::InitOnce(16);
+      const std::vector<GameObj*> objs = Build(c.points, c.material);
+      ASSERT_FALSE(objs.empty());
+      if (c.setFree) objs[0]->SetBodyFixed(-1, false);
+      EXPECT_NEAR(Body(*objs[0]).mass, c.mass, 1e-3);
+      for (int i = 0; i < 3; ++i) PhysicsBase::Step();
+      EXPECT_NEAR(Body(*objs[0]).x * PhysicsBase::p2w, x + 20, 1);
+    }
   }
 }
 

@@ -86,17 +86,23 @@ TEST_P(PhysicsShapeCases, FixturesMade) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PhysicsShapeCases,
-    ::testing::Values(ShapeCase{"Square", Poly(kBox), 1, 2}, ShapeCase{"SquareMirrored", Poly(kBox), -1, 2},
-                      ShapeCase{"LShape", Poly({{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}), 1,
-                                4},
-                      ShapeCase{"TwoPoints", Poly({{0, 0}, {10, 0}}), 1, 0},
-                      ShapeCase{"Collinear", Poly({{0, 0}, {5, 0}, {10, 0}}), 1, 0},
-                      ShapeCase{"TinyLegs", Poly({{0, 0}, {0.01, 0}, {0, 0.01}}), 1, 0},
-                      ShapeCase{"RepeatedPoint", Poly({{0, 0}, {0, 0}, {10, 0}, {0, 10}}), 1, 0},
-                      ShapeCase{"ScaledToNothing", Poly(kBox), 0, 0},
-                      ShapeCase{"NaNPoint", Poly({{0, 0}, {kNaN, 0}, {0, 10}}), 1, 0},
-                      ShapeCase{"Circle", Circle(10), 2, 1}, ShapeCase{"CircleNaN", Circle(kNaN), 1, 0},
-                      ShapeCase{"CircleZero", Circle(0), 1, 0}),
+    ::testing::Values(
+        ShapeCase{"Square", Poly(kBox), 1, 2}, ShapeCase{"SquareMirrored", Poly(kBox), -1, 2},
+        ShapeCase{"LShape", Poly({{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}), 1, 4},
+        ShapeCase{"TwoPoints", Poly({{0, 0}, {10, 0}}), 1, 0},
+        ShapeCase{"Collinear", Poly({{0, 0}, {5, 0}, {10, 0}}), 1, 0},
+        ShapeCase{"TinyLegs", Poly({{0, 0}, {0.01, 0}, {0, 0.01}}), 1, 0},
+        ShapeCase{"RepeatedPoint", Poly({{0, 0}, {0, 0}, {10, 0}, {0, 10}}), 1, 0},
+        ShapeCase{"ScaledToNothing", Poly(kBox), 0, 0},
+        ShapeCase{"NaNPoint", Poly({{0, 0}, {kNaN, 0}, {0, 10}}), 1, 0},
+        ShapeCase{"Circle", Circle(10), 2, 1}, ShapeCase{"CircleNaN", Circle(kNaN), 1, 0},
+        ShapeCase{"CircleZero", Circle(0), 1, 0},
+        // Too far from its body for the engine's inertia about
+        // the centre to survive rounding.
+        ShapeCase{"CircleFarFromItsBody", Circle(1, {4e5, 0}), 1, 0},
+        ShapeCase{"BoxFarFromItsBody", Poly({{4e5, 0}, {4e5 + 1, 0}, {4e5 + 1, 1}, {4e5, 1}}), 1, 0},
+        ShapeCase{"CircleBeyondAFloat", Circle(1e40), 1, 0},
+        ShapeCase{"BoxBeyondAFloat", Poly({{0, 0}, {1e40, 0}, {0, 1e40}}), 1, 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(PhysicsBodiesTest, CircleRadiusScalesToMetres) {
@@ -154,10 +160,31 @@ TEST_F(PhysicsBodiesTest, RefusedPlacementsTakeNoSlot) {
   EXPECT_EQ(PhysicsBase::AddPhysObjAt("no such thing", 0, 0, 0, 1, "", "", ""), nullptr);
   EXPECT_EQ(PhysicsBase::AddPhysObjAt("crate", kNaN, 0, 0, 1, "", "", ""), nullptr);
   EXPECT_EQ(PhysicsBase::AddPhysObjAt("crate", 0, 0, kNaN, 1, "", "", ""), nullptr);
+  // Finite doubles that a float cannot hold.
+  EXPECT_EQ(PhysicsBase::AddPhysObjAt("crate", 1e40, 0, 0, 1, "", "", ""), nullptr);
+  EXPECT_EQ(PhysicsBase::AddPhysObjAt("crate", 0, -1e40, 0, 1, "", "", ""), nullptr);
+  EXPECT_EQ(PhysicsBase::AddPhysObjAt("crate", 0, 0, 1e41, 1, "", "", ""), nullptr);
+  EXPECT_EQ(PhysicsBase::AddPhysObjAt("crate", 0, 0, 0, 1e40, "", "", ""), nullptr);
   EXPECT_EQ(PhysicsBase::BodyCount(), 1);  // the ground
   for (int i = 0; i < 4; ++i) ASSERT_NE(PhysicsBase::AddPhysObjAt("crate", 0, 0, 0, 1, "", "", ""), nullptr);
   EXPECT_EQ(PhysicsBase::AddPhysObjAt("crate", 0, 0, 0, 1, "", "", ""), nullptr);  // pool full
   EXPECT_EQ(PhysicsBase::BodyCount(), 5);
+}
+
+// A fixed body may hold a shape far from it; set free, the engine could not
+// give it an inertia, so it stays fixed.
+TEST_F(PhysicsBodiesTest, AFixedBodyThatCouldNotTurnStaysFixed) {
+  Define("near", Circle(10, {20, 0}), true);
+  Define("far", Circle(1, {4e5, 0}), true);
+  for (const char* name : {"near", "far"}) {
+    SCOPED_TRACE(name);
+    GameObj* obj = PhysicsBase::AddPhysObjAt(name, 0, 0, 0, 1, "", "", "");
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(Info(*obj).fixtures, 1);
+    obj->SetBodyFixed(-1, false);
+    EXPECT_EQ(Info(*obj).isStatic, std::string(name) == "far");
+    PhysicsBase::Step();
+  }
 }
 
 TEST_F(PhysicsBodiesTest, PastTheBodiesThereIsNothing) {

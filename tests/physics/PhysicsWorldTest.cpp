@@ -2,9 +2,12 @@
 // no pool slot left pointing into the one before.
 #include <gtest/gtest.h>
 
+#include "game/Game.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
+#include "objects/PhysObjs.h"
 #include "physics/PhysicsBase.h"
+#include "physics/PhysicsFixture.h"
 
 namespace {
 
@@ -17,11 +20,39 @@ class PhysicsWorldTest : public ::testing::Test {
   void TearDown() override { PhysicsBase::Reset(); }
 };
 
-TEST_F(PhysicsWorldTest, UnitsAndStep) {
-  EXPECT_DOUBLE_EQ(PhysicsBase::p2w * PhysicsBase::w2p, 1);
-  EXPECT_DOUBLE_EQ(PhysicsBase::physGravity, 20);
-  EXPECT_DOUBLE_EQ(PhysicsBase::physStep, 1.0 / 80);
-  EXPECT_EQ(PhysicsBase::physNumIterations, 10);
+// Pixels to metres and back, the gravity and the step's length, as a woken
+// ball shows them: placed at pixels, it sits at metres, and each step of
+// 1/80 s adds 20/80 m/s to its fall.
+class PhysicsUnitsTest : public PhysicsFixture {};
+
+TEST_F(PhysicsUnitsTest, UnitsAndStep) {
+  PhysObj ball;
+  ball.name = "ball";
+  PhysObj_Body body;
+  body.fixed = false;
+  PhysObj_Shape shape;
+  shape.type = PhysObj_Shape::Type_Circle;
+  shape.circle_radius = 10;
+  shape.materialName = "test";
+  body.shapes.push_back(shape);
+  ball.bodies.push_back(body);
+  Game::objectDefs->list.push_back(ball);
+  GameObj* obj = PhysicsBase::AddPhysObjAt("ball", 100, 40, 0, 1, "", "", "");
+  ASSERT_NE(obj, nullptr);
+  PhysicsBase::BodyInfo info;
+  ASSERT_TRUE(PhysicsBase::GetBodyInfo(*obj, 0, info));
+  EXPECT_NEAR(info.x, 5, 1e-6);
+  EXPECT_NEAR(info.y, 2, 1e-6);
+  EXPECT_NEAR(info.firstRadius, 0.5, 1e-6);
+  PhysicsBase::WakeBody(*obj, 0);
+  for (int n = 1; n <= 4; ++n) {
+    PhysicsBase::Step();
+    SCOPED_TRACE(n);
+    EXPECT_NEAR(obj->GetBodyLinearVelocity(0).y, n * 20.0 / 80, 1e-5);
+    // Each step moves by the speed it ends with.
+    EXPECT_NEAR(obj->GetBodyWorldCenter(0).y, 2 + 20.0 / 6400 * n * (n + 1) / 2, 1e-5);
+    EXPECT_NEAR(obj->GetBodyWorldPosWorldCoords(0).y, 20 * obj->GetBodyWorldCenter(0).y, 1e-4);
+  }
 }
 
 TEST_F(PhysicsWorldTest, TwoLevelStartsLeaveOneEmptyWorldWithTheGround) {

@@ -1,13 +1,17 @@
 // The other-games panel: which games it shows, where, and what they open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <set>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Display.h"
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
+#include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
 #include "sponsor/LicDef.h"
@@ -50,14 +54,24 @@ TEST_F(OtherGamesTest, NoPanelWithoutOtherGamesAds) {
   }
 }
 
+// Every shuffle keeps the games and moves them, and over many every game
+// reaches every spot (the panels show the first ones).
 TEST_F(OtherGamesTest, AShuffleIsAPermutation) {
-  for (int round = 0; round < 50; round++) {
-    std::vector<int> list(29);
-    for (int i = 0; i < 29; i++) list[i] = i;
+  pf::Random::Seed(11);
+  std::vector<int> order(29);
+  std::iota(order.begin(), order.end(), 0);
+  std::vector<std::set<int>> seenAt(order.size());
+  int moved = 0;
+  for (int round = 0; round < 1000; round++) {
+    std::vector<int> list = order;
     OtherGames::ShuffleIntList(list);
-    std::set<int> distinct(list.begin(), list.end());
-    EXPECT_EQ(distinct.size(), 29u) << round;
+    moved += list != order ? 1 : 0;
+    for (std::size_t i = 0; i < list.size(); i++) seenAt[i].insert(list[i]);
+    std::sort(list.begin(), list.end());
+    ASSERT_EQ(list, order) << round;
   }
+  EXPECT_EQ(moved, 1000);
+  for (std::size_t i = 0; i < seenAt.size(); i++) EXPECT_EQ(seenAt[i].size(), order.size()) << "spot " << i;
 }
 
 TEST_F(OtherGamesTest, APicturePanelShowsTheAskedNumberAtTheFirstSpots) {

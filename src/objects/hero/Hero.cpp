@@ -3,6 +3,7 @@
 // dive, and the slide to a stop that ends the run.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/DisplayObj.h"
 #include "core/GraphicObjects.h"
@@ -19,6 +20,7 @@
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "objects/ObjectHelpers.h"
+#include "platform/Trace.h"
 #include "road/RoadData.h"
 
 using ObjectHelpers::SetClip;
@@ -139,6 +141,12 @@ void FlightTick(GameObj& hero) {
 }
 
 // The run's end: the distance recorded, a new best marked.
+// What the hero does, where, on which tick (the run tests read it).
+void TraceHero(const GameObj& hero, const char* what) {
+  pf::Trace("hero: " + std::string(what) + " at tick " + std::to_string(Game::levelTimer) + ", x " +
+            std::to_string(ToInt32(hero.xpos)) + " y " + std::to_string(ToInt32(hero.ypos)));
+}
+
 void EndRun(GameObj& hero) {
   hero.xvel = 0;
   GameVars::playerFinishedRace = true;
@@ -221,6 +229,7 @@ void GameObj::UpdatePlayer() {
       EndRun(*this);
       state = playerState_Stopped;
       timer = kDeathPageWait;
+      TraceHero(*this, "stopped");
     }
     xpos += xvel;
   } else if (state == playerState_Stopped) {
@@ -271,6 +280,7 @@ void GameObj::InitPlayerDie() {
   yvel = -10;
   SetClip(*this, "vellup_stop_a");
   state = playerState_Stopping;
+  TraceHero(*this, "slides");
   SFX_OneShot("sfx_vellup_failed");
 }
 

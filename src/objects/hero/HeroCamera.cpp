@@ -66,9 +66,4 @@ bool GameObj::NearRot(double a, double b, double tol) {
 
 double GameObj::AddRot(double angle, double delta) { return NormalizeRot(angle + delta); }
 
-double GameObj::NormalizeRot(double angle) {
-  if (!std::isfinite(angle)) return angle;
-  while (angle < 0) angle += 2 * Utils::PI;
-  while (angle > 2 * Utils::PI) angle -= 2 * Utils::PI;
-  return angle;
-}
+double GameObj::NormalizeRot(double angle) { return Utils::NormalizeRot(angle); }
