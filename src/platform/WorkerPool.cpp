@@ -15,13 +15,15 @@ int MachineThreads() {
   return std::clamp(int(n), 1, WorkerPool::kMaxThreads);
 }
 
+// A call is a round: its jobs are claimed one by one from a counter that
+// carries the round's number, so that a thread waking late, after its round
+// has ended, claims nothing of the next. The caller waits for the jobs, not
+// for every thread: one the machine gives no core to in time costs nothing.
 class Pool {
  public:
   ~Pool() { resize(0); }
 
-  int threads() const { return int(workers_.size()) + 1; }
-
-  // Keeps n - 1 threads besides the caller's.
+  // Keeps this many threads besides the caller's.
   void resize(int helpers) {
     if (helpers == int(workers_.size())) return;
     {
@@ -40,51 +42,60 @@ class Pool {
       for (int i = 0; i < count; i++) job(i);
       return;
     }
+    std::uint32_t round;
     {
       std::lock_guard lock(mutex_);
+      round = ++round_;
       job_ = &job;
       count_ = count;
-      next_.store(0, std::memory_order_relaxed);
-      busy_ = int(workers_.size());
-      round_++;
+      done_.store(0, std::memory_order_relaxed);
+      next_.store(std::uint64_t(round) << 32, std::memory_order_release);
     }
     wake_.notify_all();
-    take(job, count);
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
-    job_ = nullptr;
+    take(round, job, count);
+    for (int d; (d = done_.load(std::memory_order_acquire)) != count;)
+      done_.wait(d, std::memory_order_acquire);
   }
 
  private:
-  void take(const std::function<void(int)>& job, int count) {
-    for (int i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count;) job(i);
+  // Claims and runs the round's jobs until none is left.
+  void take(std::uint32_t round, const std::function<void(int)>& job, int count) {
+    std::uint64_t v = next_.load(std::memory_order_acquire);
+    for (;;) {
+      if (std::uint32_t(v >> 32) != round || int(v & 0xFFFFFFFFu) >= count) return;
+      if (!next_.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel)) continue;
+      job(int(v & 0xFFFFFFFFu));
+      if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) done_.notify_one();
+      v = next_.load(std::memory_order_acquire);
+    }
   }
 
   void work() {
-    std::uint64_t seen = 0;
+    std::uint32_t seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
       wake_.wait(lock, [&] { return quit_ || round_ != seen; });
       if (quit_) return;
       seen = round_;
+      // The round cannot end while this thread holds a claimed job, so
+      // job_ and count_ stay good for every job it claims.
       const std::function<void(int)>* job = job_;
       int count = count_;
       lock.unlock();
-      take(*job, count);
+      take(seen, *job, count);
       lock.lock();
-      if (--busy_ == 0) done_.notify_one();
     }
   }
 
   std::vector<std::jthread> workers_;
   std::mutex mutex_;
-  std::condition_variable wake_, done_;
+  std::condition_variable wake_;
   bool quit_ = false;
-  std::uint64_t round_ = 0;
+  std::uint32_t round_ = 0;
   const std::function<void(int)>* job_ = nullptr;
   int count_ = 0;
-  int busy_ = 0;
-  std::atomic<int> next_{0};
+  std::atomic<std::uint64_t> next_{0};  // the round's number, then its next job
+  std::atomic<int> done_{0};
 };
 
 std::mutex& ConfigMutex() {
