@@ -2,8 +2,8 @@
 // Game::Render, the stage compose and the present): a normal run fired from
 // the launcher, flying through the zones with the creatures, scenery and
 // particles ahead of the hero, the HUD over it; then the busiest scene, the
-// boss sucking the hero in with its breath about it and 100+ objects. Goal:
-// at most 0.5 ms a frame.
+// boss sucking the hero in with its breath about it and 100+ objects. Goals
+// (median_us): the flight at most 0.4 ms a frame, the suck-in 0.6 ms.
 //
 // Peak memory (goal: at most 256 MB): a whole headless normal run of the
 // binary as a child process, and this process once it has cached every clip
@@ -139,7 +139,7 @@ void BM_PlayFrame(benchmark::State& state) {
   bench::Timed(state, [&] { run.runtime->step(); });
   state.counters["objects"] = ActiveObjects();
   state.counters["hero_x"] = Game::goPlayer ? Game::goPlayer->xpos : 0;
-  state.SetLabel("goal <= 500 us (median_us)");
+  state.SetLabel("goal <= 400 us (median_us)");
 }
 BENCHMARK(BM_PlayFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -220,7 +220,7 @@ void BM_PlayFrame_BossSuckIn(benchmark::State& state) {
     if (const pf::BitmapData* frame = run.backend->lastFrame()) pf::png::Write(*frame, file);
   state.counters["objects"] = fewest;
   state.counters["sucking"] = boss->state == GameObj::bossState_Sucking;
-  state.SetLabel("goal <= 500 us (median_us)");
+  state.SetLabel("goal <= 600 us (median_us)");
 }
 BENCHMARK(BM_PlayFrame_BossSuckIn)->Iterations(120)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -4,20 +4,26 @@
 // font text. The plain copies are also composed with Cairo image surfaces
 // and with pixman's OVER directly, as references (goal: at most 0.45x
 // Cairo's time), and the whole frame and the turned sprites (40, 200 and
-// 1000 of them) run today's paths (no wide kernels) beside them.
+// 1000 of them) run today's paths (no wide kernels) beside them. The frame
+// and the plain copies are also drawn as the scene renderer draws now:
+// recorded and painted in bands on the worker pool (the text, drawn straight
+// into the target, after them), against the same on one thread.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pixman.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "SideBySide.h"
 #include "core/GraphicObjects.h"
 #include "core/TextRenderer.h"
 #include "platform/Bitmap.h"
+#include "platform/DrawList.h"
 #include "platform/Raster.h"
+#include "platform/WorkerPool.h"
 
 namespace {
 
@@ -63,6 +69,40 @@ struct Scene {
     for (auto& s : copies) critter->RenderAt(s.frame, screen, s.x, s.y);
   }
 
+  // The same placements as RenderAt and RenderAtRotScaled, recorded.
+  void recordCopies(pf::DrawList& list) const {
+    for (auto& s : copies) {
+      const DisplayObjFrame* fr = critter->GetFrame(s.frame);
+      pf::Matrix m;
+      m.translate(pf::raster::Snap(s.x + fr->xoffset), pf::raster::Snap(s.y + fr->yoffset));
+      list.draw(fr->bitmapData, m, nullptr, pf::BlendMode::Normal, false);
+    }
+  }
+  void recordTurned(pf::DrawList& list, const Sprite& s, const pf::ColorTransform* ct, bool smooth) const {
+    const DisplayObjFrame* fr = critter->GetFrame(s.frame);
+    pf::Matrix m;
+    if (s.rot != 0) {
+      m.translate(fr->xoffset, fr->yoffset);
+      m.rotate(s.rot);
+      m.translate(-fr->xoffset, -fr->yoffset);
+    }
+    m.scale(s.scale, s.scale);
+    m.translate(s.x + fr->xoffset * s.scale, s.y + fr->yoffset * s.scale);
+    list.draw(fr->bitmapData, m, ct, pf::BlendMode::Normal, smooth);
+  }
+  void text(pf::BitmapData& screen) const {
+    for (int i = 0; i < int(lines.size()); i++)
+      TextRenderer::RenderAt(screen, 8, 4 + 15.0 * i, lines[i], 0, 1, TextRenderer::JUSTIFY_LEFT);
+  }
+  void banded(pf::BitmapData& screen, pf::DrawList& list) const {
+    list.draw(background, pf::Matrix{}, nullptr, pf::BlendMode::Normal, false);
+    recordCopies(list);
+    for (auto& s : turned) recordTurned(list, s, nullptr, true);
+    for (auto& s : tinted) recordTurned(list, {s.frame, s.x, s.y, 1, 0}, &tint, false);
+    list.playInto(screen);
+    text(screen);
+  }
+
   void whole(pf::BitmapData& screen) const {
     screen.copyPixels(*background, background->rect(), {0, 0});
     plainCopies(screen);
@@ -97,6 +137,32 @@ void BM_WholeFrame(benchmark::State& state) {
   state.SetLabel("ratio: x today's paths, goal <= 1000 us");
 }
 BENCHMARK(BM_WholeFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same frame recorded and painted in bands on the worker pool, against
+// the same list on one thread; same_pixels: 1 when it is the picture of the
+// frame drawn straight. Goal: at most 800 us (ours_us).
+void BM_WholeFrame_Banded(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  pf::BitmapData screen(640, 480, false, 0), straight(640, 480, false, 0);
+  pf::DrawList list;
+  bench::SideBySide(
+      state,
+      [&] {
+        list.banded = true;
+        scene.banded(screen, list);
+      },
+      [&] {
+        list.banded = false;
+        scene.banded(screen, list);
+      });
+  scene.whole(straight);
+  list.banded = true;
+  scene.banded(screen, list);
+  state.counters["same_pixels"] = std::memcmp(screen.data(), straight.data(), 640 * 480 * 4) == 0;
+  state.counters["threads"] = pf::WorkerPool::Threads();
+  state.SetLabel("ratio: x one thread, goal: ours_us <= 800");
+}
+BENCHMARK(BM_WholeFrame_Banded)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The first n of a thousand turned and scaled sprites.
 void BM_TurnedSprites(benchmark::State& state) {
@@ -221,6 +287,26 @@ void BM_PlainCopies_AgainstCairo(benchmark::State& state) {
   state.SetLabel("ratio: x Cairo, goal <= 0.45");
 }
 BENCHMARK(BM_PlainCopies_AgainstCairo)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The plain copies recorded and painted in bands, as the scene renderer
+// draws now, against the same Cairo paints. Goal: at most 0.45x Cairo's time.
+void BM_PlainCopies_Banded_AgainstCairo(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  pf::BitmapData screen(640, 480, false, 0);
+  screen.copyPixels(*scene.background, scene.background->rect(), {0, 0});
+  CairoCopies cairo(scene, screen);
+  pf::DrawList list;
+  bench::SideBySide(
+      state,
+      [&] {
+        scene.recordCopies(list);
+        list.playInto(screen);
+      },
+      [&] { cairo.draw(scene); });
+  state.counters["threads"] = pf::WorkerPool::Threads();
+  state.SetLabel("ratio: x Cairo, goal <= 0.45");
+}
+BENCHMARK(BM_PlainCopies_Banded_AgainstCairo)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PlainCopies_AgainstPixman(benchmark::State& state) {
   const Scene& scene = TheScene();

@@ -6,7 +6,7 @@
 //
 // Each benchmark runs today's paths as its reference in the same run: no
 // wide kernels, every fill painted whole, nothing kept from the frame
-// before. The floor's rows are also painted through the vector surface
+// before, one thread. The floor's rows are also painted through the vector surface
 // (Cairo), as a reference for the recorded bitmap fills.
 #include <benchmark/benchmark.h>
 
@@ -30,6 +30,7 @@
 #include "platform/Graphics.h"
 #include "platform/Random.h"
 #include "platform/Raster.h"
+#include "platform/WorkerPool.h"
 #include "road/Road.h"
 #include "road/RoadData.h"
 #include "road/RoadRender.h"
@@ -110,6 +111,7 @@ struct Scene {
     pf::raster::SetWideKernels(!today);
     renderer().g.skipCovered = !today;
     renderer().g.reuseUnchanged = !today;
+    renderer().banded = !today;
   }
 
   void backdrop() {
@@ -130,7 +132,7 @@ Scene& TheScene() {
 }
 
 // Game::Render with 0, 60, 200 and 800 objects. Goals: 200 objects at most
-// 1.0 ms, 800 at most 3 ms.
+// 0.8 ms, 800 at most 2.5 ms (ours_us).
 void BM_GameRender(benchmark::State& state) {
   Scene& scene = TheScene();
   scene.populate(int(state.range(0)));
@@ -147,9 +149,58 @@ void BM_GameRender(benchmark::State& state) {
       });
   scene.paths(false);
   state.counters["objects"] = double(state.range(0));
-  state.SetLabel("ratio: x today's paths");
+  state.counters["threads"] = pf::WorkerPool::Threads();
+  state.SetLabel("ratio: x today's paths; goal ours_us: 200 <= 800, 800 <= 2500");
 }
 BENCHMARK(BM_GameRender)->Arg(0)->Arg(60)->Arg(200)->Arg(800)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same drawn in bands on the worker pool against one pass on the
+// calling thread (the same recorded drawing).
+void BM_GameRender_AgainstOneThread(benchmark::State& state) {
+  Scene& scene = TheScene();
+  scene.populate(int(state.range(0)));
+  scene.paths(false);
+  bench::SideBySide(
+      state,
+      [&] {
+        scene.renderer().banded = true;
+        scene.place();
+        Game::Render(scene.screen);
+      },
+      [&] {
+        scene.renderer().banded = false;
+        Game::Render(scene.screen);
+      });
+  scene.renderer().banded = true;
+  state.counters["objects"] = double(state.range(0));
+  state.counters["threads"] = pf::WorkerPool::Threads();
+  state.SetLabel("ratio: x one thread");
+}
+// 200 objects in bands on 2, 4 and 6 threads, against one.
+void BM_GameRender_Threads(benchmark::State& state) {
+  Scene& scene = TheScene();
+  scene.populate(200);
+  scene.paths(false);
+  pf::WorkerPool::SetThreads(int(state.range(0)));
+  bench::SideBySide(
+      state,
+      [&] {
+        scene.renderer().banded = true;
+        scene.place();
+        Game::Render(scene.screen);
+      },
+      [&] {
+        scene.renderer().banded = false;
+        Game::Render(scene.screen);
+      });
+  scene.renderer().banded = true;
+  pf::WorkerPool::SetThreads(0);
+  state.counters["threads"] = double(state.range(0));
+  state.SetLabel("ratio: x one thread");
+}
+BENCHMARK(BM_GameRender_Threads)->Arg(2)->Arg(4)->Arg(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_GameRender_AgainstOneThread)->Arg(200)->Arg(800)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The backgrounds and floor of a play frame alone. Goal: at most 0.5x
 // today's time.

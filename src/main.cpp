@@ -2,6 +2,7 @@
 
 #include "shell/Main.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -56,10 +57,10 @@ constexpr std::size_t kMaxInputBytes = std::size_t(8) << 20;
 
 // The text to the file as the save is written; false with a message when it
 // cannot.
-bool WriteWhole(const std::string& path, const std::string& text) {
+bool WriteWhole(const char* option, const std::string& path, const std::string& text) {
   std::string why;
   if (pf::files::WriteWhole(path, text, why)) return true;
-  std::fprintf(stderr, "trundlewick: --clipboard-out: cannot write %s: %s\n", path.c_str(), why.c_str());
+  std::fprintf(stderr, "trundlewick: %s: cannot write %s: %s\n", option, path.c_str(), why.c_str());
   return false;
 }
 
@@ -192,6 +193,20 @@ int Run(int argc, char** argv) {
 
   pf::Runtime runtime(*backend, *stage);
   int status = 0;
+  // Each frame's time, from the end of the one before (a measuring aid).
+  struct FrameTime {
+    double ms;
+    std::string screen;
+  };
+  std::vector<FrameTime> frameTimes;
+  auto lastFrameEnd = std::chrono::steady_clock::now();
+  if (!options.frameTimesFile.empty())
+    runtime.onFrameDone([&](std::int64_t, const pf::BitmapData&) {
+      auto now = std::chrono::steady_clock::now();
+      frameTimes.push_back(
+          {std::chrono::duration<double, std::milli>(now - lastFrameEnd).count(), UI::CurrentScreenName()});
+      lastFrameEnd = now;
+    });
   bool reachedUntilScreen = false;
   // The first frame on which each screen showed, for the pictures counted
   // from a screen.
@@ -247,10 +262,18 @@ int Run(int argc, char** argv) {
       runtime.requestQuit();
     });
 
+  lastFrameEnd = std::chrono::steady_clock::now();
   runtime.run(options.frames);
   if (options.saveOnExit && !SaveData::Save()) status = 1;
+  if (!options.frameTimesFile.empty()) {
+    std::ostringstream out;
+    for (std::size_t i = 0; i < frameTimes.size(); i++)
+      out << i + 1 << ' ' << frameTimes[i].ms << ' '
+          << (frameTimes[i].screen.empty() ? "-" : frameTimes[i].screen) << '\n';
+    if (!WriteWhole("--frame-times", options.frameTimesFile, out.str())) status = 1;
+  }
   if (!options.clipboardOut.empty() && headlessBackend &&
-      !WriteWhole(options.clipboardOut, headlessBackend->clipboard()))
+      !WriteWhole("--clipboard-out", options.clipboardOut, headlessBackend->clipboard()))
     status = 1;
   if (!options.untilScreen.empty() && !reachedUntilScreen) {
     std::fprintf(stderr, "trundlewick: screen %s did not come up within the frames\n",

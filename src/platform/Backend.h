@@ -33,6 +33,9 @@ class Backend {
   virtual void collectInput(std::int64_t frame, std::vector<InputEvent>& out) = 0;
   // Shows the composed stage picture (the caller keeps it).
   virtual void present(const BitmapData& frame) = 0;
+  // Whether the last picture must be shown again though the stage did not
+  // change (the window was uncovered or resized); asking clears it.
+  virtual bool takeRepaint() { return false; }
   // Waits for the start of the next frame at this rate. A frame that is
   // late is not made up: the next one is timed from now.
   virtual void waitNextFrame(double frameRate) = 0;

@@ -32,7 +32,7 @@ BitmapData& BitmapData::operator=(const BitmapData& other) {
   transparent_ = other.transparent_;
   pixels_ = other.pixels_;
   wantRuns_ = other.wantRuns_;
-  version_++;
+  version_ = NextDrawVersion();
   return *this;
 }
 
@@ -167,7 +167,7 @@ void BitmapData::dispose() {
   pixels_.clear();
   pixels_.shrink_to_fit();
   width_ = height_ = 0;
-  version_++;
+  version_ = NextDrawVersion();
 }
 
 void BitmapData::prepareForCopy() {
@@ -190,6 +190,11 @@ cairo_surface_t* BitmapData::cairoSurface() {
 Rectangle Bitmap::localBounds(bool) const {
   if (!bitmapData) return {};
   return bitmapData->rect();
+}
+
+void Bitmap::writeContentState(DrawState& out) const {
+  out.add(bitmapData ? bitmapData->version() : 0);
+  out.add(smoothing);
 }
 
 bool Bitmap::hitTestLocal(double lx, double ly) const {

@@ -95,13 +95,18 @@ class BitmapData {
 
   // Changes whenever the pixels may have been written (taken for writing,
   // assigned, disposed), so that a picture made from them can tell it is
-  // out of date.
+  // out of date. No two bitmaps share a version (NextDrawVersion).
   std::uint64_t version() const { return version_; }
+
+  // The pixels for writing without counting a change, for drawing that
+  // several threads share: whoever shares it out takes the pixels for
+  // writing (data()) once first.
+  std::uint32_t* pixelsForBand() { return pixels_.data(); }
 
  private:
   void touch() {
     if (runs_) runs_.reset();
-    version_++;
+    version_ = NextDrawVersion();
   }
   void releaseSurface();
 
@@ -112,7 +117,7 @@ class BitmapData {
   mutable std::shared_ptr<raster::RunTable> runs_;
   bool wantRuns_ = false;
   cairo_surface_t* surface_ = nullptr;
-  std::uint64_t version_ = 0;
+  std::uint64_t version_ = NextDrawVersion();
 };
 
 // Shows a BitmapData in the display tree, its top-left corner at the origin.
@@ -127,6 +132,9 @@ class Bitmap : public DisplayObject {
   Rectangle localBounds(bool withStrokes) const override;
   void render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) override;
   bool hitTestLocal(double lx, double ly) const override;
+
+ private:
+  void writeContentState(DrawState& out) const override;
 };
 
 }  // namespace pf

@@ -291,7 +291,7 @@ void PaintSpans(BitmapData& target, const BitmapData& src, const BitmapFill& f, 
     int y0 = Index(iv, h, f.repeat), y1 = Index(iv + 1, h, f.repeat);
     const std::uint32_t* r0 = src.row(y0);
     const std::uint32_t* r1 = src.row(y1);
-    std::uint32_t* d = target.row(y) + area.x0;
+    std::uint32_t* d = target.pixelsForBand() + std::size_t(y) * target.width() + area.x0;
     if (f.repeat)
       RepeatRow(d, area.width(), r0, r1, wy, w, u0, du, f.smooth, !wy && OpaqueRow(src, y0));
     else
@@ -351,7 +351,9 @@ bool SameFill(const BitmapFill& a, const BitmapFill& b) {
 
 void PaintFill(BitmapData& target, const BitmapFill& f) {
   PixelRect area;
-  if (AreaOf(target, f, area)) PaintArea(target, f, area);
+  if (!AreaOf(target, f, area)) return;
+  if (!raster::SharedTarget::Active()) target.data();
+  PaintArea(target, f, area);
 }
 
 void BitmapFillList::add(const Rectangle& rect, std::shared_ptr<const BitmapData> bitmap, const Matrix& m,
@@ -371,9 +373,20 @@ bool BitmapFillList::sameAsLastDrawn() const {
 }
 
 void BitmapFillList::drawInto(BitmapData& target) const {
+  target.data();
+  prepareDraw(target);
+  raster::SharedTarget shared;
+  drawRows(target, 0, target.height());
+}
+
+void BitmapFillList::prepareDraw(const BitmapData& target) const {
   const int w = target.width(), h = target.height();
+  // Bands on several threads read the bitmaps' copy encodings: made here.
+  for (const BitmapFill& f : fills_)
+    if (f.bitmap) f.bitmap->runs();
+  plan_ = Plan::Paint;
   if (!skipCovered) {
-    for (const BitmapFill& f : fills_) PaintFill(target, f);
+    plan_ = Plan::PaintWhole;
     return;
   }
   // Which fill each row shows last, where it shows it all across.
@@ -390,13 +403,47 @@ void BitmapFillList::drawInto(BitmapData& target) const {
   bool whole = std::find(cover_.begin(), cover_.end(), -1) == cover_.end();
   bool same = reuseUnchanged && whole && sameAsLastDrawn();
   if (same && kept_ && kept_->width() == w && kept_->height() == h) {
-    std::memcpy(target.data(), kept_->data(), std::size_t(w) * std::size_t(h) * 4);
+    plan_ = Plan::CopyKept;
+    return;
+  }
+  // Kept from the second drawing of the same fills on, so that a frame
+  // that changes pays nothing; what is kept is always the last drawing.
+  if (same) {
+    if (!kept_ || kept_->width() != w || kept_->height() != h)
+      kept_ = std::make_shared<BitmapData>(w, h, true, 0);
+    kept_->data();
+    plan_ = Plan::PaintAndKeep;
+  } else {
+    kept_.reset();
+  }
+  lastDrawn_.clear();
+  if (reuseUnchanged && whole)
+    for (const BitmapFill& f : fills_) lastDrawn_.push_back({f, f.bitmap ? f.bitmap->version() : 0});
+}
+
+void BitmapFillList::drawRows(BitmapData& target, int y0, int y1) const {
+  const int w = target.width();
+  y0 = std::max(y0, 0);
+  y1 = std::min(y1, target.height());
+  if (y1 <= y0) return;
+  const PixelRect band{0, y0, w, y1};
+  auto rows = [&](const BitmapData& from, BitmapData& to) {
+    std::memcpy(to.pixelsForBand() + std::size_t(y0) * w, from.row(y0), std::size_t(y1 - y0) * w * 4);
+  };
+  if (plan_ == Plan::CopyKept) {
+    rows(*kept_, target);
     return;
   }
   for (std::size_t i = 0; i < fills_.size(); i++) {
     const BitmapFill& f = fills_[i];
     PixelRect area;
     if (!AreaOf(target, f, area)) continue;
+    area = area.intersect(band);
+    if (area.empty()) continue;
+    if (plan_ == Plan::PaintWhole) {
+      PaintArea(target, f, area);
+      continue;
+    }
     // The runs of rows that no later fill covers.
     for (int y = area.y0; y < area.y1;) {
       while (y < area.y1 && cover_[std::size_t(y)] > int(i)) y++;
@@ -406,18 +453,7 @@ void BitmapFillList::drawInto(BitmapData& target) const {
       y = end;
     }
   }
-  // Kept from the second drawing of the same fills on, so that a frame
-  // that changes pays nothing; what is kept is always the last drawing.
-  if (same) {
-    if (!kept_ || kept_->width() != w || kept_->height() != h)
-      kept_ = std::make_shared<BitmapData>(w, h, true, 0);
-    std::memcpy(kept_->data(), target.data(), std::size_t(w) * std::size_t(h) * 4);
-  } else {
-    kept_.reset();
-  }
-  lastDrawn_.clear();
-  if (reuseUnchanged && whole)
-    for (const BitmapFill& f : fills_) lastDrawn_.push_back({f, f.bitmap ? f.bitmap->version() : 0});
+  if (plan_ == Plan::PaintAndKeep) rows(target, *kept_);
 }
 
 }  // namespace pf

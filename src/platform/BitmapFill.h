@@ -45,6 +45,12 @@ class BitmapFillList {
 
   // Paints every fill into the target in the order recorded.
   void drawInto(BitmapData& target) const;
+  // The same in two steps, for drawing in bands of rows on several threads:
+  // prepareDraw on one thread, then drawRows for bands that do not overlap,
+  // at once, until the next prepareDraw. The target's pixels are taken for
+  // writing by the caller.
+  void prepareDraw(const BitmapData& target) const;
+  void drawRows(BitmapData& target, int y0, int y1) const;
 
   // Off: every fill paints all its rows, and nothing is kept from the last
   // drawing (tests and benchmarks compare).
@@ -60,6 +66,8 @@ class BitmapFillList {
   bool sameAsLastDrawn() const;
 
   std::vector<BitmapFill> fills_;
+  enum class Plan { PaintWhole, Paint, PaintAndKeep, CopyKept };
+  mutable Plan plan_ = Plan::PaintWhole;
   // For each target row, the last fill that paints it opaque all across.
   mutable std::vector<int> cover_;
   mutable std::vector<Drawn> lastDrawn_;

@@ -1,6 +1,7 @@
 #include "platform/Display.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -41,9 +42,23 @@ void BroadcastDown(DisplayObject& obj, std::string_view type) {
 }
 }  // namespace
 
+std::uint64_t NextDrawVersion() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void DrawState::add(std::string_view text) {
+  add(std::uint64_t(text.size()));
+  for (std::size_t i = 0; i < text.size(); i += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, text.data() + i, std::min<std::size_t>(8, text.size() - i));
+    add(w);
+  }
+}
+
 // ---------------------------------------------------------------- object
 
-DisplayObject::DisplayObject() = default;
+DisplayObject::DisplayObject() : serial_(NextDrawVersion()) {}
 DisplayObject::~DisplayObject() = default;
 
 DisplayObjectContainer::~DisplayObjectContainer() {
@@ -199,6 +214,32 @@ void DisplayObject::renderLayered(RenderContext& rc, const Matrix& world, const 
 
 void DisplayObject::render(RenderContext&, const Matrix&, const ColorTransform&) {}
 
+void DisplayObject::writeDrawState(DrawState& out) const {
+  out.add(serial_);
+  // renderTree draws nothing else of a hidden object.
+  out.add(visible);
+  out.add(alpha);
+  if (!visible || !(alpha > 0)) return;
+  for (double v : {matrix_.a, matrix_.b, matrix_.c, matrix_.d, matrix_.tx, matrix_.ty}) out.add(v);
+  const ColorTransform& t = colorTransform;
+  for (double v : {t.redMultiplier, t.greenMultiplier, t.blueMultiplier, t.alphaMultiplier, t.redOffset,
+                   t.greenOffset, t.blueOffset, t.alphaOffset})
+    out.add(v);
+  out.add(int(blendMode));
+  out.add(std::uint64_t(filters.size()));
+  for (const BitmapFilter& f : filters) {
+    out.add(std::uint64_t(f.index()));
+    if (const auto* d = std::get_if<DropShadowFilter>(&f)) {
+      for (double v : {d->distance, d->angle, d->alpha, d->blurX, d->blurY, d->strength}) out.add(v);
+      out.add(d->color);
+      out.add(d->quality);
+    } else if (const auto* c = std::get_if<ColorMatrixFilter>(&f)) {
+      for (double v : c->matrix) out.add(v);
+    }
+  }
+  writeContentState(out);
+}
+
 // ---------------------------------------------------------------- container
 
 DisplayObject* DisplayObjectContainer::addChild(std::shared_ptr<DisplayObject> child) {
@@ -319,6 +360,11 @@ bool DisplayObjectContainer::hitTestLocal(double lx, double ly) const {
   return ownHit(lx, ly);
 }
 
+void DisplayObjectContainer::writeContentState(DrawState& out) const {
+  out.add(std::uint64_t(children_.size()));
+  for (const auto& c : children_) c->writeDrawState(out);
+}
+
 void DisplayObjectContainer::render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) {
   renderOwn(rc, world, ct);
   auto kids = children_;  // a child's drawing may not change the list, but be safe
@@ -343,6 +389,12 @@ bool Sprite::ownHit(double lx, double ly) const { return graphics_ && graphics_-
 
 void Sprite::renderOwn(RenderContext& rc, const Matrix& world, const ColorTransform& ct) {
   if (graphics_) graphics_->render(rc, world, ct);
+}
+
+void Sprite::writeContentState(DrawState& out) const {
+  out.add(graphics_ != nullptr);
+  if (graphics_) graphics_->writeDrawState(out);
+  DisplayObjectContainer::writeContentState(out);
 }
 
 // ---------------------------------------------------------------- stage
@@ -607,6 +659,27 @@ void Stage::renderTo(BitmapData& frame) {
   frame.fillRect(frame.rect(), color);
   auto kids = children();
   for (auto& c : kids) c->renderTree(rc, Matrix{}, none);
+}
+
+bool Stage::renderIfChanged(BitmapData& frame) {
+  next_.clear();
+  next_.add(width_);
+  next_.add(height_);
+  next_.add(frame.width());
+  next_.add(frame.height());
+  next_.add(color);
+  next_.add(quality);
+  next_.add(straightCompose);
+  // The stage's own transform and colour play no part in its drawing.
+  DisplayObjectContainer::writeContentState(next_);
+  if (drawnInto_ == &frame && drawnVersion_ == frame.version() && next_ == drawn_) return false;
+  renderTo(frame);
+  // Drawing may have brought art in; what was drawn is what the tree held
+  // before it, so a change made while drawing shows next time.
+  std::swap(drawn_, next_);
+  drawnInto_ = &frame;
+  drawnVersion_ = frame.version();
+  return true;
 }
 
 }  // namespace pf

@@ -3,6 +3,8 @@
 // children, and the stage at the root. Objects are shared: a container holds
 // its children, and anyone may hold an object that is off the tree.
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +23,30 @@ class Graphics;
 class Stage;
 
 enum class BlendMode { Normal, Add, Layer, Overlay, Multiply, Screen, Erase, Alpha };
+
+// A new value on every call, shared by everything that counts versions of
+// what it draws (bitmap pixels, vector drawings), so that no two contents
+// ever carry the same version.
+std::uint64_t NextDrawVersion();
+
+// Everything a frame of the tree is drawn from, written as words: two
+// frames with the same words draw the same picture.
+class DrawState {
+ public:
+  void clear() { words_.clear(); }
+  void add(std::uint64_t v) { words_.push_back(v); }
+  // Bit for bit, so that a NaN compares with itself.
+  void add(double v) { words_.push_back(std::bit_cast<std::uint64_t>(v)); }
+  void add(bool v) { words_.push_back(v ? 1 : 0); }
+  void add(int v) { words_.push_back(std::uint64_t(std::int64_t(v))); }
+  void add(std::uint32_t v) { words_.push_back(v); }
+  void add(std::string_view text);
+  bool operator==(const DrawState&) const = default;
+  std::size_t size() const { return words_.size(); }
+
+ private:
+  std::vector<std::uint64_t> words_;
+};
 
 // Where a frame of the tree is drawn.
 struct RenderContext {
@@ -98,15 +124,25 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // Draws the object's own content with its full transform and colour.
   virtual void render(RenderContext& rc, const Matrix& world, const ColorTransform& ct);
 
+  // Writes what renderTree draws from: the object's identity and drawn
+  // properties, its own content and, for a container, its children's.
+  void writeDrawState(DrawState& out) const;
+
  private:
   friend class DisplayObjectContainer;
   void recomputeMatrix();
+  // What the object's own content is drawn from beyond the properties every
+  // object has (a bitmap's pixels, a drawing, a text); a subclass that draws
+  // writes it all.
+  virtual void writeContentState(DrawState&) const {}
   // Draws through a layer of its own (filters, or a blend over a group).
   void renderLayered(RenderContext& rc, const Matrix& world, const ColorTransform& ct);
 
   Matrix matrix_;
   double scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
   DisplayObjectContainer* parent_ = nullptr;
+  // Never shared by two objects, even one made where a freed one lay.
+  std::uint64_t serial_;
 };
 
 class DisplayObjectContainer : public DisplayObject {
@@ -150,6 +186,8 @@ class DisplayObjectContainer : public DisplayObject {
   virtual Rectangle ownBounds(bool /*withStrokes*/) const { return {}; }
   virtual bool ownHit(double /*lx*/, double /*ly*/) const { return false; }
   virtual void renderOwn(RenderContext&, const Matrix&, const ColorTransform&) {}
+  // The children, after what the container draws itself.
+  void writeContentState(DrawState& out) const override;
 
  private:
   std::vector<std::shared_ptr<DisplayObject>> children_;
@@ -171,6 +209,7 @@ class Sprite : public DisplayObjectContainer {
   Rectangle ownBounds(bool withStrokes) const override;
   bool ownHit(double lx, double ly) const override;
   void renderOwn(RenderContext& rc, const Matrix& world, const ColorTransform& ct) override;
+  void writeContentState(DrawState& out) const override;
 
  private:
   std::unique_ptr<Graphics> graphics_;
@@ -217,6 +256,10 @@ class Stage : public DisplayObjectContainer {
   // opaque bitmap covers the whole stage, drawn as it is, the frame starts as
   // a copy of it and only what lies above it is drawn.
   void renderTo(BitmapData& frame);
+  // The same, unless nothing it draws from has changed since this frame
+  // bitmap last got a picture from here: then the frame is left as it is.
+  // True when it drew.
+  bool renderIfChanged(BitmapData& frame);
   // Off: every frame is cleared and the whole tree drawn (tests compare).
   bool straightCompose = true;
 
@@ -240,6 +283,11 @@ class Stage : public DisplayObjectContainer {
   std::weak_ptr<DisplayObject> pressTarget_;
   std::array<std::vector<Hook>, size_t(FramePhase::Count)> hooks_;
   std::vector<DisplayObject*> coverPath_;
+  // What the last picture renderIfChanged drew was drawn from, and the
+  // frame bitmap it went into as it was left.
+  DrawState drawn_, next_;
+  const BitmapData* drawnInto_ = nullptr;
+  std::uint64_t drawnVersion_ = 0;
 };
 
 }  // namespace pf

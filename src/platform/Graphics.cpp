@@ -77,12 +77,20 @@ void Graphics::push(Cmd c) {
   cmds_.push_back(std::move(c));
   bounds_[0].reset();
   bounds_[1].reset();
+  version_ = NextDrawVersion();
 }
 
 void Graphics::clear() {
   cmds_.clear();
   bounds_[0].reset();
   bounds_[1].reset();
+  version_ = NextDrawVersion();
+}
+
+void Graphics::writeDrawState(DrawState& out) const {
+  out.add(version_);
+  for (const Cmd& c : cmds_)
+    if (c.bitmap) out.add(c.bitmap->version());
 }
 
 void Graphics::lineStyle(double thickness, std::uint32_t rgb, double alpha) {

@@ -58,6 +58,9 @@ class Graphics {
   void render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) const;
   // Replays the drawing on a Cairo context with its current matrix.
   void replay(cairo_t* cr) const;
+  // What the drawing is drawn from: its commands' version and the pixels'
+  // versions of the bitmaps it fills with.
+  void writeDrawState(DrawState& out) const;
 
  private:
   enum class Op { Move, Line, Curve, Rect, RoundRect, Circle, Fill, BitmapFill, EndFill, Style };
@@ -76,6 +79,7 @@ class Graphics {
 
   std::vector<Cmd> cmds_;
   mutable std::optional<Rectangle> bounds_[2];
+  std::uint64_t version_ = NextDrawVersion();  // new with every change
 };
 
 // A display object showing a vector drawing.
@@ -88,6 +92,9 @@ class Shape : public DisplayObject {
   void render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) override {
     graphics.render(rc, world, ct);
   }
+
+ private:
+  void writeContentState(DrawState& out) const override { graphics.writeDrawState(out); }
 };
 
 }  // namespace pf

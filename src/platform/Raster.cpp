@@ -40,6 +40,17 @@ int ClampToInt(double v) {
   return int(v);
 }
 
+thread_local bool t_sharedTarget = false;
+
+// A target row for writing. The change is counted once a draw (Touch), or
+// by whoever shares the target out to several threads.
+inline std::uint32_t* Out(BitmapData& dst, int y) {
+  return dst.pixelsForBand() + std::size_t(y) * dst.width();
+}
+inline void Touch(BitmapData& dst) {
+  if (!t_sharedTarget) dst.data();
+}
+
 inline std::uint32_t Div255(std::uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
 
 // ---------------------------------------------------------------- blends
@@ -425,7 +436,7 @@ void DrawNearest(BitmapData& dst, const BitmapData& src, const Matrix& inv, cons
     int x0 = std::max(area.x0, ClampToInt(std::floor(xa)) - 1);
     int x1 = std::min(area.x1, ClampToInt(std::ceil(xb)) + 1);
     std::int64_t fu = ToFixed(u0 + inv.a * x0), fv = ToFixed(v0 + inv.b * x0);
-    std::uint32_t* out = dst.row(y);
+    std::uint32_t* out = Out(dst, y);
     for (int x = x0; x < x1; x++, fu += du, fv += dv) {
       int iu = int(fu >> kFracBits), iv = int(fv >> kFracBits);
       if (unsigned(iu) >= unsigned(s.w) || unsigned(iv) >= unsigned(s.h)) continue;
@@ -476,7 +487,7 @@ void DrawBilinear(BitmapData& dst, const BitmapData& src, const Matrix& inv, con
       xi1 = std::clamp(ClampToInt(std::floor(ib)) - 1, xi0, x1);
     }
     std::int64_t fu = ToFixed(u0 + inv.a * x0 - 0.5), fv = ToFixed(v0 + inv.b * x0 - 0.5);
-    std::uint32_t* out = dst.row(y);
+    std::uint32_t* out = Out(dst, y);
     auto put = [&](int x, std::uint32_t t00, std::uint32_t t10, std::uint32_t t01, std::uint32_t t11) {
       if (skipZero && (t00 | t10 | t01 | t11) == 0) return;
       std::uint32_t fx = std::uint32_t(fu >> (kFracBits - 8)) & 0xFF;
@@ -677,17 +688,17 @@ inline void AxisRow(const AxisColumns<N>& cols, const Source& s, std::uint32_t* 
 template <int N, class Ct, class Kernel>
 inline void DrawAxis(BitmapData& dst, const BitmapData& src, const Matrix& inv, const PixelRect& area,
                      const Ct& ct, const Kernel& kernel) {
-  static AxisColumns<N> cols;
+  thread_local AxisColumns<N> cols;
   Source s{src.data(), src.width(), src.height()};
   if (!cols.make(s, inv, area)) return;
   for (int y = area.y0; y < area.y1; y++) {
     double v0 = inv.b * 0.5 + inv.d * (y + 0.5) + inv.ty;
     if (!(v0 >= -0.5 && v0 < s.h + 0.5)) continue;
     std::int64_t fv = ToFixed(v0 + inv.b * cols.x0 - 0.5);
-    AxisRow(cols, s, dst.row(y) + cols.x0, int(fv >> kFracBits),
+    AxisRow(cols, s, Out(dst, y) + cols.x0, int(fv >> kFracBits),
             int(std::uint32_t(fv >> (kFracBits - 7)) & 0x7F), ct,
             [&](const auto& g, int i, const std::uint32_t* top, const std::uint32_t* bot, int fy) {
-              kernel(g, dst.row(y) + cols.x0 + i, top, bot, fy);
+              kernel(g, Out(dst, y) + cols.x0 + i, top, bot, fy);
             });
   }
 }
@@ -817,7 +828,7 @@ void DrawShifted(BitmapData& dst, const BitmapData& src, int dx, int dy, const P
   constexpr bool kPlain = std::is_same_v<Ct, CtNone> && std::is_same_v<Bl, BlendOver>;
   for (int y = area.y0; y < area.y1; y++) {
     const std::uint32_t* in = src.row(y - dy) - dx;
-    std::uint32_t* out = dst.row(y);
+    std::uint32_t* out = Out(dst, y);
     if constexpr (kPlain) {
       OverSpan(out + area.x0, in + area.x0, area.width());
       continue;
@@ -838,7 +849,7 @@ void DrawShiftedRuns(BitmapData& dst, const BitmapData& src, const RunTable& run
                      const PixelRect& area, const Ct& ct, const Bl& bl) {
   constexpr bool kPlain = std::is_same_v<Ct, CtNone> && std::is_same_v<Bl, BlendOver>;
   const int sx0 = area.x0 - dx, sx1 = area.x1 - dx;
-  std::uint32_t* base = dst.row(0);
+  std::uint32_t* base = Out(dst, 0);
   const int stride = dst.width();
 #if TW_SSE2
   if constexpr (kPlain) {
@@ -1003,9 +1014,14 @@ PixelRect EnclosingPixels(const Rectangle& r) {
 
 int Snap(double v) { return ClampToInt(std::ceil(v - 0.5)); }
 
+SharedTarget::SharedTarget() : was_(t_sharedTarget) { t_sharedTarget = true; }
+SharedTarget::~SharedTarget() { t_sharedTarget = was_; }
+bool SharedTarget::Active() { return t_sharedTarget; }
+
 void Draw(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTransform* ct, BlendMode blend,
           const PixelRect& clip, bool smoothing) {
   if (src.width() == 0 || src.height() == 0 || dst.width() == 0) return;
+  Touch(dst);
   PixelRect full{0, 0, dst.width(), dst.height()};
   PixelRect area = clip.intersect(full);
   if (area.empty()) return;
@@ -1052,6 +1068,7 @@ void Copy(BitmapData& dst, const BitmapData& src, const PixelRect& srcArea, int 
   PixelRect d =
       PixelRect{s.x0 + ox, s.y0 + oy, s.x1 + ox, s.y1 + oy}.intersect({0, 0, dst.width(), dst.height()});
   if (d.empty()) return;
+  Touch(dst);
   if (merge) {
     const RunTable* runs = src.runs();
     if (runs)
@@ -1062,7 +1079,7 @@ void Copy(BitmapData& dst, const BitmapData& src, const PixelRect& srcArea, int 
   }
   for (int y = d.y0; y < d.y1; y++) {
     const std::uint32_t* in = src.row(y - oy) + (d.x0 - ox);
-    std::uint32_t* out = dst.row(y) + d.x0;
+    std::uint32_t* out = Out(dst, y) + d.x0;
     if (dst.transparent() || !src.transparent()) {
       std::memcpy(out, in, std::size_t(d.width()) * 4);
     } else {

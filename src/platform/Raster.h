@@ -42,6 +42,21 @@ int Snap(double v);
 bool WideKernels();
 void SetWideKernels(bool on);
 
+// While one lives on a thread, that thread's drawing does not count a change
+// of its target's pixels (BitmapData::version): for drawing that several
+// threads share, where the thread that shared it out counted it once.
+class SharedTarget {
+ public:
+  SharedTarget();
+  ~SharedTarget();
+  SharedTarget(const SharedTarget&) = delete;
+  SharedTarget& operator=(const SharedTarget&) = delete;
+  static bool Active();
+
+ private:
+  bool was_;
+};
+
 // Draws src into dst: source pixel p lands at m * p. ct may be null.
 void Draw(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTransform* ct, BlendMode blend,
           const PixelRect& clip, bool smoothing);

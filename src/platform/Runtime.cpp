@@ -46,8 +46,13 @@ void Runtime::step() {
   // Replies that arrived since the last frame are handled between frames.
   http::Poll();
   stage_.advanceFrame();
-  stage_.renderTo(frameBmp_);
-  backend_.present(frameBmp_);
+  // An unchanged tree leaves the last picture up: nothing to compose or show,
+  // unless the window lost what it showed.
+  bool drawn = stage_.renderIfChanged(frameBmp_);
+  if (drawn || backend_.takeRepaint()) {
+    presents_++;
+    backend_.present(frameBmp_);
+  }
   frame_ = n;
   for (auto& fn : frameDone_) fn(n, frameBmp_);
   backend_.waitNextFrame(stage_.frameRate);

@@ -1,7 +1,8 @@
 #pragma once
 // Runs frames: input from the backend reaches the stage between frames, then
 // the stage's frame runs, the tree is composed into the frame bitmap and
-// shown, and the backend paces the next frame at the stage's frame rate.
+// shown (unless nothing on the stage changed), and the backend paces the
+// next frame at the stage's frame rate.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -28,6 +29,8 @@ class Runtime {
   void run(std::int64_t maxFrames = -1);
 
   std::int64_t framesDone() const { return frame_; }
+  // Frames whose picture went to the backend.
+  std::int64_t framesPresented() const { return presents_; }
   bool quitRequested() const { return quit_; }
   void requestQuit() { quit_ = true; }
 
@@ -46,6 +49,7 @@ class Runtime {
   Stage& stage_;
   BitmapData frameBmp_;
   std::int64_t frame_ = 0;
+  std::int64_t presents_ = 0;
   bool quit_ = false;
   std::vector<FrameDone> frameDone_;
   std::vector<InputEvent> input_;

@@ -1,9 +1,12 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/FramePacer.h"
 #include "platform/Keys.h"
 #include "platform/Trace.h"
 
@@ -52,7 +55,7 @@ class SdlBackend : public Backend {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!texture_) return fail(error);
     start_ = SDL_GetPerformanceCounter();
-    nextFrame_ = start_;
+    pacer_.emplace(FramePacer::Clock::now());
     return true;
   }
 
@@ -65,6 +68,12 @@ class SdlBackend : public Backend {
       using K = InputEvent::Kind;
       switch (ev.type) {
         case SDL_QUIT: e.kind = K::Quit; break;
+        case SDL_WINDOWEVENT:
+          // What the window showed may be gone; the stage may not change.
+          if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+              ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED)
+            repaint_ = true;
+          continue;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
           e.keyCode = KeyCodeFromSdl(ev.key.keysym.scancode, ev.key.keysym.sym);
@@ -109,26 +118,13 @@ class SdlBackend : public Backend {
     SDL_RenderPresent(renderer_);
   }
 
-  void waitNextFrame(double frameRate) override {
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 period = Uint64(double(freq) / (frameRate > 0 ? frameRate : 30.0));
-    nextFrame_ += period;
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (now >= nextFrame_) {
-      nextFrame_ = now;  // late: never make up a frame
-      return;
-    }
-    // Sleep most of the wait, then spin the last millisecond for precision.
-    for (;;) {
-      now = SDL_GetPerformanceCounter();
-      if (now >= nextFrame_) break;
-      double msLeft = double(nextFrame_ - now) * 1000.0 / double(freq);
-      if (msLeft > 2.0)
-        SDL_Delay(Uint32(msLeft - 1.5));
-      else if (msLeft > 0.2)
-        SDL_Delay(0);
-    }
+  bool takeRepaint() override {
+    bool r = repaint_;
+    repaint_ = false;
+    return r;
   }
+
+  void waitNextFrame(double frameRate) override { pacer_->wait(frameRate); }
 
   double now() override {
     return double(SDL_GetPerformanceCounter() - start_) * 1000.0 / double(SDL_GetPerformanceFrequency());
@@ -149,7 +145,8 @@ class SdlBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   Uint64 start_ = 0;
-  Uint64 nextFrame_ = 0;
+  std::optional<FramePacer> pacer_;
+  bool repaint_ = false;
 };
 
 }  // namespace

@@ -294,6 +294,30 @@ void TextField::eraseSelection(int dir) {
   changed();
 }
 
+void TextField::writeContentState(DrawState& out) const {
+  out.add(text_);
+  out.add(format_.font.value_or(""));
+  for (double v : {format_.size.value_or(0), format_.leading.value_or(0), boxW_, boxH_}) out.add(v);
+  out.add(format_.color.value_or(0));
+  out.add(format_.bold.value_or(false));
+  out.add(int(format_.align.value_or(TextFormatAlign::Left)));
+  out.add(int(type_));
+  out.add(multiline_);
+  out.add(wordWrap_);
+  out.add(int(autoSize_));
+  out.add(background);
+  out.add(backgroundColor);
+  out.add(border);
+  out.add(borderColor);
+  // The selection shows only in a focused input field.
+  bool focused = type_ == TextFieldType::Input && hasFocus();
+  out.add(focused);
+  if (focused) {
+    out.add(selBegin_);
+    out.add(selEnd_);
+  }
+}
+
 void TextField::render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) {
   // A plain draw transforms the colours it paints with; a blend goes
   // through a layer.

@@ -99,6 +99,7 @@ class TextField : public DisplayObject {
     int begin, end;  // characters, the break not included
     double width;
   };
+  void writeContentState(DrawState& out) const override;
   void relayout();
   void fitBox();
   // Draws the box and text into target through m, the colours transformed.

@@ -219,8 +219,24 @@ void RoadRender::RenderBlockColorTransform(RoadDrawSeg&, double z, DisplayObj* d
   if (!bd || !dobj || frame < 0) return;
   if (frame >= dobj->GetNumFrames()) frame = 0;
   if (!Place(dobj, frame, z, x, y, y1, scale, xflip, dx, dy, rot, false)) return;
-  bd->draw(*dobj->GetFrame(frame)->bitmapData, &block_m, ct, blend.value_or(pf::BlendMode::Normal), nullptr,
-           true);
+  const std::shared_ptr<pf::BitmapData>& bmp = dobj->GetFrame(frame)->bitmapData;
+  if (recording_)
+    recorded_.draw(bmp, block_m, ct, blend.value_or(pf::BlendMode::Normal), true);
+  else
+    bd->draw(*bmp, &block_m, ct, blend.value_or(pf::BlendMode::Normal), nullptr, true);
+}
+
+pf::BitmapData* RoadRender::GetDrawBD() {
+  if (recording_ && bd && !recorded_.empty()) {
+    recorded_.banded = banded;
+    recorded_.playInto(*bd);
+  }
+  return bd;
+}
+
+void RoadRender::EndRecording() {
+  GetDrawBD();
+  recording_ = false;
 }
 
 pf::Point RoadRender::GetScreenPos(RoadDrawSeg&, double z, DisplayObj* dobj, std::int32_t frame, double x,
@@ -236,5 +252,9 @@ void RoadRender::FillBlockRectangle(double z, double x, double y, double y1, dou
   double s = ScaleAt(z);
   pf::Point a{rect.x * scale * s + x, rect.y * scale * s + y - y1};
   pf::Point b{(rect.x + rect.width) * scale * s + x, (rect.y + rect.height) * scale * s + y - y1};
-  bd->fillRect({a.x, a.y, b.x - a.x + 1, b.y - a.y + 1}, colour);
+  pf::Rectangle box{a.x, a.y, b.x - a.x + 1, b.y - a.y + 1};
+  if (recording_)
+    recorded_.fillRect(box, colour);
+  else
+    bd->fillRect(box, colour);
 }

@@ -14,6 +14,7 @@
 
 #include "platform/BitmapFill.h"
 #include "platform/Display.h"
+#include "platform/DrawList.h"
 #include "platform/Geom.h"
 #include "road/Road.h"
 #include "road/RoadObj.h"
@@ -142,10 +143,26 @@ class RoadRender {
     double s = ScaleAt(z);
     return {x * s, y * s};
   }
-  pf::BitmapData* GetDrawBD() const { return bd; }
+  // The target, for drawing straight into it: what was recorded for it so
+  // far is painted first.
+  pf::BitmapData* GetDrawBD();
   // A projected rectangle set to the colour (not blended).
   void FillBlockRectangle(double z, double x, double y, double y1, double scale, const pf::Rectangle& rect,
                           std::uint32_t colour);
+
+ protected:
+  // While a frame is rendered, the sprites, rectangles and fills drawn
+  // through the renderer are recorded and painted in bands on the worker
+  // pool (pf::DrawList) at its end, or when someone takes the target.
+  void BeginRecording() { recording_ = bd != nullptr; }
+  void EndRecording();
+  bool recording_ = false;
+  pf::DrawList recorded_;
+
+ public:
+  // Off: every frame is drawn on the calling thread in one pass (tests
+  // compare).
+  bool banded = true;
 
  private:
   // Steps 2 to 5 of the sprite placement into block_m and block_r1; false

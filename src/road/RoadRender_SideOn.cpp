@@ -38,15 +38,21 @@ void RoadRender_SideOn::InitOnce() {
 }
 
 void RoadRender_SideOn::Render() {
+  BeginRecording();
   DrawBackdrop();
   for (std::int32_t k = render_count - 1; k >= 1; k--) RenderRDSObjects(roadDrawSegs[std::size_t(k)]);
+  EndRecording();
 }
 
 void RoadRender_SideOn::DrawBackdrop() {
   g.clear();
   RecordBackgrounds();
   if (!scene.cave) RecordFloor(ToInt32((double(scene.bg0) - 1) * 2));
-  if (bd) g.drawInto(*bd);
+  if (!bd) return;
+  if (recording_)
+    recorded_.fills(g);
+  else
+    g.drawInto(*bd);
 }
 
 void RoadRender_SideOn::RecordBackgrounds() {

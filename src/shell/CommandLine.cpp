@@ -115,7 +115,9 @@ std::string CommandLine::Usage() {
          "  --clipboard-out FILE with --headless: the last text put on the clipboard is\n"
          "                       written to FILE at exit\n"
          "  --levels FILE        read the levels from FILE in place of the built-in ones\n"
-         "                       (a file holding one level element is one level)\n";
+         "                       (a file holding one level element is one level)\n"
+         "  --frame-times FILE   write each frame's time to FILE at exit, one frame a\n"
+         "                       line: its number, milliseconds and screen (to measure)\n";
 }
 
 std::string CommandLine::DefaultSaveDir() {
@@ -194,6 +196,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       saveOnExit = true;
     } else if (a == "--trace") {
       trace = true;
+    } else if (a == "--frame-times") {
+      if (!path(frameTimesFile, "file")) return false;
     } else if (a == "--print-road") {
       if (!path(printRoad, "file")) return false;
     } else if (a == "--scene-test") {
@@ -302,6 +306,7 @@ bool CommandLine::CheckPaths(std::string& error) const {
       return check("--clipboard-out", "cannot write " + clipboardOut + ": it is not a regular file");
     if (!check("--clipboard-out", FileToWriteProblem(clipboardOut))) return false;
   }
+  if (!frameTimesFile.empty() && !check("--frame-times", FileToWriteProblem(frameTimesFile))) return false;
   for (auto& shot : screenshots)
     if (!check("--screenshot", FileToWriteProblem(shot.file))) return false;
   for (auto& [cls, file] : clipSheets)

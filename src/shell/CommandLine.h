@@ -46,6 +46,8 @@ struct CommandLine {
   std::optional<std::int32_t> editorMode;
   std::string clipboardOut;
   std::string levelsFile;  // a testing aid: the levels document read from here
+  // A measuring aid: each frame's time and screen written here at exit.
+  std::string frameTimesFile;
 
   // False with a message naming the bad option.
   bool Parse(const std::vector<std::string>& args, std::string& error);

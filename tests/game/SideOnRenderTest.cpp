@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "game/Zones.h"
 #include "objects/GameObj.h"
 #include "platform/Bitmap.h"
+#include "platform/WorkerPool.h"
 #include "road/RoadFixture.h"
 #include "road/RoadRender.h"
 #include "road/SceneClips.h"
@@ -437,6 +439,59 @@ TEST_F(SideOnRenderTest, TheSharedSlotsScaleTheShadowTintAndTurn) {
   EXPECT_GT(extent(0xFFFF1111u).first, 0) << "its shadow tinted";
   GraphicObjects::dict.erase("GenericShadow");
   GraphicObjects::dict.erase("so_bar");
+}
+
+}  // namespace
+
+namespace {
+
+// The scene drawn in bands on several threads is the scene drawn in one
+// pass, pixel for pixel, with objects that turn, tint and mirror, and one
+// that draws straight into the target between the others.
+TEST_F(SideOnRenderTest, BandsOnSeveralThreadsPaintTheSamePixelsAsOnePass) {
+  auto pattern = std::make_shared<pf::BitmapData>(48, 36, true, 0);
+  for (int y = 0; y < 36; y++)
+    for (int x = 0; x < 48; x++)
+      pattern->setPixel32(x, y,
+                          std::uint32_t(((x * 29 + y * 7) % 256) << 24) | std::uint32_t(x * 5) << 16 |
+                              std::uint32_t(y * 7) << 8 | 0x40u);
+  scene_clips::Register("so_pattern", {{pattern, -24, -30}});
+  RegisterSolid("GenericShadow", 300, 60, {0x80111111u});
+  std::vector<std::unique_ptr<GameObj>> pool;
+  for (int i = 0; i < 40; i++) {
+    GameObj& o = *pool.emplace_back(std::make_unique<GameObj>());
+    o.Init(0);
+    o.active = o.is3DObject = true;
+    o.zpos = 112 + i * 17.3;
+    o.xpos = -900 + i * 53.7;
+    o.ypos = -(i % 6) * 90.5;
+    o.dir = i % 3 ? 0.35 * i : 0;
+    o.xflip = i % 4 == 0;
+    o.scale = 0.8 + (i % 5) * 0.4;
+    o.ct.redOffset = i % 2 ? 40 : 0;
+    o.dobj = GraphicObjects::dict["so_pattern"].get();
+    if (i == 20)
+      o.renderFunction = [](RoadObj&, RoadDrawSeg&, RoadRender& rr) {
+        if (pf::BitmapData* bd = rr.GetDrawBD()) bd->fillRect({100, 100, 300, 200}, 0x80FFFFFFu);
+      };
+    else
+      o.renderFunction = [&o](RoadObj& r, RoadDrawSeg& s, RoadRender& rr) {
+        o.RenderObjectWithShadow(r, s, rr);
+      };
+  }
+  renderer.banded = false;
+  DrawObjects(pool);
+  pf::BitmapData onePass = screen;
+  renderer.banded = true;
+  for (int threads : {2, 4, 6}) {
+    pf::WorkerPool::SetThreads(threads);
+    screen.fillRect(screen.rect(), 0);
+    DrawObjects(pool);
+    EXPECT_EQ(std::memcmp(screen.data(), onePass.data(), 640 * 480 * 4), 0) << threads << " threads";
+  }
+  pf::WorkerPool::SetThreads(0);
+  GraphicObjects::dict.erase("so_pattern");
+  GraphicObjects::dict.erase("GenericShadow");
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include "platform/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/Bitmap.h"
+#include "platform/BitmapFill.h"
+#include "platform/Pixel.h"
+#include "platform/WorkerPool.h"
+
+namespace pf {
+void DrawList::fills(const BitmapFillList& list) {
+  Op op;
+  op.kind = Kind::Fills;
+  op.list = &list;
+  ops_.push_back(std::move(op));
+}
+
+void DrawList::draw(std::shared_ptr<const BitmapData> source, const Matrix& m, const ColorTransform* ct,
+                    BlendMode blend, bool smoothing) {
+  if (!source || source->width() == 0 || source->height() == 0) return;
+  // Bands on several threads read the copy encoding: made here.
+  source->runs();
+  // Every pixel a draw paints lies in the box of the source's corners and
+  // one pixel about it (bilinear reach).
+  Rectangle box = m.transformRect(source->rect());
+  raster::PixelRect reach = kEverywhere;
+  if (std::isfinite(box.x) && std::isfinite(box.y) && std::isfinite(box.width) && std::isfinite(box.height) &&
+      std::abs(box.x) < 1e9 && std::abs(box.y) < 1e9 && box.width < 1e9 && box.height < 1e9)
+    reach = raster::EnclosingPixels(box.inflated(2, 2));
+  Op op;
+  op.kind = Kind::Draw;
+  op.reach = reach;
+  op.source = std::move(source);
+  op.m = m;
+  if (ct) {
+    op.ct = *ct;
+    op.hasCt = true;
+  }
+  op.blend = blend;
+  op.smoothing = smoothing;
+  ops_.push_back(std::move(op));
+}
+
+void DrawList::fillRect(const Rectangle& rect, std::uint32_t argb) {
+  Op op;
+  op.kind = Kind::Rect;
+  op.rect = rect;
+  op.argb = argb;
+  ops_.push_back(std::move(op));
+}
+
+void DrawList::playRows(BitmapData& target, int y0, int y1) const {
+  const raster::PixelRect band{0, y0, target.width(), y1};
+  for (const Op& op : ops_) {
+    if (op.reach.y1 <= y0 || op.reach.y0 >= y1) continue;
+    switch (op.kind) {
+      case Kind::Fills: op.list->drawRows(target, y0, y1); break;
+      case Kind::Draw:
+        raster::Draw(target, *op.source, op.m, op.hasCt ? &op.ct : nullptr, op.blend, band, op.smoothing);
+        break;
+      case Kind::Rect: {
+        // The rows fillRect paints (corners truncated toward zero), within the band.
+        auto toInt = [](double v, int hi) {
+          if (!(v > 0)) return 0;
+          if (v >= hi) return hi;
+          return int(v);
+        };
+        int ry0 = std::max(toInt(op.rect.y, target.height()), y0);
+        int ry1 = std::min(toInt(op.rect.y + op.rect.height, target.height()), y1);
+        if (ry1 <= ry0) break;
+        const std::uint32_t v = target.transparent() ? pixel::Premultiply(op.argb) : (op.argb | 0xFF000000u);
+        int x0 = toInt(op.rect.x, target.width()), x1 = toInt(op.rect.x + op.rect.width, target.width());
+        for (int y = ry0; y < ry1; y++) {
+          std::uint32_t* p = target.pixelsForBand() + std::size_t(y) * target.width();
+          std::fill(p + x0, p + std::max(x0, x1), v);
+        }
+        break;
+      }
+    }
+  }
+}
+
+void DrawList::playInto(BitmapData& target) {
+  const int h = target.height();
+  if (ops_.empty() || target.width() == 0 || h == 0) {
+    ops_.clear();
+    return;
+  }
+  target.data();  // the change, counted once for every band
+  for (const Op& op : ops_)
+    if (op.kind == Kind::Fills) op.list->prepareDraw(target);
+  const int bands = banded && WorkerPool::Threads() > 1 ? (h + kBandRows - 1) / kBandRows : 1;
+  const int rows = (h + bands - 1) / bands;
+  WorkerPool::Run(bands, [&](int i) {
+    raster::SharedTarget shared;
+    playRows(target, i * rows, std::min(h, (i + 1) * rows));
+  });
+  ops_.clear();
+}
+
+}  // namespace pf

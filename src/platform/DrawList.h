@@ -1,0 +1,63 @@
+#pragma once
+// Drawing into one target, recorded and then played in horizontal bands of
+// rows on the worker pool: each band runs every recorded operation in
+// order, clipped to its rows, so the picture is the one the operations
+// would paint one after the other on one thread. Sources are held until
+// the list is played and must not change before.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Display.h"
+#include "platform/Geom.h"
+#include "platform/Raster.h"
+
+namespace pf {
+
+class BitmapData;
+class BitmapFillList;
+
+class DrawList {
+ public:
+  // Rows per band: enough bands that the threads share the work evenly.
+  static constexpr int kBandRows = 24;
+
+  bool empty() const { return ops_.empty(); }
+  std::size_t size() const { return ops_.size(); }
+
+  // As BitmapFillList::drawInto; the list is held by the caller until played.
+  void fills(const BitmapFillList& list);
+  // As BitmapData::draw of a bitmap (ct may be null).
+  void draw(std::shared_ptr<const BitmapData> source, const Matrix& m, const ColorTransform* ct,
+            BlendMode blend, bool smoothing);
+  // As BitmapData::fillRect.
+  void fillRect(const Rectangle& rect, std::uint32_t argb);
+
+  // Paints everything recorded into the target and forgets it.
+  void playInto(BitmapData& target);
+
+  // Off: played on the calling thread in one band (tests compare).
+  bool banded = true;
+
+ private:
+  enum class Kind { Fills, Draw, Rect };
+  static constexpr raster::PixelRect kEverywhere{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+  struct Op {
+    Kind kind = Kind::Rect;
+    raster::PixelRect reach = kEverywhere;  // no pixel outside is painted
+    const BitmapFillList* list = nullptr;
+    std::shared_ptr<const BitmapData> source;
+    Matrix m;
+    ColorTransform ct;
+    bool hasCt = false;
+    BlendMode blend = BlendMode::Normal;
+    bool smoothing = false;
+    std::uint32_t argb = 0;
+    Rectangle rect;
+  };
+  void playRows(BitmapData& target, int y0, int y1) const;
+
+  std::vector<Op> ops_;
+};
+
+}  // namespace pf
