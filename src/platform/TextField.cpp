@@ -84,7 +84,9 @@ bool TextField::hasFocus() const {
 }
 
 void TextField::setText(std::string_view text) {
-  chars_ = utf8::Decode(text);
+  std::u32string chars = utf8::Decode(text);
+  if (chars == chars_ && text_ == utf8::Encode(chars)) return;
+  chars_ = std::move(chars);
   text_ = utf8::Encode(chars_);
   int n = length();
   selBegin_ = std::min(selBegin_, n);
@@ -100,9 +102,15 @@ void TextField::setTextFormat(const TextFormat& format) {
   relayout();
 }
 
-void TextField::setTextColor(std::uint32_t rgb) { format_.color = rgb & 0xFFFFFF; }
+void TextField::setTextColor(std::uint32_t rgb) {
+  format_.color = rgb & 0xFFFFFF;
+  picture_.bitmap.reset();
+}
 
-void TextField::setType(TextFieldType t) { type_ = t; }
+void TextField::setType(TextFieldType t) {
+  type_ = t;
+  picture_.bitmap.reset();
+}
 
 void TextField::setWordWrap(bool w) {
   wordWrap_ = w;
@@ -111,6 +119,7 @@ void TextField::setWordWrap(bool w) {
 
 void TextField::setAutoSize(TextFieldAutoSize a) {
   autoSize_ = a;
+  picture_.bitmap.reset();
   fitBox();
 }
 
@@ -119,17 +128,20 @@ void TextField::setSelection(int begin, int end) {
   if (end < 0) end = begin;
   selBegin_ = std::clamp(begin, 0, n);
   selEnd_ = std::clamp(end, 0, n);
+  picture_.bitmap.reset();
 }
 
 void TextField::setWidth(double w) {
   double sx = std::abs(scaleX());
   boxW_ = std::max(0.0, sx > 0 ? w / sx : w);
+  picture_.bitmap.reset();
   if (wordWrap_) relayout();
 }
 
 void TextField::setHeight(double h) {
   double sy = std::abs(scaleY());
   boxH_ = std::max(0.0, sy > 0 ? h / sy : h);
+  picture_.bitmap.reset();
 }
 
 Rectangle TextField::localBounds(bool) const { return {0, 0, boxW_, boxH_}; }
@@ -160,6 +172,7 @@ std::string TextField::getLineText(int line) const {
 }
 
 void TextField::relayout() {
+  picture_.bitmap.reset();
   const auto& font = FontOf(format_);
   int n = length();
   glyphs_.resize(n);
@@ -283,6 +296,14 @@ void TextField::eraseSelection(int dir) {
 void TextField::render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) {
   // A plain draw transforms the colours it paints with; a blend goes
   // through a layer.
+  if (rc.blend == BlendMode::Normal && rc.cacheArt) {
+    if (const BitmapData* kept = keptPicture(world, ct)) {
+      Matrix at;
+      at.translate(std::floor(world.tx) + picture_.x0, std::floor(world.ty) + picture_.y0);
+      raster::Draw(rc.target, *kept, at, nullptr, BlendMode::Normal, raster::CoveredPixels(rc.clip), false);
+      return;
+    }
+  }
   if (rc.blend == BlendMode::Normal) {
     paint(rc.target, world, raster::EnclosingPixels(rc.clip), ct);
     return;
@@ -291,6 +312,32 @@ void TextField::render(RenderContext& rc, const Matrix& world, const ColorTransf
                        [&](BitmapData& layer, const Matrix& shift) {
                          paint(layer, world.then(shift), {0, 0, layer.width(), layer.height()}, {});
                        });
+}
+
+const BitmapData* TextField::keptPicture(const Matrix& world, const ColorTransform& ct) {
+  // A focused input field shows its caret and selection: drawn each time.
+  if (type_ == TextFieldType::Input && hasFocus()) return nullptr;
+  const double fx = world.tx - std::floor(world.tx), fy = world.ty - std::floor(world.ty);
+  Picture& p = picture_;
+  if (p.bitmap && p.a == world.a && p.b == world.b && p.c == world.c && p.d == world.d && p.fx == fx &&
+      p.fy == fy && p.ct == ct && p.background == background && p.border == border &&
+      p.backgroundColor == backgroundColor && p.borderColor == borderColor)
+    return p.bitmap.get();
+  Matrix m{world.a, world.b, world.c, world.d, fx, fy};
+  raster::PixelRect box = raster::EnclosingPixels(m.transformRect(localBounds(true)));
+  if (box.empty() || double(box.width()) * box.height() > 4096.0 * 4096.0) return nullptr;
+  p = Picture{};
+  p.bitmap = std::make_shared<BitmapData>(box.width(), box.height(), true, 0);
+  m.translate(-box.x0, -box.y0);
+  paint(*p.bitmap, m, {0, 0, box.width(), box.height()}, ct);
+  p.bitmap->prepareForCopy();
+  picturesPainted++;
+  p.a = world.a, p.b = world.b, p.c = world.c, p.d = world.d, p.fx = fx, p.fy = fy;
+  p.x0 = box.x0, p.y0 = box.y0;
+  p.ct = ct;
+  p.background = background, p.border = border;
+  p.backgroundColor = backgroundColor, p.borderColor = borderColor;
+  return p.bitmap.get();
 }
 
 void TextField::paint(BitmapData& target, const Matrix& m, const raster::PixelRect& clip,
