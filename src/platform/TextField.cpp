@@ -104,12 +104,12 @@ void TextField::setTextFormat(const TextFormat& format) {
 
 void TextField::setTextColor(std::uint32_t rgb) {
   format_.color = rgb & 0xFFFFFF;
-  picture_.bitmap.reset();
+  dropPictures();
 }
 
 void TextField::setType(TextFieldType t) {
   type_ = t;
-  picture_.bitmap.reset();
+  dropPictures();
 }
 
 void TextField::setWordWrap(bool w) {
@@ -119,7 +119,7 @@ void TextField::setWordWrap(bool w) {
 
 void TextField::setAutoSize(TextFieldAutoSize a) {
   autoSize_ = a;
-  picture_.bitmap.reset();
+  dropPictures();
   fitBox();
 }
 
@@ -128,20 +128,20 @@ void TextField::setSelection(int begin, int end) {
   if (end < 0) end = begin;
   selBegin_ = std::clamp(begin, 0, n);
   selEnd_ = std::clamp(end, 0, n);
-  picture_.bitmap.reset();
+  dropPictures();
 }
 
 void TextField::setWidth(double w) {
   double sx = std::abs(scaleX());
   boxW_ = std::max(0.0, sx > 0 ? w / sx : w);
-  picture_.bitmap.reset();
+  dropPictures();
   if (wordWrap_) relayout();
 }
 
 void TextField::setHeight(double h) {
   double sy = std::abs(scaleY());
   boxH_ = std::max(0.0, sy > 0 ? h / sy : h);
-  picture_.bitmap.reset();
+  dropPictures();
 }
 
 Rectangle TextField::localBounds(bool) const { return {0, 0, boxW_, boxH_}; }
@@ -172,7 +172,7 @@ std::string TextField::getLineText(int line) const {
 }
 
 void TextField::relayout() {
-  picture_.bitmap.reset();
+  dropPictures();
   const auto& font = FontOf(format_);
   int n = length();
   glyphs_.resize(n);
@@ -297,10 +297,11 @@ void TextField::render(RenderContext& rc, const Matrix& world, const ColorTransf
   // A plain draw transforms the colours it paints with; a blend goes
   // through a layer.
   if (rc.blend == BlendMode::Normal && rc.cacheArt) {
-    if (const BitmapData* kept = keptPicture(world, ct)) {
+    if (const Picture* p = keptPicture(world, ct)) {
       Matrix at;
-      at.translate(std::floor(world.tx) + picture_.x0, std::floor(world.ty) + picture_.y0);
-      raster::Draw(rc.target, *kept, at, nullptr, BlendMode::Normal, raster::CoveredPixels(rc.clip), false);
+      at.translate(std::floor(world.tx) + p->x0, std::floor(world.ty) + p->y0);
+      raster::Draw(rc.target, *p->bitmap, at, nullptr, BlendMode::Normal, raster::CoveredPixels(rc.clip),
+                   false);
       return;
     }
   }
@@ -314,19 +315,26 @@ void TextField::render(RenderContext& rc, const Matrix& world, const ColorTransf
                        });
 }
 
-const BitmapData* TextField::keptPicture(const Matrix& world, const ColorTransform& ct) {
+const TextField::Picture* TextField::keptPicture(const Matrix& world, const ColorTransform& ct) {
   // A focused input field shows its caret and selection: drawn each time.
   if (type_ == TextFieldType::Input && hasFocus()) return nullptr;
+  constexpr std::size_t kPictures = 8;
   const double fx = world.tx - std::floor(world.tx), fy = world.ty - std::floor(world.ty);
-  Picture& p = picture_;
-  if (p.bitmap && p.a == world.a && p.b == world.b && p.c == world.c && p.d == world.d && p.fx == fx &&
-      p.fy == fy && p.ct == ct && p.background == background && p.border == border &&
-      p.backgroundColor == backgroundColor && p.borderColor == borderColor)
-    return p.bitmap.get();
+  for (Picture& p : pictures_)
+    if (p.a == world.a && p.b == world.b && p.c == world.c && p.d == world.d && p.fx == fx && p.fy == fy &&
+        p.ct == ct && p.background == background && p.border == border &&
+        p.backgroundColor == backgroundColor && p.borderColor == borderColor) {
+      p.lastUse = ++pictureClock_;
+      return &p;
+    }
   Matrix m{world.a, world.b, world.c, world.d, fx, fy};
   raster::PixelRect box = raster::EnclosingPixels(m.transformRect(localBounds(true)));
   if (box.empty() || double(box.width()) * box.height() > 4096.0 * 4096.0) return nullptr;
-  p = Picture{};
+  if (pictures_.size() >= kPictures)
+    pictures_.erase(
+        std::min_element(pictures_.begin(), pictures_.end(),
+                         [](const Picture& x, const Picture& y) { return x.lastUse < y.lastUse; }));
+  Picture& p = pictures_.emplace_back();
   p.bitmap = std::make_shared<BitmapData>(box.width(), box.height(), true, 0);
   m.translate(-box.x0, -box.y0);
   paint(*p.bitmap, m, {0, 0, box.width(), box.height()}, ct);
@@ -337,7 +345,8 @@ const BitmapData* TextField::keptPicture(const Matrix& world, const ColorTransfo
   p.ct = ct;
   p.background = background, p.border = border;
   p.backgroundColor = backgroundColor, p.borderColor = borderColor;
-  return p.bitmap.get();
+  p.lastUse = ++pictureClock_;
+  return &p;
 }
 
 void TextField::paint(BitmapData& target, const Matrix& m, const raster::PixelRect& clip,

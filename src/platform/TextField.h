@@ -110,9 +110,6 @@ class TextField : public DisplayObject {
   double charX(int index) const;
   bool hasFocus() const;
   void changed();
-  // The picture the stage last showed, kept while the text, the format,
-  // the box and how it is drawn stay the same; null when it cannot be kept.
-  const BitmapData* keptPicture(const Matrix& world, const ColorTransform& ct);
 
   struct Picture {
     std::shared_ptr<BitmapData> bitmap;
@@ -121,8 +118,15 @@ class TextField : public DisplayObject {
     ColorTransform ct;
     bool background = false, border = false;
     std::uint32_t backgroundColor = 0, borderColor = 0;
+    std::uint64_t lastUse = 0;
   };
-  Picture picture_;
+  std::vector<Picture> pictures_;
+  std::uint64_t pictureClock_ = 0;
+  // The picture the stage shows, kept while the text, the format and the
+  // box stay the same: a few of them, for a field an animation scales or
+  // fades in a loop. Null when it cannot be kept.
+  const Picture* keptPicture(const Matrix& world, const ColorTransform& ct);
+  void dropPictures() { pictures_.clear(); }
 
   std::string text_;
   std::u32string chars_;

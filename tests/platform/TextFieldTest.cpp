@@ -230,6 +230,22 @@ TEST(TextField, TheStageKeepsAFieldsPictureUntilItChanges) {
       }
     EXPECT_EQ(bad, 0) << c.what;
   }
+  // A field an animation scales in a loop keeps a picture for each step.
+  pf::Stage stage(160, 60);
+  auto field = std::make_shared<TextField>();
+  field->setText("ROCKET!");
+  stage.addChild(field);
+  pf::BitmapData shown(160, 60, false, 0);
+  std::size_t before = 0;
+  for (int loop = 0; loop < 2; loop++) {
+    before = TextField::picturesPainted;
+    for (double scale : {0.9, 1.0, 1.1, 1.0}) {
+      field->setScaleX(scale);
+      field->setScaleY(scale);
+      stage.renderTo(shown);
+    }
+  }
+  EXPECT_EQ(TextField::picturesPainted, before) << "the loop shown again";
 }
 
 TEST(TextField, Rendering) {
