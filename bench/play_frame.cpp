@@ -42,6 +42,7 @@
 #include "platform/Random.h"
 #include "platform/Raster.h"
 #include "platform/Runtime.h"
+#include "platform/TextField.h"
 #include "road/S3d.h"
 #include "shell/Connect.h"
 #include "shell/Main.h"
@@ -87,6 +88,9 @@ struct Run {
   }
 
   Run() {
+    // TW_BENCH_ART_MB=N runs with an art cache of N MB (to size it).
+    if (const char* mb = std::getenv("TW_BENCH_ART_MB"))
+      pf::Library::SetArtCacheBudget(std::size_t(std::atoi(mb)) << 20);
     Shell::ConnectLayers();
     pf::Random::Seed(1);
     // The normal run's clicks, as tests/data/normal_run.input gives them:
@@ -121,6 +125,27 @@ struct Run {
     while (UI::CurrentScreenName() != "gamescreen" && frames < 3000) step();
     for (int i = 0; i < 400; i++) step();
   }
+
+  // Whether the hero still flies through the zones.
+  bool flying() const {
+    return Game::goPlayer && UI::CurrentScreenName() == "gamescreen" && Game::goPlayer->xvel >= 10;
+  }
+
+  // A new run, flown as the first: the launch, the dive, 400 frames in.
+  void flyAgain() {
+    UI::StartTransitionImmediate("gamescreen");
+    auto click = [&](int at, int upAt) {
+      while (frames < at) step();
+      stage->deliverMouseMove(320, 240);
+      stage->deliverMouseButton(true, 320, 240);
+      while (frames < upAt) step();
+      stage->deliverMouseButton(false, 320, 240);
+    };
+    frames = 0;
+    click(10, 13);
+    click(70, 73);
+    while (frames < 400) step();
+  }
 };
 
 Run& TheRun() {
@@ -134,9 +159,18 @@ int ActiveObjects() {
   return n;
 }
 
+// Art and text pictures painted during the timed frames (the needle, the
+// texts and the flash are drawn from kept pictures).
+void CountPaints(benchmark::State& state, std::size_t art, std::size_t text) {
+  state.counters["art_paints"] = double(pf::Library::ArtRasterisations() - art);
+  state.counters["text_paints"] = double(pf::TextField::picturesPainted - text);
+}
+
 void BM_PlayFrame(benchmark::State& state) {
   Run& run = TheRun();
+  const std::size_t art = pf::Library::ArtRasterisations(), text = pf::TextField::picturesPainted;
   bench::Timed(state, [&] { run.runtime->step(); });
+  CountPaints(state, art, text);
   state.counters["objects"] = ActiveObjects();
   state.counters["hero_x"] = Game::goPlayer ? Game::goPlayer->xpos : 0;
   state.SetLabel("goal <= 400 us (median_us)");
@@ -177,9 +211,11 @@ GameObj* TheBoss() {
 // the timing. objects is the fewest active during the timed frames.
 void BM_PlayFrame_BossSuckIn(benchmark::State& state) {
   Run& run = TheRun();
+  // The benchmarks before may have flown the first run to its end.
+  if (!run.flying()) run.flyAgain();
   GameObj* boss = TheBoss();
   GameObj* hero = Game::goPlayer;
-  if (!boss || !hero || UI::CurrentScreenName() != "gamescreen" || hero->xvel < 10) {
+  if (!boss || !hero || !run.flying()) {
     state.SkipWithError("the run is over: no flight to meet the boss in");
     return;
   }
@@ -197,10 +233,12 @@ void BM_PlayFrame_BossSuckIn(benchmark::State& state) {
   }
   for (int i = 0; i < 20; i++) run.runtime->step();
   int fewest = ActiveObjects();
+  const std::size_t art = pf::Library::ArtRasterisations(), text = pf::TextField::picturesPainted;
   bench::Timed(state, [&] {
     run.runtime->step();
     fewest = std::min(fewest, ActiveObjects());
   });
+  CountPaints(state, art, text);
   // Where the frame goes: the scene render and the stage compose of the
   // last frame again, on their own.
   auto median = [](auto fn) {

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libasound2-dev libcairo2-dev librsvg2-dev libfreetype-dev libpixman-1-dev libpng-dev
-  libpugixml-dev libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libpugixml-dev libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libzstd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format desktop-file-utils
   fonts-comic-neue

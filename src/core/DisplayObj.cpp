@@ -6,6 +6,7 @@
 #include "core/Utils.h"
 #include "platform/Filters.h"
 #include "platform/Fonts.h"
+#include "platform/Library.h"
 
 DisplayObj::DisplayObj(std::shared_ptr<pf::MovieClip> clip, double scale, std::int32_t flags,
                        FrameCallback frameCallback, std::string name)
@@ -226,6 +227,8 @@ void DisplayObj::CreateBitmapsFromClip(pf::MovieClip& clip, std::int32_t flags,
     fr.parentDobj = this;
     frames.push_back(std::move(fr));
   });
+  // The frames hold its art now.
+  pf::Library::ReleaseDocuments(clip.className());
 }
 
 void DisplayObj::CreateFont(const pf::TextFormat& style) {

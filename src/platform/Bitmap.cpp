@@ -1,9 +1,11 @@
 #include "platform/Bitmap.h"
 
 #include <cairo.h>
+#include <zstd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/Pixel.h"
 #include "platform/Raster.h"
@@ -20,7 +22,7 @@ BitmapData::BitmapData(const BitmapData& other)
     : width_(other.width_),
       height_(other.height_),
       transparent_(other.transparent_),
-      pixels_(other.pixels_),
+      pixels_((other.unpack(), other.pixels_)),
       wantRuns_(other.wantRuns_) {}
 
 BitmapData& BitmapData::operator=(const BitmapData& other) {
@@ -30,6 +32,8 @@ BitmapData& BitmapData::operator=(const BitmapData& other) {
   width_ = other.width_;
   height_ = other.height_;
   transparent_ = other.transparent_;
+  other.unpack();
+  packed_.clear();
   pixels_ = other.pixels_;
   wantRuns_ = other.wantRuns_;
   version_ = NextDrawVersion();
@@ -45,6 +49,7 @@ void BitmapData::releaseSurface() {
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  unpack();
   return pixel::Unpremultiply(pixels_[std::size_t(y) * width_ + x]);
 }
 
@@ -166,6 +171,8 @@ void BitmapData::dispose() {
   wantRuns_ = false;
   pixels_.clear();
   pixels_.shrink_to_fit();
+  packed_.clear();
+  packed_.shrink_to_fit();
   width_ = height_ = 0;
   version_ = NextDrawVersion();
 }
@@ -180,7 +187,32 @@ const raster::RunTable* BitmapData::runs() const {
   return runs_.get();
 }
 
+void BitmapData::pack() {
+  if (packed() || pixels_.empty()) return;
+  // A Cairo surface points into the pixels.
+  releaseSurface();
+  const std::size_t bytes = pixels_.size() * sizeof(std::uint32_t);
+  std::vector<char> out(ZSTD_compressBound(bytes));
+  std::size_t n = ZSTD_compress(out.data(), out.size(), pixels_.data(), bytes, 1);
+  if (ZSTD_isError(n) || n >= bytes) return;  // not worth it
+  out.resize(n);
+  out.shrink_to_fit();
+  packed_ = std::move(out);
+  std::vector<std::uint32_t>().swap(pixels_);
+}
+
+void BitmapData::unpackNow() const {
+  std::vector<std::uint32_t> px(std::size_t(width_) * height_);
+  std::size_t n =
+      ZSTD_decompress(px.data(), px.size() * sizeof(std::uint32_t), packed_.data(), packed_.size());
+  // Nothing else writes the compressed pixels: a failure is a fault here.
+  if (ZSTD_isError(n) || n != px.size() * sizeof(std::uint32_t)) std::abort();
+  pixels_ = std::move(px);
+  std::vector<char>().swap(packed_);
+}
+
 cairo_surface_t* BitmapData::cairoSurface() {
+  unpack();
   if (!surface_ && width_ > 0 && height_ > 0)
     surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels_.data()),
                                                    CAIRO_FORMAT_ARGB32, width_, height_, width_ * 4);

@@ -36,12 +36,26 @@ class BitmapData {
     touch();
     return pixels_.data();
   }
-  const std::uint32_t* data() const { return pixels_.data(); }
+  const std::uint32_t* data() const {
+    unpack();
+    return pixels_.data();
+  }
   std::uint32_t* row(int y) {
     touch();
     return pixels_.data() + std::size_t(y) * width_;
   }
-  const std::uint32_t* row(int y) const { return pixels_.data() + std::size_t(y) * width_; }
+  const std::uint32_t* row(int y) const {
+    unpack();
+    return pixels_.data() + std::size_t(y) * width_;
+  }
+
+  // Keeps the pixels compressed (a picture not shown for a while); the
+  // first use of them, or unpack, gives them back as they were.
+  void pack();
+  void unpack() const {
+    if (!packed_.empty()) unpackNow();
+  }
+  bool packed() const { return !packed_.empty(); }
 
   // Unpremultiplied colour; 0 outside the bitmap.
   std::uint32_t getPixel32(int x, int y) const;
@@ -105,15 +119,18 @@ class BitmapData {
 
  private:
   void touch() {
+    unpack();
     if (runs_) runs_.reset();
     version_ = NextDrawVersion();
   }
+  void unpackNow() const;
   void releaseSurface();
 
   int width_;
   int height_;
   bool transparent_;
-  std::vector<std::uint32_t> pixels_;
+  mutable std::vector<std::uint32_t> pixels_;
+  mutable std::vector<char> packed_;  // the pixels compressed, while packed
   mutable std::shared_ptr<raster::RunTable> runs_;
   bool wantRuns_ = false;
   cairo_surface_t* surface_ = nullptr;

@@ -55,18 +55,21 @@ struct Group {
 };
 
 // Rasters of one piece of art, made at the transforms it was drawn at
-// (translation aside) and reused while that transform holds.
+// (translation aside) and reused while that transform holds. A turned
+// raster is made without the turn, which the drawing adds.
 struct Raster {
   double a, b, c, d;
   int x0, y0;  // where the raster's top-left pixel sits, translation aside
   std::shared_ptr<BitmapData> bitmap;
   std::uint64_t lastUse = 0;  // the art cache's clock when it was last drawn
+  bool turned = false;
 };
 
 struct Chunk {
   std::string id;          // element id in the prepared document
   Rectangle ink, logical;  // bounds with strokes and without
   std::vector<Raster> rasters;
+  bool turns = false;  // seen at two angles: drawn from turned rasters
 };
 
 struct ClipClass {
@@ -80,9 +83,21 @@ struct ClipClass {
   std::vector<int> groupOfFrame;  // index by frame - 1
   std::vector<Group> groups;
   std::vector<std::pair<std::string, int>> labels;  // in frame order
-  RsvgHandle* handle = nullptr;
-  double viewport[4] = {0, 0, 0, 0};  // x, y, width, height of the document's view box
+  double viewport[4] = {0, 0, 0, 0};                // x, y, width, height of the document's view box
   mutable std::vector<Chunk> chunks;
+
+  // The renderer's parsed document, read again from `document` when it was
+  // released; null when the renderer rejects it.
+  RsvgHandle* handle() const;
+  // Frees the parsed document (its art is kept rasterised elsewhere).
+  void releaseHandle() const;
+  bool hasHandle() const { return handle_ != nullptr; }
+  // How many times a released document was read again, and how many rasters
+  // of art were painted.
+  static inline std::size_t reloads = 0, rasterisations = 0;
+
+  std::string document;  // the prepared SVG text the renderer reads
+  mutable RsvgHandle* handle_ = nullptr;
 };
 
 // The art cache's clock: one tick a raster drawn.

@@ -135,6 +135,7 @@ struct ColorTransform {
   double redMultiplier = 1, greenMultiplier = 1, blueMultiplier = 1, alphaMultiplier = 1;
   double redOffset = 0, greenOffset = 0, blueOffset = 0, alphaOffset = 0;
 
+  bool operator==(const ColorTransform&) const = default;
   bool isIdentity() const {
     return redMultiplier == 1 && greenMultiplier == 1 && blueMultiplier == 1 && alphaMultiplier == 1 &&
            redOffset == 0 && greenOffset == 0 && blueOffset == 0 && alphaOffset == 0;

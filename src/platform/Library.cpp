@@ -234,6 +234,25 @@ void Unhide(pugi::xml_node g) {
 
 // ---------------------------------------------------------------- art
 
+// A linear matrix as a turn after the rest (rest's b = 0): two matrices of
+// the same rest draw the same shape at two angles.
+struct Unturned {
+  Matrix rest;
+  double angle = 0;
+  bool sameShape(const Unturned& o) const {
+    auto near = [](double x, double y) { return std::abs(x - y) <= 1e-9 * std::max(1.0, std::abs(x)); };
+    return near(rest.a, o.rest.a) && near(rest.c, o.rest.c) && near(rest.d, o.rest.d);
+  }
+};
+
+Unturned Unturn(const Matrix& m) {
+  Unturned u;
+  u.angle = std::atan2(m.b, m.a);
+  double cs = std::cos(u.angle), sn = std::sin(u.angle);
+  u.rest = {cs * m.a + sn * m.b, 0, cs * m.c + sn * m.d, cs * m.d - sn * m.c, 0, 0};
+  return u;
+}
+
 class Art : public DisplayObject {
  public:
   Art(std::shared_ptr<const ClipClass> cls, int chunk) : cls_(std::move(cls)), chunk_(chunk) {}
@@ -256,11 +275,19 @@ class Art : public DisplayObject {
     const Chunk& c = cls_->chunks[chunk_];
     if (c.ink.isEmpty()) return;
     if (rc.cacheArt) {
-      if (const Raster* r = rasterFor(world)) {
+      double turn = 0;
+      if (const Raster* r = rasterFor(world, &turn)) {
         if (!r->bitmap) return;
         Matrix at;
-        at.translate(r->x0 + world.tx, r->y0 + world.ty);
-        raster::Draw(rc.target, *r->bitmap, at, &ct, rc.blend, raster::CoveredPixels(rc.clip), false);
+        at.translate(r->x0, r->y0);
+        if (!r->turned) {
+          at.translate(world.tx, world.ty);
+          raster::Draw(rc.target, *r->bitmap, at, &ct, rc.blend, raster::CoveredPixels(rc.clip), false);
+          return;
+        }
+        at.rotate(turn);
+        at.translate(world.tx, world.ty);
+        raster::Draw(rc.target, *r->bitmap, at, &ct, rc.blend, raster::CoveredPixels(rc.clip), rc.smoothing);
         return;
       }
     }
@@ -281,25 +308,44 @@ class Art : public DisplayObject {
     if (!cr) return;
     RsvgRectangle vp{cls_->viewport[0], cls_->viewport[1], cls_->viewport[2], cls_->viewport[3]};
     std::string id = "#" + cls_->chunks[chunk_].id;
-    rsvg_handle_render_layer(cls_->handle, cr, id.c_str(), &vp, nullptr);
+    if (RsvgHandle* doc = cls_->handle()) rsvg_handle_render_layer(doc, cr, id.c_str(), &vp, nullptr);
     cairo_destroy(cr);
   }
 
   // The raster of the art at world's transform, translation aside; null
-  // when it would be too large to keep.
-  const Raster* rasterFor(const Matrix& world) const {
+  // when it would be too large to keep. Art seen at two angles of the same
+  // shape turns: with `turn` given, it is kept once unturned and *turn is the
+  // angle to turn that raster by.
+  const Raster* rasterFor(const Matrix& world, double* turn = nullptr) const {
     Chunk& c = cls_->chunks[chunk_];
     for (auto& r : c.rasters)
-      if (r.a == world.a && r.b == world.b && r.c == world.c && r.d == world.d) {
+      if (!r.turned && r.a == world.a && r.b == world.b && r.c == world.c && r.d == world.d) {
         r.lastUse = NextRasterUse();
         return &r;
       }
     Matrix linear = world;
     linear.tx = linear.ty = 0;
+    bool turned = false;
+    if (turn) {
+      Unturned u = Unturn(linear);
+      for (auto& r : c.rasters)
+        if (!c.turns && !r.turned && Unturn({r.a, r.b, r.c, r.d, 0, 0}).sameShape(u)) c.turns = true;
+      if (c.turns) {
+        *turn = u.angle;
+        for (auto& r : c.rasters)
+          if (r.turned && u.sameShape(Unturn({r.a, r.b, r.c, r.d, 0, 0}))) {
+            r.lastUse = NextRasterUse();
+            return &r;
+          }
+        linear = u.rest;
+        turned = true;
+      }
+    }
     raster::PixelRect box = raster::EnclosingPixels(linear.transformRect(c.ink).inflated(1, 1));
     if (double(box.width()) * box.height() > kMaxRasterPixels) return nullptr;
-    Raster r{world.a, world.b, world.c, world.d, box.x0, box.y0, nullptr, NextRasterUse()};
+    Raster r{linear.a, linear.b, linear.c, linear.d, box.x0, box.y0, nullptr, NextRasterUse(), turned};
     if (!box.empty()) {
+      ClipClass::rasterisations++;
       KeepRasterBudget(std::size_t(box.width()) * std::size_t(box.height()) * 4);
       r.bitmap = std::make_shared<BitmapData>(box.width(), box.height(), true, 0);
       Matrix m = linear;
@@ -514,7 +560,7 @@ struct Reader {
       it.kind = Item::Kind::Art;
       it.chunk = int(cls.chunks.size());
       it.key = "art:" + id;
-      cls.chunks.push_back({id, {}, {}, {}});
+      cls.chunks.push_back({id, {}, {}, {}, false});
       grp.items.push_back(it);
     };
     std::vector<pugi::xml_node> remove;
@@ -630,11 +676,11 @@ struct Reader {
 
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw);
-    std::string prepared = out.str();
+    cls->document = out.str();
     GError* err = nullptr;
-    cls->handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(prepared.data()), prepared.size(), &err);
-    if (!cls->handle) {
+    cls->handle_ = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(cls->document.data()),
+                                             cls->document.size(), &err);
+    if (!cls->handle_) {
       std::string why = err ? err->message : "unknown";
       if (err) g_error_free(err);
       return fail("the SVG renderer rejects the file: " + why), nullptr;
@@ -648,7 +694,7 @@ struct Reader {
     for (auto& c : cls->chunks) {
       RsvgRectangle ink{}, logical{};
       std::string id = "#" + c.id;
-      if (!rsvg_handle_get_geometry_for_layer(cls->handle, id.c_str(), &vp, &ink, &logical, &err)) {
+      if (!rsvg_handle_get_geometry_for_layer(cls->handle_, id.c_str(), &vp, &ink, &logical, &err)) {
         if (err) g_error_free(err);
         err = nullptr;
         continue;
@@ -670,8 +716,20 @@ struct Reader {
 
 }  // namespace
 
-ClipClass::~ClipClass() {
-  if (handle) g_object_unref(handle);
+ClipClass::~ClipClass() { releaseHandle(); }
+
+RsvgHandle* ClipClass::handle() const {
+  if (!handle_ && !document.empty()) {
+    handle_ =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()), document.size(), nullptr);
+    reloads++;
+  }
+  return handle_;
+}
+
+void ClipClass::releaseHandle() const {
+  if (handle_) g_object_unref(handle_);
+  handle_ = nullptr;
 }
 
 std::shared_ptr<ClipClass> Parse(const std::string& name, std::string_view svg, std::string* error) {
@@ -865,6 +923,33 @@ bool Define(std::string_view className, std::string_view svg, std::string* error
   return e.cls != nullptr;
 }
 
+void ReleaseDocuments(std::string_view className) {
+  std::set<std::string, std::less<>> seen;
+  std::vector<std::string> todo{std::string(className)};
+  while (!todo.empty()) {
+    std::string name = std::move(todo.back());
+    todo.pop_back();
+    if (!seen.insert(name).second) continue;
+    Entry* e = Find(name);
+    if (!e || !e->cls) continue;
+    e->cls->releaseHandle();
+    for (const clip::Group& g : e->cls->groups)
+      for (const clip::Item& it : g.items)
+        if (it.kind == clip::Item::Kind::Clip) todo.push_back(it.className);
+  }
+}
+
+bool HasDocument(std::string_view className) {
+  Entry* e = Find(className);
+  return e && e->cls && e->cls->hasHandle();
+}
+
+std::size_t LoadedDocuments() {
+  std::size_t n = 0;
+  for (auto& [name, e] : Index()) n += e.cls && e.cls->hasHandle();
+  return n;
+}
+
 std::size_t ArtCacheBytes() {
   std::size_t bytes = 0;
   for (auto& [name, e] : Index())
@@ -880,6 +965,8 @@ std::size_t g_artBudget = kDefaultArtCacheBudget;
 std::size_t g_artEstimate = 0;  // at least what is kept; recounted when it passes the budget
 std::uint64_t g_artClock = 0;
 }  // namespace
+
+std::size_t ArtRasterisations() { return clip::ClipClass::rasterisations; }
 
 void SetArtCacheBudget(std::size_t bytes) {
   g_artBudget = bytes;

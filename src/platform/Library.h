@@ -29,12 +29,23 @@ std::vector<std::string> ClassNames();
 // itself, directly or not). False with the reason.
 bool Check(std::string_view className, std::string* error);
 
+// Frees the renderer's parsed documents of the class and of every class it
+// places, once their art is kept as pixels elsewhere (the sprite cache);
+// a later drawing that needs one reads it again.
+void ReleaseDocuments(std::string_view className);
+// Whether the class holds a parsed document now; how many classes do.
+bool HasDocument(std::string_view className);
+std::size_t LoadedDocuments();
+
 // The art the clips draw is kept rasterised at the transforms it was drawn
 // at, within a budget: past it the least recently drawn rasters go (a movie
-// of full-screen frames plays through without keeping every frame).
-inline constexpr std::size_t kDefaultArtCacheBudget = std::size_t(64) << 20;
+// of full-screen frames plays through without keeping every frame). Play
+// draws as fast with 16 MB as with four times that.
+inline constexpr std::size_t kDefaultArtCacheBudget = std::size_t(16) << 20;
 // The bytes of every class's kept rasters.
 std::size_t ArtCacheBytes();
+// How many rasters of art were painted so far.
+std::size_t ArtRasterisations();
 // Sets the budget (tests).
 void SetArtCacheBudget(std::size_t bytes);
 

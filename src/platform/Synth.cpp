@@ -20,8 +20,9 @@ constexpr double kPi = 3.141592653589793;
 // time in it, and the work of rendering it (kMaxRenderWork) are bounded, so
 // a wrong number is an error rather than a huge allocation or a long wait.
 constexpr double kMaxSeconds = 60;
-// Instrument tracks rendered at once (each holds the whole loop).
-constexpr std::size_t kMaxTracksAtOnce = 16;
+// Instrument tracks rendered at once (each holds the whole loop: a few
+// keep a piece of music's rendering within a few of its own size).
+constexpr std::size_t kMaxTracksAtOnce = 3;
 
 struct Point {
   double value, time;

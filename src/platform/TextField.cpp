@@ -84,7 +84,10 @@ bool TextField::hasFocus() const {
 }
 
 void TextField::setText(std::string_view text) {
-  chars_ = utf8::Decode(text);
+  std::u32string chars = utf8::Decode(text);
+  // The same text changes nothing, unless it drops coloured spans.
+  if (chars == chars_ && text_ == utf8::Encode(chars) && colorSpans_.empty()) return;
+  chars_ = std::move(chars);
   text_ = utf8::Encode(chars_);
   colorSpans_.clear();
   int n = length();
@@ -101,12 +104,16 @@ void TextField::setTextFormat(const TextFormat& format) {
   relayout();
 }
 
-void TextField::setTextColor(std::uint32_t rgb) { format_.color = rgb & 0xFFFFFF; }
+void TextField::setTextColor(std::uint32_t rgb) {
+  format_.color = rgb & 0xFFFFFF;
+  dropPictures();
+}
 
 void TextField::setTextColor(std::uint32_t rgb, int begin, int end) {
   begin = std::clamp(begin, 0, length());
   end = std::clamp(end, begin, length());
   if (begin < end) colorSpans_.push_back({begin, end, rgb & 0xFFFFFF});
+  dropPictures();
 }
 
 std::uint32_t TextField::charColor(int index) const {
@@ -116,7 +123,10 @@ std::uint32_t TextField::charColor(int index) const {
   return *format_.color;
 }
 
-void TextField::setType(TextFieldType t) { type_ = t; }
+void TextField::setType(TextFieldType t) {
+  type_ = t;
+  dropPictures();
+}
 
 void TextField::setWordWrap(bool w) {
   wordWrap_ = w;
@@ -125,6 +135,7 @@ void TextField::setWordWrap(bool w) {
 
 void TextField::setAutoSize(TextFieldAutoSize a) {
   autoSize_ = a;
+  dropPictures();
   fitBox();
 }
 
@@ -133,17 +144,20 @@ void TextField::setSelection(int begin, int end) {
   if (end < 0) end = begin;
   selBegin_ = std::clamp(begin, 0, n);
   selEnd_ = std::clamp(end, 0, n);
+  dropPictures();
 }
 
 void TextField::setWidth(double w) {
   double sx = std::abs(scaleX());
   boxW_ = std::max(0.0, sx > 0 ? w / sx : w);
+  dropPictures();
   if (wordWrap_) relayout();
 }
 
 void TextField::setHeight(double h) {
   double sy = std::abs(scaleY());
   boxH_ = std::max(0.0, sy > 0 ? h / sy : h);
+  dropPictures();
 }
 
 Rectangle TextField::localBounds(bool) const { return {0, 0, boxW_, boxH_}; }
@@ -174,6 +188,7 @@ std::string TextField::getLineText(int line) const {
 }
 
 void TextField::relayout() {
+  dropPictures();
   const auto& font = FontOf(format_);
   int n = length();
   glyphs_.resize(n);
@@ -309,6 +324,12 @@ void TextField::writeContentState(DrawState& out) const {
   out.add(backgroundColor);
   out.add(border);
   out.add(borderColor);
+  out.add(int(colorSpans_.size()));
+  for (const ColorSpan& span : colorSpans_) {
+    out.add(span.begin);
+    out.add(span.end);
+    out.add(span.rgb);
+  }
   // The selection shows only in a focused input field.
   bool focused = type_ == TextFieldType::Input && hasFocus();
   out.add(focused);
@@ -321,6 +342,15 @@ void TextField::writeContentState(DrawState& out) const {
 void TextField::render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) {
   // A plain draw transforms the colours it paints with; a blend goes
   // through a layer.
+  if (rc.blend == BlendMode::Normal && rc.cacheArt) {
+    if (const Picture* p = keptPicture(world, ct)) {
+      Matrix at;
+      at.translate(std::floor(world.tx) + p->x0, std::floor(world.ty) + p->y0);
+      raster::Draw(rc.target, *p->bitmap, at, nullptr, BlendMode::Normal, raster::CoveredPixels(rc.clip),
+                   false);
+      return;
+    }
+  }
   if (rc.blend == BlendMode::Normal) {
     paint(rc.target, world, raster::EnclosingPixels(rc.clip), ct);
     return;
@@ -329,6 +359,40 @@ void TextField::render(RenderContext& rc, const Matrix& world, const ColorTransf
                        [&](BitmapData& layer, const Matrix& shift) {
                          paint(layer, world.then(shift), {0, 0, layer.width(), layer.height()}, {});
                        });
+}
+
+const TextField::Picture* TextField::keptPicture(const Matrix& world, const ColorTransform& ct) {
+  // A focused input field shows its caret and selection: drawn each time.
+  if (type_ == TextFieldType::Input && hasFocus()) return nullptr;
+  constexpr std::size_t kPictures = 8;
+  const double fx = world.tx - std::floor(world.tx), fy = world.ty - std::floor(world.ty);
+  for (Picture& p : pictures_)
+    if (p.a == world.a && p.b == world.b && p.c == world.c && p.d == world.d && p.fx == fx && p.fy == fy &&
+        p.ct == ct && p.background == background && p.border == border &&
+        p.backgroundColor == backgroundColor && p.borderColor == borderColor) {
+      p.lastUse = ++pictureClock_;
+      return &p;
+    }
+  Matrix m{world.a, world.b, world.c, world.d, fx, fy};
+  raster::PixelRect box = raster::EnclosingPixels(m.transformRect(localBounds(true)));
+  if (box.empty() || double(box.width()) * box.height() > 4096.0 * 4096.0) return nullptr;
+  if (pictures_.size() >= kPictures)
+    pictures_.erase(
+        std::min_element(pictures_.begin(), pictures_.end(),
+                         [](const Picture& x, const Picture& y) { return x.lastUse < y.lastUse; }));
+  Picture& p = pictures_.emplace_back();
+  p.bitmap = std::make_shared<BitmapData>(box.width(), box.height(), true, 0);
+  m.translate(-box.x0, -box.y0);
+  paint(*p.bitmap, m, {0, 0, box.width(), box.height()}, ct);
+  p.bitmap->prepareForCopy();
+  picturesPainted++;
+  p.a = world.a, p.b = world.b, p.c = world.c, p.d = world.d, p.fx = fx, p.fy = fy;
+  p.x0 = box.x0, p.y0 = box.y0;
+  p.ct = ct;
+  p.background = background, p.border = border;
+  p.backgroundColor = backgroundColor, p.borderColor = borderColor;
+  p.lastUse = ++pictureClock_;
+  return &p;
 }
 
 void TextField::paint(BitmapData& target, const Matrix& m, const raster::PixelRect& clip,

@@ -4,6 +4,7 @@
 // of 2 pixels on every side; line breaks in the text always break lines,
 // word wrap breaks them at the box's width too.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ struct TextFormat {
 class TextField : public DisplayObject {
  public:
   static constexpr double kGutter = 2;
+  // How many pictures of fields the stage had painted (tests).
+  static inline std::size_t picturesPainted = 0;
 
   TextField();
 
@@ -113,6 +116,23 @@ class TextField : public DisplayObject {
   double charX(int index) const;
   bool hasFocus() const;
   void changed();
+
+  struct Picture {
+    std::shared_ptr<BitmapData> bitmap;
+    double a = 0, b = 0, c = 0, d = 0, fx = 0, fy = 0;  // the linear part, the fraction of a pixel
+    int x0 = 0, y0 = 0;                                 // its top-left pixel from the whole-pixel origin
+    ColorTransform ct;
+    bool background = false, border = false;
+    std::uint32_t backgroundColor = 0, borderColor = 0;
+    std::uint64_t lastUse = 0;
+  };
+  std::vector<Picture> pictures_;
+  std::uint64_t pictureClock_ = 0;
+  // The picture the stage shows, kept while the text, the format and the
+  // box stay the same: a few of them, for a field an animation scales or
+  // fades in a loop. Null when it cannot be kept.
+  const Picture* keptPicture(const Matrix& world, const ColorTransform& ct);
+  void dropPictures() { pictures_.clear(); }
 
   std::string text_;
   std::u32string chars_;

@@ -41,6 +41,8 @@ void V3::MatrixTransform(const M3& m) {
 }
 
 RoadObj& RoadDrawSeg::GetNextFreeObj() {
+  if (objs.capacity() < std::size_t(kSlots)) objs.reserve(std::size_t(kSlots));
+  if (std::size_t(nextFreeObj) >= objs.size()) objs.emplace_back();
   RoadObj& o = objs[std::size_t(nextFreeObj)];
   o.active = true;
   if (++nextFreeObj > kDrawnSlots) nextFreeObj = kDrawnSlots;

@@ -7,6 +7,7 @@
 //
 // A point at view depth z (realZStep units per segment from the camera) is
 // scaled by fov / (1 + z) about the vanishing point (horizonX, horizonY).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -68,7 +69,9 @@ struct RoadDrawSeg {
   double peakL = 0, peakR = 0;
   std::int32_t surface = 0;
   const RoadSeg* rs = nullptr;
-  std::vector<RoadObj> objs = std::vector<RoadObj>(kSlots);
+  // Grown as slots are handed out (most strips hold a few things), never
+  // moved: room for every slot is reserved with the first.
+  std::vector<RoadObj> objs;
   std::int32_t nextFreeObj = 0;
 
   // The next slot; from the 200th call of a frame on, slot 199 again (and
@@ -199,8 +202,13 @@ class RoadRender_SideOn : public RoadRender {
   void Render() override;
   // The first part of Render: the backgrounds and floor recorded and drawn.
   void DrawBackdrop();
+  // Only the zone shown keeps its sky, clouds, far strip and floor frames
+  // as pixels; every other zone's are packed until that zone shows (run by
+  // DrawBackdrop when the scene's zone changes).
+  void KeepZoneFrames();
 
  private:
   void RecordBackgrounds();
   void RecordFloor(std::int32_t surfaceShift);
+  std::array<std::int32_t, 3> keptZone_{0, 0, 0};
 };

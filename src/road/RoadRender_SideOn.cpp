@@ -44,7 +44,36 @@ void RoadRender_SideOn::Render() {
   EndRecording();
 }
 
+void RoadRender_SideOn::KeepZoneFrames() {
+  const std::array<std::int32_t, 3> zone{scene.bg0, scene.bg1, scene.bg2};
+  if (zone == keptZone_) return;
+  keptZone_ = zone;
+  auto keep = [](const char* clip, auto shown) {
+    DisplayObj* d = GraphicObjects::GetDisplayObjByName(clip);
+    if (!d) return;
+    for (std::int32_t f = 0; f < d->GetNumFrames(); f++) {
+      auto bmp = d->GetBitmapData(f);
+      if (!bmp) continue;
+      if (shown(f, bmp.get()))
+        bmp->unpack();
+      else
+        bmp->pack();
+    }
+  };
+  keep("bg_gradients", [&](std::int32_t f, auto*) { return f == scene.bg0 - 1; });
+  keep("bg_clouds", [&](std::int32_t f, auto*) { return f == scene.bg2 - 1; });
+  keep("bg", [&](std::int32_t f, auto*) { return f == scene.bg1 - 1; });
+  // The zone's floor pair, as RecordFloor picks it.
+  const std::int32_t pair = ToInt32((double(scene.bg0) - 1) * 2);
+  const RoadSurfaceDef* a = RoadData::GetRoadSurfaceDefByIndex(pair);
+  const RoadSurfaceDef* b = RoadData::GetRoadSurfaceDefByIndex(pair + 1);
+  keep("floor_tex", [&](std::int32_t, const pf::BitmapData* bmp) {
+    return (a && a->origBD.get() == bmp) || (b && b->origBD.get() == bmp);
+  });
+}
+
 void RoadRender_SideOn::DrawBackdrop() {
+  KeepZoneFrames();
   g.clear();
   RecordBackgrounds();
   if (!scene.cave) RecordFloor(ToInt32((double(scene.bg0) - 1) * 2));

@@ -63,6 +63,8 @@ TEST_F(Registry, ANameIsBuiltOnceThenFound) {
   EXPECT_EQ(GraphicObjects::GetFrameIndexLabel(1, "second"), 1);
   EXPECT_EQ(GraphicObjects::GetFrameIndexLabel(1, "none"), 0);
   EXPECT_EQ(GraphicObjects::GetPixelAt(1, 0, 10, 10), 0xFF3A7BD5u);
+  // Its frames hold the art: the renderer's parsed document is freed.
+  EXPECT_FALSE(pf::Library::HasDocument("go_bg"));
 }
 
 TEST_F(Registry, AMissingNameIsTriedAgainEachTime) {

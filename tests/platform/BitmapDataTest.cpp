@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -516,4 +517,49 @@ TEST(BitmapData, WideTurnedDrawsMatchThePlainOnes) {
             << src.width() << "x" << src.height() << " turned " << c.angle << " scale " << c.sx << "," << c.sy
             << " at " << c.x << "," << c.y << " multipliers " << ct.redMultiplier;
       }
+}
+
+// A packed bitmap gives back the same pixels to every kind of use: read,
+// copied, drawn from, written to.
+TEST(BitmapData, PackedPixelsComeBackAsTheyWere) {
+  auto make = [] {
+    auto b = std::make_shared<pf::BitmapData>(64, 32, true, 0);
+    for (int y = 0; y < 32; y++)
+      for (int x = 0; x < 64; x++)
+        b->setPixel32(x, y, (x * 4 < 128 ? 0xFF000000u : 0x80000000u) | (y * 8 << 8) | x);
+    return b;
+  };
+  auto original = make();
+  struct Case {
+    const char* use;
+    std::function<std::uint32_t(pf::BitmapData&)> probe;
+  } cases[] = {
+      {"a read", [](pf::BitmapData& b) { return b.getPixel32(40, 20); }},
+      {"a copy", [](pf::BitmapData& b) { return pf::BitmapData(b).getPixel32(40, 20); }},
+      {"a drawing from it",
+       [](pf::BitmapData& b) {
+         pf::BitmapData into(64, 32, true, 0);
+         into.copyPixels(b, b.rect(), {0, 0});
+         return into.getPixel32(40, 20);
+       }},
+      {"a write",
+       [](pf::BitmapData& b) {
+         b.setPixel32(0, 0, 0xFF112233);
+         return b.getPixel32(0, 0) == 0xFF112233 ? b.getPixel32(40, 20) : 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    auto packed = make();
+    packed->pack();
+    EXPECT_TRUE(packed->packed()) << c.use;
+    EXPECT_EQ(c.probe(*packed), original->getPixel32(40, 20)) << c.use;
+    EXPECT_FALSE(packed->packed()) << c.use;
+  }
+  auto packed = make();
+  packed->pack();
+  packed->unpack();
+  int bad = 0;
+  for (int y = 0; y < 32; y++)
+    for (int x = 0; x < 64; x++) bad += packed->getPixel32(x, y) != original->getPixel32(x, y);
+  EXPECT_EQ(bad, 0);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Bitmap.h"
 #include "platform/Library.h"
 #include "platform/Resources.h"
 #include "platform/TextField.h"
@@ -121,3 +122,37 @@ TEST(Library, EditorLayersAndUnitsAreAccepted) {
 }
 
 }  // namespace
+
+// A class's parsed document may be freed once its art is kept as pixels;
+// a drawing that needs it again reads it again and draws the same.
+TEST(Library, ReleasedDocumentsAreReadAgainWhenDrawn) {
+  const char* svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:tw='urn:trundlewick:clip' viewBox='0 0 60 40'>"
+      "<g tw:frame='1'><rect x='5' y='5' width='30' height='20' fill='#3080e0'/>"
+      "<use tw:clip='lib_doc_child' x='40' y='20'/></g></svg>";
+  ASSERT_TRUE(pf::Library::Define(
+      "lib_doc_child",
+      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:tw='urn:trundlewick:clip' viewBox='-10 -10 20 20'>"
+      "<g tw:frame='1'><circle r='8' fill='#e0a020'/></g></svg>"));
+  ASSERT_TRUE(pf::Library::Define("lib_doc_parent", svg));
+  auto draw = [] {
+    auto mc = pf::Library::Create("lib_doc_parent");
+    pf::BitmapData bmp(60, 40, false, 0xFF000000);
+    bmp.draw(*mc);
+    return bmp;
+  };
+  pf::BitmapData before = draw();
+  ASSERT_TRUE(pf::Library::HasDocument("lib_doc_parent"));
+  ASSERT_TRUE(pf::Library::HasDocument("lib_doc_child"));
+  pf::Library::ReleaseDocuments("lib_doc_parent");
+  EXPECT_FALSE(pf::Library::HasDocument("lib_doc_parent"));
+  EXPECT_FALSE(pf::Library::HasDocument("lib_doc_child"));
+  pf::BitmapData after = draw();
+  EXPECT_TRUE(pf::Library::HasDocument("lib_doc_parent"));
+  int bad = 0;
+  for (int y = 0; y < 40; y++)
+    for (int x = 0; x < 60; x++) bad += before.getPixel32(x, y) != after.getPixel32(x, y);
+  EXPECT_EQ(bad, 0);
+  EXPECT_EQ(after.getPixel32(20, 15), 0xFF3080E0u);
+  EXPECT_EQ(after.getPixel32(40, 20), 0xFFE0A020u);
+}

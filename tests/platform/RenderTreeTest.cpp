@@ -232,3 +232,51 @@ TEST(RenderTree, AStageCoveringBitmapGivesTheSamePictureAsTheWholeTree) {
 }
 
 }  // namespace
+
+// Art the stage shows at ever new angles (a dial's needle) is painted once
+// unturned and turned by the sprite kernels: at every angle it lands where
+// a direct drawing puts it, and the painter runs no more than twice.
+TEST(RenderTree, TurningArtIsPaintedOnceAndTurned) {
+  ASSERT_TRUE(
+      pf::Library::Define("lib_needle",
+                          "<svg xmlns='http://www.w3.org/2000/svg' xmlns:tw='urn:trundlewick:clip' "
+                          "viewBox='-60 -60 120 120'><g tw:frame='1'><path d='M -4,0 L 0,-50 L 4,0 Z' "
+                          "fill='#e03020' stroke='#200000' stroke-width='1.5'/><circle r='6' "
+                          "fill='#303030'/></g></svg>"));
+  struct Case {
+    double scale, x, y;
+  } cases[] = {{1, 100, 100}, {1.5, 100.5, 99.25}};
+  for (const Case& c : cases) {
+    pf::Stage stage(200, 200);
+    stage.color = 0xFF000000;
+    auto mc = pf::Library::Create("lib_needle");
+    ASSERT_TRUE(mc);
+    mc->setX(c.x);
+    mc->setY(c.y);
+    mc->setScaleX(c.scale);
+    mc->setScaleY(c.scale);
+    stage.addChild(mc);
+    pf::BitmapData viaStage(200, 200, false, 0);
+    const std::size_t paintedBefore = pf::Library::ArtRasterisations();
+    for (double angle = -140; angle <= 100; angle += 7.3) {
+      mc->setRotation(angle);
+      stage.renderTo(viaStage);
+      pf::BitmapData direct(200, 200, false, 0xFF000000);
+      pf::Matrix m = mc->matrix();
+      direct.draw(*mc, &m);
+      // Edges are resampled, so they differ a little; a misplaced or
+      // wrongly turned needle differs over its whole length.
+      double off = 0, ink = 0;
+      for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 200; x++) {
+          std::uint32_t a = viaStage.getPixel32(x, y), b = direct.getPixel32(x, y);
+          for (int s = 0; s < 24; s += 8) {
+            off += std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF));
+            ink += (b >> s) & 0xFF;
+          }
+        }
+      EXPECT_LT(off, 0.25 * ink) << "scale " << c.scale << " angle " << angle;
+    }
+    EXPECT_LE(pf::Library::ArtRasterisations() - paintedBefore, 2u) << "scale " << c.scale;
+  }
+}

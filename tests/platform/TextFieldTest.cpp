@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/Bitmap.h"
@@ -171,6 +172,83 @@ TEST_F(InputFixture, DynamicTextIgnoresTyping) {
   stage.deliverText("abc");
   EXPECT_EQ(tf->text(), "");
   EXPECT_EQ(changes, 0);
+}
+
+// The stage draws a field from the picture it keeps, painted again only
+// when what it shows changes; either way it matches a fresh drawing.
+TEST(TextField, TheStageKeepsAFieldsPictureUntilItChanges) {
+  struct Case {
+    const char* what;
+    std::function<void(TextField&)> change;
+    bool repaints;
+  } cases[] = {
+      {"nothing", [](TextField&) {}, false},
+      {"the same text", [](TextField& t) { t.setText("Score 120"); }, false},
+      {"a whole-pixel move", [](TextField& t) { t.setX(t.x() + 3); }, false},
+      {"new text", [](TextField& t) { t.setText("Score 125"); }, true},
+      {"the colour", [](TextField& t) { t.setTextColor(0x20E040); }, true},
+      {"the size",
+       [](TextField& t) {
+         pf::TextFormat f;
+         f.size = 18;
+         t.setTextFormat(f);
+       },
+       true},
+      {"the box", [](TextField& t) { t.setWidth(90); }, true},
+      {"a background", [](TextField& t) { t.background = true; }, true},
+      {"a part-pixel move", [](TextField& t) { t.setX(t.x() + 0.5); }, true},
+      {"a fade", [](TextField& t) { t.alpha = 0.5; }, true},
+  };
+  for (const Case& c : cases) {
+    pf::Stage stage(160, 60);
+    stage.color = 0xFF2E4A7A;
+    auto field = std::make_shared<TextField>();
+    pf::TextFormat f;
+    f.size = 14;
+    f.bold = true;
+    f.color = 0xFFD23C;
+    field->setTextFormat(f);
+    field->setWidth(140);
+    field->setHeight(24);
+    field->setText("Score 120");
+    field->setX(6.25);
+    field->setY(10);
+    stage.addChild(field);
+    pf::BitmapData shown(160, 60, false, 0);
+    stage.renderTo(shown);
+    const std::size_t before = TextField::picturesPainted;
+    c.change(*field);
+    stage.renderTo(shown);
+    EXPECT_EQ(TextField::picturesPainted - before, c.repaints ? 1u : 0u) << c.what;
+    pf::BitmapData fresh(160, 60, false, 0xFF2E4A7A);
+    pf::Matrix m = field->matrix();
+    pf::ColorTransform ct;
+    ct.alphaMultiplier = field->alpha;
+    fresh.draw(*field, &m, &ct);
+    int bad = 0;
+    for (int y = 0; y < 60; y++)
+      for (int x = 0; x < 160; x++) {
+        std::uint32_t a = shown.getPixel32(x, y), b = fresh.getPixel32(x, y);
+        for (int s = 0; s < 32; s += 8) bad += std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > 2;
+      }
+    EXPECT_EQ(bad, 0) << c.what;
+  }
+  // A field an animation scales in a loop keeps a picture for each step.
+  pf::Stage stage(160, 60);
+  auto field = std::make_shared<TextField>();
+  field->setText("ROCKET!");
+  stage.addChild(field);
+  pf::BitmapData shown(160, 60, false, 0);
+  std::size_t before = 0;
+  for (int loop = 0; loop < 2; loop++) {
+    before = TextField::picturesPainted;
+    for (double scale : {0.9, 1.0, 1.1, 1.0}) {
+      field->setScaleX(scale);
+      field->setScaleY(scale);
+      stage.renderTo(shown);
+    }
+  }
+  EXPECT_EQ(TextField::picturesPainted, before) << "the loop shown again";
 }
 
 TEST(TextField, Rendering) {

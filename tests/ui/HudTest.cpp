@@ -18,6 +18,7 @@
 #include "game/LaunchGauge.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
+#include "platform/Bitmap.h"
 #include "platform/Display.h"
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
@@ -306,6 +307,45 @@ TEST_F(HudTest, TheSlowestSpeedMarkBlinksWhileTheHeroIsNearIt) {
   Hud().Update();
   EXPECT_TRUE(mark->visible);
   EXPECT_NEAR(Hud().Child("speedo.minspeed")->rotation(), -140 + 240 * 50 / 500.0, 1e-9);
+}
+
+// What the HUD shows each frame of play is drawn from kept rasters: the
+// needles turning to new angles paint nothing new, and the zone flash played
+// again paints at most its stars' small rasters (its white over the screen
+// is kept).
+TEST_F(HudTest, TheDialAndTheZoneFlashAreNotPaintedAgainEachFrame) {
+  StartRun();
+  GameVars::isLaunching = false;
+  GameVars::powerBarLevel = 0;  // the rocket call stays hidden and still
+  pf::BitmapData frame(640, 480, false, 0);
+  auto show = [&] {
+    Hud().Update();
+    stage_->advanceFrame();
+    stage_->renderTo(frame);
+  };
+  std::size_t painted = 0;
+  for (int pass = 0; pass < 2; pass++) {
+    painted = pf::Library::ArtRasterisations();
+    for (int i = 0; i < 40; i++) {
+      Game::goPlayer->xvel = 100 + 25 * i + 7 * pass;
+      show();
+    }
+  }
+  EXPECT_EQ(pf::Library::ArtRasterisations(), painted) << "the needles at new angles";
+  pf::MovieClip* flash = Hud().ChildClip("zoneChangeFlash");
+  ASSERT_NE(flash, nullptr);
+  for (int pass = 0; pass < 2; pass++) {
+    painted = pf::Library::ArtRasterisations();
+    const std::size_t kept = pf::Library::ArtCacheBytes();
+    Hud().StartZoneChange();
+    for (int f = 0; f < flash->totalFrames() + 1; f++) show();
+    EXPECT_FALSE(flash->visible);
+    if (pass == 1) {
+      EXPECT_LE(pf::Library::ArtRasterisations() - painted, std::size_t(flash->totalFrames()));
+      // Nothing near the size of the screen was painted again.
+      EXPECT_LT(pf::Library::ArtCacheBytes(), kept + 640 * 480);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- ride overlays

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/GraphicObjects.h"
+#include "platform/Bitmap.h"
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
 #include "road/RoadData.h"
@@ -120,7 +121,15 @@ void UI_PreparingScreen::UpdatePreparingScreen() {
   if (preparingGraphicsTimer > 0) return;
   PreparingScreenSetBar();
   const PreparingObject& entry = preparingGraphics[preparingGraphicsIndex];
-  if (entry.type == "gfx") GraphicObjects::Add(std::string(entry.name), entry.data == kNoTexturePage ? 2 : 0);
+  if (entry.type == "gfx") {
+    DisplayObj* d = GraphicObjects::Add(std::string(entry.name), entry.data == kNoTexturePage ? 2 : 0);
+    // A zone's sky, clouds, far strip and floor are unpacked when the zone
+    // shows (RoadRender_SideOn::KeepZoneFrames).
+    constexpr std::array<std::string_view, 4> kPerZone = {"bg_gradients", "bg_clouds", "bg", "floor_tex"};
+    if (d && std::find(kPerZone.begin(), kPerZone.end(), entry.name) != kPerZone.end())
+      for (std::int32_t f = 0; f < d->GetNumFrames(); f++)
+        if (auto bmp = d->GetBitmapData(f)) bmp->pack();
+  }
   PreparingScreenSetBar();
   if (++preparingGraphicsIndex < preparingGraphics.size()) return;
   mc_->removeEventListener(frameId_);
