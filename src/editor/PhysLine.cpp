@@ -27,17 +27,7 @@ PhysLine::PhysLine() {
 
 PhysLine PhysLine::Clone() const {
   PhysLine c;
-  c.id = id;
-  c.type = type;
-  c.fill = fill;
-  c.fillScaleX = fillScaleX;
-  c.fillScaleY = fillScaleY;
-  c.centrex = centrex;
-  c.centrey = centrey;
-  c.fixed = fixed;
-  c.primitiveType = primitiveType;
-  c.points = points;
-  c.objParameters = objParameters.Clone();
+  CopyLineFields(*this, c);
   return c;
 }
 

@@ -53,17 +53,7 @@ pf::Point EdLine::CalculateCentre() const {
 EdLine EdLine::Clone() const {
   EdLine c;
   c.classType = classType;
-  c.id = id;
-  c.type = type;
-  c.fill = fill;
-  c.fillScaleX = fillScaleX;
-  c.fillScaleY = fillScaleY;
-  c.centrex = centrex;
-  c.centrey = centrey;
-  c.fixed = fixed;
-  c.primitiveType = primitiveType;
-  c.points = points;
-  c.objParameters = objParameters.Clone();
+  CopyLineFields(*this, c);
   return c;
 }
 

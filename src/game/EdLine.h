@@ -116,3 +116,21 @@ class EdLine : public EditableObjectBase {
     return {points[i], points[(i + 1) % points.size()]};
   }
 };
+
+// The fields a polyline record's copy takes, for the level line and the
+// editor's polyline record alike: what it is and how it is filled, its
+// points and its parameters.
+template <class Line>
+void CopyLineFields(const Line& from, Line& to) {
+  to.id = from.id;
+  to.type = from.type;
+  to.fill = from.fill;
+  to.fillScaleX = from.fillScaleX;
+  to.fillScaleY = from.fillScaleY;
+  to.centrex = from.centrex;
+  to.centrey = from.centrey;
+  to.fixed = from.fixed;
+  to.primitiveType = from.primitiveType;
+  to.points = from.points;
+  to.objParameters = from.objParameters.Clone();
+}

@@ -1,9 +1,13 @@
 #include "racing/RacingScreens.h"
 
+#include <memory>
+#include <string>
+
 #include "core/Audio.h"
 #include "game/Game.h"
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
+#include "platform/Library.h"
 #include "platform/MovieClip.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
@@ -51,6 +55,19 @@ void EnterMenu(bool music) {
   if (music) Audio::PlayMusic("music_menus");
   UI::StartAddButtons();
   if (pf::Runtime* rt = pf::Runtime::Current()) rt->backend().showCursor(true);
+}
+
+std::shared_ptr<pf::MovieClip> OpenListScreen(const char* clipName, const char* backTo, const char* self) {
+  EnterMenu();
+  auto mc = pf::Library::Create(clipName);
+  if (!mc) return nullptr;
+  mc->gotoAndStop(1);
+  const std::string back = backTo, here = self;
+  UI::AddAnimatedMCButton(Clip(mc.get(), "btn_back"), [back](pf::MouseEvent&) { UI::StartTransition(back); });
+  UI::AddAnimatedMCButton(Clip(mc.get(), "btn_achievements"),
+                          [here](pf::MouseEvent&) { UI::StartTransition("achievements", nullptr, here); });
+  UI::AddGeneric(mc.get());
+  return mc;
 }
 
 }  // namespace race

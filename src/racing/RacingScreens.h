@@ -116,4 +116,8 @@ void Frame(pf::DisplayObject* obj, int frame);
 std::string Money(long long amount);
 // Menu music, a new button list and the pointer.
 void EnterMenu(bool music = true);
+// A list screen's clip, on its first frame, with Back to `backTo`, the
+// achievements button returning to `self`, and the generic buttons; null
+// when the library lacks it.
+std::shared_ptr<pf::MovieClip> OpenListScreen(const char* clipName, const char* backTo, const char* self);
 }  // namespace race

@@ -22,17 +22,9 @@ constexpr const char* kSeasonTexts[] = {
 class UI_SeasonSelect : public UIScreenInstance {
  public:
   void InitScreen() override {
-    race::EnterMenu();
-    mc_ = pf::Library::Create("Screen_RaceSeasons");
+    mc_ = race::OpenListScreen("Screen_RaceSeasons", "title", "seasonscreen");
     clip = mc_;
     if (!mc_) return;
-    mc_->gotoAndStop(1);
-    UI::AddAnimatedMCButton(race::Clip(mc_.get(), "btn_back"),
-                            [](pf::MouseEvent&) { UI::StartTransition("title"); });
-    UI::AddAnimatedMCButton(race::Clip(mc_.get(), "btn_achievements"), [](pf::MouseEvent&) {
-      UI::StartTransition("achievements", nullptr, "seasonscreen");
-    });
-    UI::AddGeneric(mc_.get());
     GameVars::selectedSeason = 0;
     for (int n = 1; n <= 3; n++) {
       Slot& s = slots_[std::size_t(n - 1)];

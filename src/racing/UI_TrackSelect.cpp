@@ -21,17 +21,9 @@ constexpr int kFirstLevel[] = {0, 3, 7};  // and its first level
 class UI_TrackSelect : public UIScreenInstance {
  public:
   void InitScreen() override {
-    race::EnterMenu();
-    mc_ = pf::Library::Create("Screen_RaceTracks");
+    mc_ = race::OpenListScreen("Screen_RaceTracks", "seasonscreen", "trackscreen");
     clip = mc_;
     if (!mc_) return;
-    mc_->gotoAndStop(1);
-    UI::AddAnimatedMCButton(race::Clip(mc_.get(), "btn_back"),
-                            [](pf::MouseEvent&) { UI::StartTransition("seasonscreen"); });
-    UI::AddAnimatedMCButton(race::Clip(mc_.get(), "btn_achievements"), [](pf::MouseEvent&) {
-      UI::StartTransition("achievements", nullptr, "trackscreen");
-    });
-    UI::AddGeneric(mc_.get());
     for (int season = 1; season <= 3; season++)
       for (int k = 1; k <= kTracks[season - 1]; k++) {
         const std::string name = "track" + std::to_string(season) + "_" + std::to_string(k);

@@ -67,6 +67,15 @@ void WriteLabel(pf::MovieClip* clip, const std::string& label) {
 
 bool MoreGamesShown() { return Lic::HasMoreGamesButton() && !Field(&LicSku::linkURL).empty(); }
 
+// Whether there is a button and the edition shows more-games buttons; a
+// button it does not show is hidden.
+bool MoreGamesButtonShown(pf::DisplayObject* button) {
+  if (!button) return false;
+  if (MoreGamesShown()) return true;
+  Hide(button);
+  return false;
+}
+
 // The label handler of a clip: the label its set-up (or a reset) drew.
 ButtonHandler LabelHandler(const pf::DisplayObject* clip) {
   return [clip](pf::MouseEvent&) { Lic::MoreGamesButtonMCPressed(Lic::MoreGamesOverrideIndex(clip)); };
@@ -167,11 +176,7 @@ void Lic::MoreGamesButtonMCPressed(int index) {
 }
 
 void Lic::AnimatedMCMoreGamesButton(pf::MovieClip* clip, const std::string&) {
-  if (!clip) return;
-  if (!MoreGamesShown()) {
-    Hide(clip);
-    return;
-  }
+  if (!MoreGamesButtonShown(clip)) return;
   clip->visible = true;
   MoreGamesRecord& record = RecordOf(clip);
   if (IsPortalV()) {
@@ -187,11 +192,7 @@ void Lic::AnimatedMCMoreGamesButton(pf::MovieClip* clip, const std::string&) {
 }
 
 void Lic::MCMoreGamesButton(pf::MovieClip* clip, const std::string&, bool keepLabel) {
-  if (!clip) return;
-  if (!MoreGamesShown()) {
-    Hide(clip);
-    return;
-  }
+  if (!MoreGamesButtonShown(clip)) return;
   clip->visible = true;
   MoreGamesRecord& record = RecordOf(clip);
   record.moreGamesOverrideIndex = -1;
@@ -205,11 +206,7 @@ void Lic::MCMoreGamesButton(pf::MovieClip* clip, const std::string&, bool keepLa
 }
 
 pf::DisplayObjectContainer* Lic::MoreGamesButton(pf::DisplayObject* button, const std::string& tag) {
-  if (!button) return nullptr;
-  if (!MoreGamesShown()) {
-    Hide(button);
-    return nullptr;
-  }
+  if (!MoreGamesButtonShown(button)) return nullptr;
   auto container = std::make_shared<pf::MovieClip>();
   container->name = button->name;
   container->setMatrix(button->matrix());
@@ -242,11 +239,7 @@ pf::DisplayObjectContainer* Lic::MoreGamesButton(pf::DisplayObject* button, cons
 }
 
 void Lic::ResetAnimatedMCMoreGamesButton(pf::MovieClip* clip) {
-  if (!clip) return;
-  if (!MoreGamesShown()) {
-    Hide(clip);
-    return;
-  }
+  if (!MoreGamesButtonShown(clip)) return;
   MoreGamesRecord& record = RecordOf(clip);
   record.moreGamesOverrideIndex = Utils::RandBetweenInt(0, 5);
   WriteLabel(clip, moreGamesText[record.moreGamesOverrideIndex]);
