@@ -17,7 +17,7 @@
 class EdObj;
 class EditableObjectBase;
 class EdJoint;
-struct PhysJoint;
+struct PhysObj_JointUserData;
 class GameObj;
 class EdLine;
 struct Level;
@@ -186,7 +186,7 @@ struct Game {
   // name; each end found by id gets it as a reference, and the record's
   // "joint_initfunction" runs on a new pool object. Null for the other kinds
   // and for joints the engine would refuse.
-  static PhysJoint* AddJoint(const EdJoint& joint);
+  static PhysObj_JointUserData* AddJoint(const EdJoint& joint);
   static void InitJoints();
   // Every object's joint list rebuilt from the level joints' ends.
   static void RelinkAllJoints();

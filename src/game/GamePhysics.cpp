@@ -11,7 +11,7 @@
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 
-PhysJoint* Game::AddJoint(const EdJoint& joint) {
+PhysObj_JointUserData* Game::AddJoint(const EdJoint& joint) {
   if (joint.type != EdJoint::Type_Rev && joint.type != EdJoint::Type_Distance &&
       joint.type != EdJoint::Type_Prismatic)
     return nullptr;
@@ -33,7 +33,7 @@ PhysJoint* Game::AddJoint(const EdJoint& joint) {
   };
   const End a = find(joint.obj0Name, "jb0"), b = find(joint.obj1Name, "jb1");
   const std::int32_t i0 = a.byId ? a.byId->listIndex : -1, i1 = b.byId ? b.byId->listIndex : -1;
-  PhysJoint* made = physics->MakeLevelJoint(joint, a.obj, b.obj, i0, i1);
+  PhysObj_JointUserData* made = physics->MakeLevelJoint(joint, a.obj, b.obj, i0, i1);
   if (!made) return nullptr;
   if (a.byId) a.byId->AddJointReference(made);
   if (b.byId) b.byId->AddJointReference(made);

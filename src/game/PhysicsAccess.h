@@ -10,7 +10,7 @@
 class EdJoint;
 class GameObj;
 struct PhysBody;
-struct PhysJoint;
+struct PhysObj_JointUserData;
 struct PhysObj_Material;
 
 struct PhysicsAccess {
@@ -46,23 +46,23 @@ struct PhysicsAccess {
   // object's lists.
   virtual void DestroyBody(PhysBody& body) = 0;
   // Destroys the joint (once) and takes it out of every object's lists.
-  virtual void DestroyJoint(PhysJoint& joint) = 0;
+  virtual void DestroyJoint(PhysObj_JointUserData& joint) = 0;
 
   // A hinge's motor and limits (radians; the limits are put in order).
-  virtual void SetHingeMotor(PhysJoint& joint, bool on, double speed, double maxTorque) = 0;
-  virtual void SetHingeLimits(PhysJoint& joint, bool on, double lower, double upper) = 0;
+  virtual void SetHingeMotor(PhysObj_JointUserData& joint, bool on, double speed, double maxTorque) = 0;
+  virtual void SetHingeLimits(PhysObj_JointUserData& joint, bool on, double lower, double upper) = 0;
 
   // A level joint between two objects' first bodies (null: the ground),
   // carrying the ends' pool slots (-1 for none); null, with a trace line,
   // when the engine would refuse it.
-  virtual PhysJoint* MakeLevelJoint(const EdJoint& joint, GameObj* end0, GameObj* end1, std::int32_t index0,
-                                    std::int32_t index1) = 0;
+  virtual PhysObj_JointUserData* MakeLevelJoint(const EdJoint& joint, GameObj* end0, GameObj* end1,
+                                                std::int32_t index0, std::int32_t index1) = 0;
   // The current level's polygon lines into bodies and line objects: by
   // their materials, or all as static polygons.
   virtual void BuildLines(bool withMaterials) = 0;
   // Every joint of the world that carries level-joint slots, oldest first.
   struct LinkedJoint {
-    PhysJoint* joint;
+    PhysObj_JointUserData* joint;
     std::int32_t index0, index1;
   };
   virtual std::vector<LinkedJoint> LevelJoints() = 0;

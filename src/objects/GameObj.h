@@ -504,7 +504,7 @@ class GameObj final : public GameObj_Base {
   // named.
   double physObjOffsetX = kUnset, physObjOffsetY = kUnset;
   // The joint a level joint's controller was made for; none once let go.
-  PhysJoint* jointController_joint = nullptr;
+  PhysObj_JointUserData* jointController_joint = nullptr;
   void WakeUp();
   void Sleep();
   // Every other active object strictly closer than radius pixels.
@@ -553,7 +553,7 @@ class GameObj final : public GameObj_Base {
   std::int32_t GetBodyCollisionMask(std::int32_t i) const;
   // The first body's shapes take the material (the mass stays).
   void SetPolysMaterial(std::string_view name);
-  void AddJointReference(PhysJoint* joint);
+  void AddJointReference(PhysObj_JointUserData* joint);
   // Destroys the real joints of the list and empties it.
   void RemoveJoints();
   // Destroys every body and empties the list.

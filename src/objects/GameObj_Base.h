@@ -38,7 +38,7 @@ struct RoadDrawSeg;
 struct RoadObj;
 // The physics layer's bodies and joints (physics-driven levels only).
 struct PhysBody;
-struct PhysJoint;
+struct PhysObj_JointUserData;
 struct PhysShape;
 struct PhysContactPoint;
 
@@ -270,8 +270,8 @@ class GameObj_Base {
 
   // ---- physics-driven levels
   std::vector<PhysBody*> bodies;
-  std::vector<PhysJoint*> joints;
-  std::vector<PhysJoint*> jointList;
+  std::vector<PhysObj_JointUserData*> joints;
+  std::vector<PhysObj_JointUserData*> jointList;
   // The last contact routed to the object's hit slots: the shape it names,
   // that shape's name, and the point (valid until the next world step).
   const PhysShape* hitShape = nullptr;

@@ -173,14 +173,14 @@ void GameObj::SetPolysMaterial(std::string_view name) {
   if (PhysBody* b = BodyAt(bodies, 0)) Physics()->SetMaterial(*b, Game::GetPhysMaterialByName(name));
 }
 
-void GameObj::AddJointReference(PhysJoint* joint) { joints.push_back(joint); }
+void GameObj::AddJointReference(PhysObj_JointUserData* joint) { joints.push_back(joint); }
 
 void GameObj::RemoveJoints() {
   // Destroying a joint takes it out of every list, this one too.
-  const std::vector<PhysJoint*> list = joints;
+  const std::vector<PhysObj_JointUserData*> list = joints;
   joints.clear();
   if (PhysicsAccess* p = Physics())
-    for (PhysJoint* j : list)
+    for (PhysObj_JointUserData* j : list)
       if (j) p->DestroyJoint(*j);
 }
 

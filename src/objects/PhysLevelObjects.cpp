@@ -26,14 +26,15 @@ constexpr double kDoorMotorSpeed = 6;
 constexpr double kDoorMotorTorque = 4;
 
 // The door's hinge (its first joint), or null without a world or a joint.
-PhysJoint* DoorHinge(const GameObj& o, PhysicsAccess*& physics) {
+PhysObj_JointUserData* DoorHinge(const GameObj& o, PhysicsAccess*& physics) {
   physics = Upcalls::physicsAccess();
   return physics && !o.joints.empty() ? o.joints.front() : nullptr;
 }
 
 void ApplyDoorLimits(const GameObj& o) {
   PhysicsAccess* physics = nullptr;
-  if (PhysJoint* hinge = DoorHinge(o, physics)) physics->SetHingeLimits(*hinge, true, o.minAng, o.maxAng);
+  if (PhysObj_JointUserData* hinge = DoorHinge(o, physics))
+    physics->SetHingeLimits(*hinge, true, o.minAng, o.maxAng);
 }
 
 }  // namespace
@@ -104,7 +105,7 @@ void GameObj::InitDoorSwitch() {
   else
     maxAng += doorSwitch_angAdd;
   PhysicsAccess* physics = nullptr;
-  if (PhysJoint* j = DoorHinge(*this, physics)) {
+  if (PhysObj_JointUserData* j = DoorHinge(*this, physics)) {
     physics->SetHingeMotor(*j, true, 0, kDoorMotorTorque);
     physics->SetHingeLimits(*j, true, minAng, maxAng);
   }
@@ -114,7 +115,8 @@ void GameObj::InitDoorSwitch() {
 void GameObj::UpdateDoorSwitch() {
   rotVel = state == 0 ? -kDoorMotorSpeed : kDoorMotorSpeed;
   PhysicsAccess* physics = nullptr;
-  if (PhysJoint* j = DoorHinge(*this, physics)) physics->SetHingeMotor(*j, true, rotVel, kDoorMotorTorque);
+  if (PhysObj_JointUserData* j = DoorHinge(*this, physics))
+    physics->SetHingeMotor(*j, true, rotVel, kDoorMotorTorque);
 }
 
 void GameObj::OnHitDoorSwitch(GameObj*) {}

@@ -18,7 +18,7 @@ using namespace physics_internal;
 
 namespace {
 
-b2RevoluteJoint* Hinge(PhysJoint& j) {
+b2RevoluteJoint* Hinge(PhysObj_JointUserData& j) {
   return j.joint && j.joint->GetType() == e_revoluteJoint ? static_cast<b2RevoluteJoint*>(j.joint) : nullptr;
 }
 
@@ -116,34 +116,34 @@ class Access final : public PhysicsAccess {
     r.body = nullptr;
     w->world.DestroyBody(b);  // its joints say goodbye first
   }
-  void DestroyJoint(PhysJoint& j) override {
+  void DestroyJoint(PhysObj_JointUserData& j) override {
     World* w = Current();
     if (!w || !j.joint) return;
     b2Joint* made = j.joint;
     w->Forget(j);
     w->world.DestroyJoint(made);
   }
-  void SetHingeMotor(PhysJoint& j, bool on, double speed, double maxTorque) override {
+  void SetHingeMotor(PhysObj_JointUserData& j, bool on, double speed, double maxTorque) override {
     b2RevoluteJoint* h = Hinge(j);
     if (!h || !AllFit({speed, maxTorque})) return;
     h->EnableMotor(on);
     h->SetMotorSpeed(F(speed));
     h->SetMaxMotorTorque(F(maxTorque));
   }
-  void SetHingeLimits(PhysJoint& j, bool on, double lower, double upper) override {
+  void SetHingeLimits(PhysObj_JointUserData& j, bool on, double lower, double upper) override {
     b2RevoluteJoint* h = Hinge(j);
     if (!h || !AllFit({lower, upper})) return;
     h->SetLimits(F(std::min(lower, upper)), F(std::max(lower, upper)));
     h->EnableLimit(on);
   }
-  PhysJoint* MakeLevelJoint(const EdJoint& j, GameObj* end0, GameObj* end1, std::int32_t index0,
-                            std::int32_t index1) override;
+  PhysObj_JointUserData* MakeLevelJoint(const EdJoint& j, GameObj* end0, GameObj* end1, std::int32_t index0,
+                                        std::int32_t index1) override;
   void BuildLines(bool withMaterials) override { PhysicsBase::BuildLines(withMaterials); }
   std::vector<LinkedJoint> LevelJoints() override {
     std::vector<LinkedJoint> out;
     if (World* w = Current())
       for (b2Joint* j = w->world.GetJointList(); j; j = j->GetNext()) {
-        auto* r = reinterpret_cast<PhysJoint*>(j->GetUserData().pointer);
+        auto* r = reinterpret_cast<PhysObj_JointUserData*>(j->GetUserData().pointer);
         if (r && r->linked) out.push_back({r, r->gameObjectIndex0, r->gameObjectIndex1});
       }
     // The engine lists joints newest first.
@@ -156,8 +156,8 @@ class Access final : public PhysicsAccess {
     if (!w) return out;
     for (b2Body* b = w->world.GetBodyList(); b; b = b->GetNext()) {
       const std::uintptr_t p = b->GetUserData().pointer;
-      if (b == w->ground || p == 0) continue;
-      const auto* data = reinterpret_cast<const BodyUserData*>(p);
+      if (b == w->groundBody || p == 0) continue;
+      const auto* data = reinterpret_cast<const PhysObj_BodyUserData*>(p);
       if (data->gameObjectIndex != -1 && data->record) out.push_back({data->record, data->gameObjectIndex});
     }
     return out;
@@ -172,20 +172,20 @@ class Access final : public PhysicsAccess {
   }
 };
 
-PhysJoint* Access::MakeLevelJoint(const EdJoint& j, GameObj* end0, GameObj* end1, std::int32_t index0,
-                                  std::int32_t index1) {
+PhysObj_JointUserData* Access::MakeLevelJoint(const EdJoint& j, GameObj* end0, GameObj* end1,
+                                              std::int32_t index0, std::int32_t index1) {
   World* w = Current();
   if (!w) return nullptr;
-  auto refuse = [&](const std::string& why) -> PhysJoint* {
+  auto refuse = [&](const std::string& why) -> PhysObj_JointUserData* {
     Utils::trace("joint " + j.name + " not made: " + why);
     return nullptr;
   };
   auto body = [&](GameObj* end, const std::string& name, const std::string& tag) {
-    if (!end) return w->ground;
+    if (!end) return w->groundBody;
     if (end->bodies.empty() || !end->bodies.front() || !end->bodies.front()->body) {
       // The end stands at the ground.
       Utils::traceerror("ERROR: " + tag + name);
-      return w->ground;
+      return w->groundBody;
     }
     return end->bodies.front()->body;
   };
@@ -250,7 +250,7 @@ PhysJoint* Access::MakeLevelJoint(const EdJoint& j, GameObj* end0, GameObj* end1
     }
     default: return nullptr;
   }
-  PhysJoint* r = w->Keep(made);
+  PhysObj_JointUserData* r = w->Keep(made);
   r->linked = true;
   r->gameObjectIndex0 = index0;
   r->gameObjectIndex1 = index1;

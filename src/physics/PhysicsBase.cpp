@@ -126,8 +126,8 @@ bool MakeFixture(b2Body& body, const b2FixtureDef& fd) {
 namespace {
 std::int32_t Index(b2Fixture* f) {
   const std::uintptr_t p = f->GetBody()->GetUserData().pointer;
-  if (!current || p == 0 || p == current->ground->GetUserData().pointer) return -1;
-  return reinterpret_cast<const BodyUserData*>(p)->gameObjectIndex;
+  if (!current || p == 0 || p == current->groundBody->GetUserData().pointer) return -1;
+  return reinterpret_cast<const PhysObj_BodyUserData*>(p)->gameObjectIndex;
 }
 }  // namespace
 
@@ -156,20 +156,20 @@ void ContactListener::Keep(Kind kind, b2Contact* c) {
 
 void DestructionListener::SayGoodbye(b2Joint* joint) {
   if (current && joint->GetUserData().pointer)
-    current->Forget(*reinterpret_cast<PhysJoint*>(joint->GetUserData().pointer));
+    current->Forget(*reinterpret_cast<PhysObj_JointUserData*>(joint->GetUserData().pointer));
 }
 
-PhysJoint* World::Keep(b2Joint* joint) {
-  joints.push_back(std::make_unique<PhysJoint>());
-  PhysJoint* r = joints.back().get();
+PhysObj_JointUserData* World::Keep(b2Joint* joint) {
+  joints.push_back(std::make_unique<PhysObj_JointUserData>());
+  PhysObj_JointUserData* r = joints.back().get();
   r->joint = joint;
   joint->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(r);
   return r;
 }
 
-void World::Forget(PhysJoint& joint) {
+void World::Forget(PhysObj_JointUserData& joint) {
   joint.joint = nullptr;
-  auto drop = [&](std::vector<PhysJoint*>& list) { std::erase(list, &joint); };
+  auto drop = [&](std::vector<PhysObj_JointUserData*>& list) { std::erase(list, &joint); };
   auto leave = [&](GameObj* obj) {
     if (!obj) return;
     drop(obj->joints);
@@ -301,8 +301,8 @@ void AddShapes(World& w, b2Body* body, const PhysObj_Body& def, double scale) {
 // A joint of a definition between two of the object's bodies, or null (with
 // a trace line) for what the engine would refuse: one body at both ends,
 // points not finite, a kind it does not know.
-PhysJoint* AddDefinitionJoint(World& w, const PhysObj& def, EdJoint& j, const GameObj& obj, pf::Point origin,
-                              double scale, double c, double s) {
+PhysObj_JointUserData* AddDefinitionJoint(World& w, const PhysObj& def, EdJoint& j, const GameObj& obj,
+                                          pf::Point origin, double scale, double c, double s) {
   auto place = [&](pf::Point p) {
     p = p * PhysicsBase::w2p;
     return ToB2(pf::Point{origin.x + scale * (p.x * c - p.y * s), origin.y + scale * (p.x * s + p.y * c)});
@@ -313,7 +313,7 @@ PhysJoint* AddDefinitionJoint(World& w, const PhysObj& def, EdJoint& j, const Ga
   };
   b2Body* a = end(j.obj0Name);
   b2Body* b = end(j.obj1Name);
-  auto refuse = [&](const std::string& why) -> PhysJoint* {
+  auto refuse = [&](const std::string& why) -> PhysObj_JointUserData* {
     Utils::trace("joint " + j.name + " of " + def.name + " not made: " + why);
     return nullptr;
   };
@@ -376,13 +376,13 @@ PhysJoint* AddDefinitionJoint(World& w, const PhysObj& def, EdJoint& j, const Ga
       break;
     }
     case EdJoint::Type_Mouse: {
-      if (a == w.ground) return refuse("one body at both ends");
+      if (a == w.groundBody) return refuse("one body at both ends");
       b2MouseJointDef jd;
-      jd.bodyA = w.ground;
+      jd.bodyA = w.groundBody;
       jd.bodyB = a;
       jd.target = a->GetPosition();
       jd.maxForce = 30000 * a->GetMass();
-      b2LinearStiffness(jd.stiffness, jd.damping, 10, 0.7f, w.ground, a);
+      b2LinearStiffness(jd.stiffness, jd.damping, 10, 0.7f, w.groundBody, a);
       // The engine asserts a force, stiffness and damping of zero or more.
       if (!(jd.maxForce >= 0 && jd.stiffness >= 0 && jd.damping >= 0) ||
           !AllFit({jd.maxForce, jd.stiffness, jd.damping}))
@@ -423,7 +423,7 @@ void PhysicsBase::InitPhysicsWorld() {
   current->world.SetAllowSleeping(true);
   b2BodyDef groundDef;  // static, no fixtures
   groundDef.userData.pointer = static_cast<std::uintptr_t>(-1);
-  current->ground = current->world.CreateBody(&groundDef);
+  current->groundBody = current->world.CreateBody(&groundDef);
   current->world.SetContactListener(&current->listener);
   current->world.SetDestructionListener(&current->destruction);
 }
@@ -477,8 +477,8 @@ GameObj* PhysicsBase::AddPhysObjAt(std::string_view objName, double x, double y,
     bdef.angularDamping = 0;
     bdef.awake = false;
     PhysBody* record = w.bodies.emplace_back(std::make_unique<PhysBody>()).get();
-    w.bodyData.push_back(std::make_unique<BodyUserData>(
-        BodyUserData{std::string(objName), bd.name, obj->listIndex, 0, record}));
+    w.bodyData.push_back(std::make_unique<PhysObj_BodyUserData>(
+        PhysObj_BodyUserData{std::string(objName), bd.name, obj->listIndex, 0, record}));
     bdef.userData.pointer = reinterpret_cast<std::uintptr_t>(w.bodyData.back().get());
     b2Body* body = w.world.CreateBody(&bdef);
     record->body = body;
@@ -535,7 +535,7 @@ std::int32_t PhysicsBase::BodyCount() { return current ? current->world.GetBodyC
 std::int32_t PhysicsBase::JointCount() { return current ? current->world.GetJointCount() : 0; }
 
 std::intptr_t PhysicsBase::GroundUserData() {
-  return current ? static_cast<std::intptr_t>(current->ground->GetUserData().pointer) : 0;
+  return current ? static_cast<std::intptr_t>(current->groundBody->GetUserData().pointer) : 0;
 }
 
 void PhysicsBase::Reset() { ForgetWorld(); }

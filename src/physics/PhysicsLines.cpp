@@ -82,7 +82,8 @@ void Finish(LineBuild& b, b2Body* body, pf::Point at) {
   }
   PhysBody* record = b.w.bodies.emplace_back(std::make_unique<PhysBody>()).get();
   record->body = body;
-  b.w.bodyData.push_back(std::make_unique<BodyUserData>(BodyUserData{"", "wall", obj->listIndex, 0, record}));
+  b.w.bodyData.push_back(
+      std::make_unique<PhysObj_BodyUserData>(PhysObj_BodyUserData{"", "wall", obj->listIndex, 0, record}));
   body->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(b.w.bodyData.back().get());
   obj->InitPhysicsLineObject(&b.line, record);
 }

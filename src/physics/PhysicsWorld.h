@@ -16,7 +16,7 @@
 struct PhysBody {
   b2Body* body = nullptr;
 };
-struct PhysJoint {
+struct PhysObj_JointUserData {
   b2Joint* joint = nullptr;
   // A level joint's ends: the pool slots of the objects found by id (-1 for
   // none); a definition joint carries none.
@@ -26,14 +26,14 @@ struct PhysJoint {
 
 namespace physics_internal {
 
-struct BodyUserData {
+struct PhysObj_BodyUserData {
   std::string type;
   std::string bodyName;
   std::int32_t gameObjectIndex = -1;
   std::int32_t id = 0;
   PhysBody* record = nullptr;
 
-  BodyUserData Clone() const { return *this; }
+  PhysObj_BodyUserData Clone() const { return *this; }
 };
 
 using ShapeUserData = PhysShape;
@@ -68,20 +68,20 @@ class DestructionListener : public b2DestructionListener {
 
 struct World {
   b2World world{b2Vec2(0, static_cast<float>(PhysicsBase::physGravity))};
-  b2Body* ground = nullptr;
+  b2Body* groundBody = nullptr;
   // The last mouse joint a definition made; nothing reads it.
   b2MouseJoint* mouseJoint = nullptr;
   std::vector<std::unique_ptr<PhysBody>> bodies;
-  std::vector<std::unique_ptr<PhysJoint>> joints;
-  std::vector<std::unique_ptr<BodyUserData>> bodyData;
+  std::vector<std::unique_ptr<PhysObj_JointUserData>> joints;
+  std::vector<std::unique_ptr<PhysObj_BodyUserData>> bodyData;
   std::vector<std::unique_ptr<ShapeUserData>> shapeData;
   ContactListener listener;
   DestructionListener destruction;
 
   // A record for a joint just made (its user data points to it).
-  PhysJoint* Keep(b2Joint* joint);
+  PhysObj_JointUserData* Keep(b2Joint* joint);
   // The joint's record emptied and out of every pool object's lists.
-  void Forget(PhysJoint& joint);
+  void Forget(PhysObj_JointUserData& joint);
 };
 
 // The world of the last level start, or null.

@@ -145,9 +145,9 @@ TEST_F(LevelJointsTest, HingeToTheGroundAtItsWorldAnchorReferencedByItsObjectOnl
   GameObj* other = Place("other", 300, 100);
   EdJoint j = Record(EdJoint::Type_Rev, "", "door");
   j.rev_pos = {90, 110};
-  PhysJoint* made = Game::AddJoint(j);
+  PhysObj_JointUserData* made = Game::AddJoint(j);
   ASSERT_NE(made, nullptr);
-  ASSERT_EQ(door->joints, std::vector<PhysJoint*>{made});
+  ASSERT_EQ(door->joints, std::vector<PhysObj_JointUserData*>{made});
   EXPECT_TRUE(other->joints.empty());
   PhysicsBase::JointInfo info;
   ASSERT_TRUE(PhysicsBase::GetJointInfo(*door, 0, info));
@@ -159,7 +159,7 @@ TEST_F(LevelJointsTest, HingeToTheGroundAtItsWorldAnchorReferencedByItsObjectOnl
 // whichever way they come (the engine aborts on lower above upper).
 TEST_F(LevelJointsTest, HingeMotorAndLimitsSetLater) {
   GameObj* door = Place("door", 100, 100);
-  PhysJoint* hinge = Game::AddJoint(Record(EdJoint::Type_Rev, "", "door"));
+  PhysObj_JointUserData* hinge = Game::AddJoint(Record(EdJoint::Type_Rev, "", "door"));
   ASSERT_NE(hinge, nullptr);
   PhysicsAccess* physics = Upcalls::physicsAccess();
   ASSERT_NE(physics, nullptr);
@@ -261,15 +261,15 @@ TEST_F(LevelJointsTest, RelinkGivesEachObjectItsJointsOncePerMatchingEnd) {
   GameObj* b = Place("b", 100, 0);
   GameObj* h = Place("h", 200, 0, "hinged");
   ASSERT_EQ(h->joints.size(), 1u);
-  PhysJoint* ab = Game::AddJoint(Record(EdJoint::Type_Distance, "a", "b"));
-  PhysJoint* gb = Game::AddJoint(Record(EdJoint::Type_Rev, "", "b"));
-  PhysJoint* ha = Game::AddJoint(Record(EdJoint::Type_Distance, "h", "a"));
+  PhysObj_JointUserData* ab = Game::AddJoint(Record(EdJoint::Type_Distance, "a", "b"));
+  PhysObj_JointUserData* gb = Game::AddJoint(Record(EdJoint::Type_Rev, "", "b"));
+  PhysObj_JointUserData* ha = Game::AddJoint(Record(EdJoint::Type_Distance, "h", "a"));
   ASSERT_TRUE(ab && gb && ha);
   a->joints.push_back(gb);  // stale references go
   Game::RelinkAllJoints();
-  EXPECT_EQ(a->joints, (std::vector<PhysJoint*>{ab, ha}));
-  EXPECT_EQ(b->joints, (std::vector<PhysJoint*>{ab, gb}));
-  EXPECT_EQ(h->joints, std::vector<PhysJoint*>{ha});  // its definition joint carries no ends
+  EXPECT_EQ(a->joints, (std::vector<PhysObj_JointUserData*>{ab, ha}));
+  EXPECT_EQ(b->joints, (std::vector<PhysObj_JointUserData*>{ab, gb}));
+  EXPECT_EQ(h->joints, std::vector<PhysObj_JointUserData*>{ha});  // its definition joint carries no ends
 }
 
 // The level as the loader would place it: objects from their records,
