@@ -48,9 +48,12 @@ void RoadRender_SideOn::KeepZoneFrames() {
   const std::array<std::int32_t, 3> zone{scene.bg0, scene.bg1, scene.bg2};
   if (zone == keptZone_) return;
   keptZone_ = zone;
+  // Only what is cached already: a look-up by name would cache a missing
+  // class with margins, which the road's floor must not have.
   auto keep = [](const char* clip, auto shown) {
-    DisplayObj* d = GraphicObjects::GetDisplayObjByName(clip);
-    if (!d) return;
+    auto it = GraphicObjects::dict.find(clip);
+    if (it == GraphicObjects::dict.end() || !it->second) return;
+    DisplayObj* d = it->second.get();
     for (std::int32_t f = 0; f < d->GetNumFrames(); f++) {
       auto bmp = d->GetBitmapData(f);
       if (!bmp) continue;
