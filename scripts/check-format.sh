@@ -8,10 +8,10 @@ if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0
 fi
-bad=()
-for f in "${files[@]}"; do
-  clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done
+# A file at a time, on every core.
+mapfile -t bad < <(printf '%s\0' "${files[@]}" |
+  xargs -0 -n 16 -P "$(nproc)" sh -c 'for f; do clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || echo "$f"; done' sh |
+  sort)
 if [ ${#bad[@]} -gt 0 ]; then
   echo "These files are not formatted (scripts/check-format.sh --fix lays them out):"
   printf '  %s\n' "${bad[@]}"

@@ -260,7 +260,12 @@ void HudController::ShowFlipIt(bool show) { ShowText(ChildClip("flipIt"), show);
 void HudController::ShowChain(bool show, std::int32_t count) {
   pf::MovieClip* chain = ChildClip("driftChain");
   ShowText(chain, show);
-  if (pf::TextField* text = ChildText("driftChain.textChain")) text->setText("x" + std::to_string(count));
+  if (pf::TextField* text = ChildText("driftChain.textChain")) {
+    // Appended: "x" + std::to_string(...) raises GCC 12's false -Wrestrict at -O3.
+    std::string label = "x";
+    label += std::to_string(count);
+    text->setText(label);
+  }
 }
 
 // ------------------------------------------------------------ lap and position
