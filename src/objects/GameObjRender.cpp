@@ -21,6 +21,17 @@ constexpr double kCullLeft = -200, kCullRight = 640 + 200;
 
 bool Culled(double x) { return x < kCullLeft || x > kCullRight; }
 
+// A draw position to whole screen pixels, less the rounded camera when it is
+// given in the world.
+void ToScreen(double& x, double& y, bool cameraRelative) {
+  x = std::round(x);
+  y = std::round(y);
+  if (cameraRelative) {
+    x -= std::round(Game::camera.x);
+    y -= std::round(Game::camera.y);
+  }
+}
+
 // A frame of the clip at a screen point: turned and scaled (smoothed as
 // asked) unless neither is needed, then a plain copy; mirrored either way.
 void DrawFrame(DisplayObj& clip, std::int32_t f, pf::BitmapData& bmp, double x, double y, double scale,
@@ -116,12 +127,7 @@ void GameObj_Base::RenderNormallyAlpha() {
 void GameObj_Base::RenderDispObjAt(double x, double y, DisplayObj* clip, double f, const pf::ColorTransform*,
                                    double rot, double s, bool cameraRelative, bool cull) {
   if (!bd || !clip) return;
-  x = std::round(x);
-  y = std::round(y);
-  if (cameraRelative) {
-    x -= std::round(Game::camera.x);
-    y -= std::round(Game::camera.y);
-  }
+  ToScreen(x, y, cameraRelative);
   if (cull && Culled(x)) return;
   DrawFrame(*clip, ToInt32(f), *bd, x, y, s, rot, xflip, renderSmooth);
 }
@@ -129,12 +135,7 @@ void GameObj_Base::RenderDispObjAt(double x, double y, DisplayObj* clip, double 
 void GameObj_Base::RenderDO_Vector(DisplayObj* clip, double x, double y, double f, double rot, double s,
                                    bool cameraRelative) {
   if (!bd || !clip) return;
-  x = std::round(x);
-  y = std::round(y);
-  if (cameraRelative) {
-    x -= std::round(Game::camera.x);
-    y -= std::round(Game::camera.y);
-  }
+  ToScreen(x, y, cameraRelative);
   if (Culled(x)) return;
   clip->RenderAtRotScaled_Vector(ToInt32(f), *bd, x, y, s, rot);
 }
@@ -143,12 +144,7 @@ void GameObj_Base::RenderDO_VectorSprite(double x, double y, DisplayObj* clip, d
                                          const pf::ColorTransform*, double rot, double s,
                                          bool cameraRelative) {
   if (!bd || !clip) return;
-  x = std::round(x);
-  y = std::round(y);
-  if (cameraRelative) {
-    x -= std::round(Game::camera.x);
-    y -= std::round(Game::camera.y);
-  }
+  ToScreen(x, y, cameraRelative);
   clip->RenderAtRotScaled_VectorSprite(ToInt32(f), *bd, x, y, s, rot);
 }
 
