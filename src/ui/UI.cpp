@@ -143,6 +143,18 @@ std::unique_ptr<UIScreenInstance> UI::TransitionMakeInstance(const std::string& 
   return screen;
 }
 
+void UI::RetireCurrentScreen(pf::BitmapData* picture) {
+  if (!currentScreen) return;
+  std::unique_ptr<UIScreenInstance> old = std::move(currentScreen);
+  const std::string oldName = current_;
+  current_.clear();
+  if (transitionProbe) transitionProbe("Exit " + oldName);
+  old->Stop();
+  if (picture) old->RenderForTransition(*picture);
+  TakeOffClip(*old);
+  g_retiredScreens.push_back(std::move(old));
+}
+
 void UI::Transition(const std::string& name, std::function<void()> onDone, const std::string& returnName) {
   if (!name.empty() && !IsScreenName(name)) {
     pf::Trace("UI: no screen is named \"" + name + "\"; staying on \"" + current_ + "\"");
@@ -153,15 +165,7 @@ void UI::Transition(const std::string& name, std::function<void()> onDone, const
   SetMenuRate();
   returnScreenName = returnName;
   trans_completeFunction = onDone;
-  if (currentScreen) {
-    std::unique_ptr<UIScreenInstance> old = std::move(currentScreen);
-    const std::string oldName = current_;
-    current_.clear();
-    if (transitionProbe) transitionProbe("Exit " + oldName);
-    old->Stop();
-    TakeOffClip(*old);
-    g_retiredScreens.push_back(std::move(old));
-  }
+  RetireCurrentScreen(nullptr);
   if (name.empty()) {
     if (onDone) onDone();
     return;
@@ -200,16 +204,7 @@ void UI::FullTransition(const std::string& name, std::function<void()> onDone,
   g_fade.b = std::make_shared<pf::BitmapData>(640, 480, false, 0xFF000000);
   g_fade.aObj = std::make_shared<pf::Bitmap>(g_fade.a);
   g_fade.bObj = std::make_shared<pf::Bitmap>(g_fade.b);
-  if (currentScreen) {
-    std::unique_ptr<UIScreenInstance> old = std::move(currentScreen);
-    const std::string oldName = current_;
-    current_.clear();
-    if (transitionProbe) transitionProbe("Exit " + oldName);
-    old->Stop();
-    old->RenderForTransition(*g_fade.a);
-    TakeOffClip(*old);
-    g_retiredScreens.push_back(std::move(old));
-  }
+  RetireCurrentScreen(g_fade.a.get());
   if (!name.empty()) {
     nextScreen = TransitionMakeInstance(name);
     if (nextScreen) nextScreen->RenderForTransition(*g_fade.b);

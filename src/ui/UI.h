@@ -255,6 +255,9 @@ struct UI {
   static void FullTransition(const std::string& name, std::function<void()> onDone,
                              const std::string& returnName);
   static void EndFullTransition(pf::Event& e);
+  // The current screen stopped, drawn into `picture` when one is given (the
+  // cross-fade's first half), taken off the root and kept until the frame ends.
+  static void RetireCurrentScreen(pf::BitmapData* picture);
   static void ShowHelpPage();
   static inline std::string current_;
 };
