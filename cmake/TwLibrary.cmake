@@ -40,6 +40,18 @@ function(tw_folder_tests name folder library)
   # The discovered tests get each property as a single value (a list would be
   # cut at its semicolon), so the second variable goes in by the other
   # property.
+  if(TW_TEST_SHARDS GREATER 0)
+    # Whole binaries cut in shards: each process runs a share of the cases,
+    # so what a binary sets up once serves many (the sanitizer tree).
+    math(EXPR _last "${TW_TEST_SHARDS} - 1")
+    foreach(i RANGE ${_last})
+      add_test(NAME ${name}.shard${i} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${name}.shard${i} PROPERTIES
+        ENVIRONMENT "TW_SOURCE_DIR=${PROJECT_SOURCE_DIR};TW_TEST_OUTPUT=${TW_TEST_OUTPUT_DIR};GTEST_TOTAL_SHARDS=${TW_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
+    endforeach()
+    return()
+  endif()
+  # Each case in a process of its own.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "TW_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

@@ -368,12 +368,7 @@ void EditMode_Adjust::OnMouseWheel(std::int32_t delta) {
 }
 
 void EditMode_Adjust::Render(pf::BitmapData& bmp) {
-  bmp.fillRect({0, 0, 640, 480}, 0xFF445566);
-  PhysEditor::RenderBackground(bmp);
-  PhysEditor::Editor_RenderObjects();
-  PhysEditor::Editor_RenderJoints(bmp);
-  PhysEditor::Editor_RenderMiniMap();
-  PhysEditor::Editor_RenderLines1();
+  PhysEditor::Editor_RenderScene(bmp);
   PhysEditor::Editor_RenderGrid(bmp);
   if ((subMode == "edit" || subMode == "dragpos") && currentAdjustObject)
     currentAdjustObject->RenderHighlighted(EditableObjectBase::HIGHLIGHT_SELECTED);

@@ -294,12 +294,7 @@ void EditMode_Joints::Update() {
 }
 
 void EditMode_Joints::Render(pf::BitmapData& bmp) {
-  bmp.fillRect({0, 0, 640, 480}, 0xFF445566);
-  PhysEditor::RenderBackground(bmp);
-  PhysEditor::Editor_RenderObjects();
-  PhysEditor::Editor_RenderJoints(bmp);
-  PhysEditor::Editor_RenderMiniMap();
-  PhysEditor::Editor_RenderLines1();
+  PhysEditor::Editor_RenderScene(bmp);
   PhysEditor::Editor_RenderGrid(bmp);
   if (hoveredObj) hoveredObj->RenderHighlighted(EditableObjectBase::HIGHLIGHT_HOVER);
   if (hoveredJoint) hoveredJoint->RenderHighlighted(EditableObjectBase::HIGHLIGHT_HOVER);

@@ -111,12 +111,7 @@ void EditMode_Placement::Update() {
 }
 
 void EditMode_Placement::Render(pf::BitmapData& bmp) {
-  bmp.fillRect({0, 0, 640, 480}, 0xFF445566);
-  PhysEditor::RenderBackground(bmp);
-  PhysEditor::Editor_RenderObjects();
-  PhysEditor::Editor_RenderJoints(bmp);
-  PhysEditor::Editor_RenderMiniMap();
-  PhysEditor::Editor_RenderLines1();
+  PhysEditor::Editor_RenderScene(bmp);
   for (const PhysEditor::Piece& piece : PhysEditor::currentPieceList) {
     const PhysObj* def = DefAt(piece.id);
     const double scale = piece.scale * PhysEditor::zoom;

@@ -149,6 +149,14 @@ void EditMode_Road::ClearPicks() {
   dragSpaceColumnBlocks.clear();
 }
 
+EditMode_Road::Selection EditMode_Road::Remember() const {
+  Selection kept{Locate(selectedColumn, selectedBlock), Locate(selectedJointColumn, selectedJointBlock), -1};
+  if (auto* shown = ShownObjectColumn())
+    for (std::size_t i = 0; i < shown->objects.size(); i++)
+      if (shown->objects[i].get() == selectedObject) kept.objectIndex = std::int32_t(i);
+  return kept;
+}
+
 void EditMode_Road::Relocate(Where selected, Where joint, std::int32_t objectIndex) {
   ClearPicks();
   auto column = [&](std::int32_t i) -> Ed_RoadColumn* {
@@ -168,12 +176,7 @@ void EditMode_Road::Relocate(Where selected, Where joint, std::int32_t objectInd
 }
 
 void EditMode_Road::InitForLevel() {
-  Where sel = Locate(selectedColumn, selectedBlock);
-  Where joint = Locate(selectedJointColumn, selectedJointBlock);
-  std::int32_t objectIndex = -1;
-  if (auto* shown = ShownObjectColumn())
-    for (std::size_t i = 0; i < shown->objects.size(); i++)
-      if (shown->objects[i].get() == selectedObject) objectIndex = std::int32_t(i);
+  const Selection kept = Remember();
 
   updateRoadData = false;
   hoveredJointBlock = nullptr;
@@ -197,7 +200,7 @@ void EditMode_Road::InitForLevel() {
         break;
       }
   loadedLevel = level ? PhysEditor::currentLevel : -1;
-  Relocate(sel, joint, objectIndex);
+  Relocate(kept.selected, kept.joint, kept.objectIndex);
 }
 
 void EditMode_Road::MakeRoadDataFromColumnData() {
@@ -253,17 +256,12 @@ void EditMode_Road::ResetAllHoverAreas() { ReadEditorSettings(false); }
 
 void EditMode_Road::DoUndo() {
   if (undoList.empty()) return;
-  Where sel = Locate(selectedColumn, selectedBlock);
-  Where joint = Locate(selectedJointColumn, selectedJointBlock);
-  std::int32_t objectIndex = -1;
-  if (auto* shown = ShownObjectColumn())
-    for (std::size_t i = 0; i < shown->objects.size(); i++)
-      if (shown->objects[i].get() == selectedObject) objectIndex = std::int32_t(i);
+  const Selection kept = Remember();
   Snapshot snap = std::move(undoList.back());
   undoList.pop_back();
   columns = CloneColumns(snap.columns);
   ResetAllHoverAreas();
-  Relocate(sel, joint, objectIndex);
+  Relocate(kept.selected, kept.joint, kept.objectIndex);
   // The shown object column keeps the large area.
   if (inObjectMode && selectedColumn) selectedColumn->PushHoverArea(objectColumnZoomed);
   updateRoadData = true;

@@ -169,6 +169,13 @@ class EditMode_Road : public EditMode_Base {
   };
   Where Locate(const Ed_RoadColumn* column, const RoadBlockBase* block) const;
   void Relocate(Where selected, Where joint, std::int32_t objectIndex);
+  // The selection, the joint and the selected object's index, to find again
+  // after the columns are made anew.
+  struct Selection {
+    Where selected, joint;
+    std::int32_t objectIndex = -1;
+  };
+  Selection Remember() const;
   void ClearPicks();
   void RefreshHover();
   void RefreshHoveredJoint();

@@ -182,6 +182,8 @@ struct PhysEditor {
   static void Editor_RenderLineToCursor();
   static void Editor_RenderPickedObjectsHilight();
   static void Editor_RenderMiniMap();
+  // The backdrop, the objects, the joints, the mini map and the lines.
+  static void Editor_RenderScene(pf::BitmapData& bmp);
   // Drawn by nothing.
   static void Editor_RenderLines(bool addPoint);
   static void Editor_RenderJoints1(pf::BitmapData& bmp);

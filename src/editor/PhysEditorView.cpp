@@ -111,6 +111,15 @@ void PhysEditor::HighlightLinePoly(const EdLine* line) {
   EditorDraw::FillPoly(GetMapPosPoints(line->points), 0xFFFFFF, 0.5);
 }
 
+void PhysEditor::Editor_RenderScene(pf::BitmapData& bmp) {
+  bmp.fillRect({0, 0, 640, 480}, 0xFF445566);
+  RenderBackground(bmp);
+  Editor_RenderObjects();
+  Editor_RenderJoints(bmp);
+  Editor_RenderMiniMap();
+  Editor_RenderLines1();
+}
+
 void PhysEditor::RenderBackground(pf::BitmapData& bmp) {
   pf::Point corner = GetMapPos(0, 0);
   bmp.fillRect({corner.x, corner.y, kViewW * zoom, kViewH * zoom}, 0xFF000000);

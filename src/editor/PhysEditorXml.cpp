@@ -136,25 +136,20 @@ std::string JointLine(const EdJoint& j) {
     return l.End(" />");
   }
   std::string params = j.objParameters.ToString();
+  auto twoPoints = [&](const char* type, pf::Point p0, pf::Point p1) {
+    return common(type)
+        .Attr("x0", p0.x)
+        .Attr("y0", p0.y)
+        .Attr("x1", p1.x)
+        .Attr("y1", p1.y)
+        .Attr("params", params)
+        .End(" />");
+  };
   switch (j.type) {
     case EdJoint::Type_Rev:
       return common("rev").Attr("x", j.rev_pos.x).Attr("y", j.rev_pos.y).Attr("params", params).End(" />");
-    case EdJoint::Type_Distance:
-      return common("dist")
-          .Attr("x0", j.dist_pos0.x)
-          .Attr("y0", j.dist_pos0.y)
-          .Attr("x1", j.dist_pos1.x)
-          .Attr("y1", j.dist_pos1.y)
-          .Attr("params", params)
-          .End(" />");
-    case EdJoint::Type_Prismatic:
-      return common("prism")
-          .Attr("x0", j.prism_pos.x)
-          .Attr("y0", j.prism_pos.y)
-          .Attr("x1", j.prism_pos1.x)
-          .Attr("y1", j.prism_pos1.y)
-          .Attr("params", params)
-          .End(" />");
+    case EdJoint::Type_Distance: return twoPoints("dist", j.dist_pos0, j.dist_pos1);
+    case EdJoint::Type_Prismatic: return twoPoints("prism", j.prism_pos, j.prism_pos1);
     case EdJoint::Type_Switch: return common("switch").Attr("params", params).End(" />");
     default: return "\n";
   }

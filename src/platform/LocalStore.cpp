@@ -179,6 +179,16 @@ bool EndsValue(char after) {
          after == '}';
 }
 
+// Ends a scan that copied text[0, copied) into out with its replacements:
+// the rest follows and out becomes the text, when it replaced any.
+std::size_t Splice(std::string& text, std::string& out, std::size_t copied, std::size_t count) {
+  if (count) {
+    out.append(text, copied);
+    text = std::move(out);
+  }
+  return count;
+}
+
 // Replaces every number of the JSON text that no double can hold by null,
 // which keeps valid text valid (the parser rejects the whole text for one
 // such number). Strings are left as they are. Returns how many it replaced.
@@ -216,11 +226,7 @@ std::size_t NullTooLargeNumbers(std::string& text) {
     }
     i = end;
   }
-  if (count) {
-    out.append(text, copied);
-    text = std::move(out);
-  }
-  return count;
+  return Splice(text, out, copied, count);
 }
 
 // The length of the UTF-8 sequence that starts at i; 0 when none does.
@@ -299,11 +305,7 @@ std::size_t NullBadTexts(std::string& text) {
     }
     i = end;
   }
-  if (count) {
-    out.append(text, copied);
-    text = std::move(out);
-  }
-  return count;
+  return Splice(text, out, copied, count);
 }
 
 // Walks the JSON text without building it: whether it is whole, how deep it

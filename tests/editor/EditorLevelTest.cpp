@@ -381,7 +381,7 @@ TEST_F(EditorLevel, OddValuesAndAnUnknownJointCopyTheSameTwice) {
   const EdJoint& weld = *Levels::list[0].joints.at(0);
   EXPECT_EQ(weld.type, EdJoint::Type_Rev);
   EXPECT_EQ(weld.obj0Name, "");
-  EXPECT_EQ(weld.rev_pos, pf::Point(0, 0));
+  EXPECT_EQ(weld.rev_pos, (pf::Point{0, 0}));
   std::string first = P::ExportLevelAsXml();
   auto skelvane = LinesOf(first, "<skelvane");
   ASSERT_EQ(skelvane.size(), 1u);

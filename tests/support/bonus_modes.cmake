@@ -3,11 +3,16 @@
 # the game screen fires the hero. Time trial, creature crash and unlimited
 # (with the dream mode ticked first) play until the results; the cave game
 # is followed for a few seconds. Pictures of the screen and of each run are
-# left in OUT for a look.
+# left in OUT for a look. MODE names the one mode this test plays.
 file(REMOVE_RECURSE ${OUT})
 # mode, its button's middle, and whether the dream mode is ticked first
+set(played 0)
 foreach(run "time_trial;190;146;0" "creature_crash;190;214;0" "cave;190;282;0" "unlimited;190;350;1")
   list(GET run 0 name)
+  if(NOT name STREQUAL MODE)
+    continue()
+  endif()
+  math(EXPR played "${played} + 1")
   list(GET run 1 x)
   list(GET run 2 y)
   list(GET run 3 dream)
@@ -56,3 +61,6 @@ foreach(run "time_trial;190;146;0" "creature_crash;190;214;0" "cave;190;282;0" "
     endif()
   endif()
 endforeach()
+if(NOT played EQUAL 1)
+  message(FATAL_ERROR "no bonus mode called '${MODE}'")
+endif()

@@ -3,12 +3,16 @@
 # shop and its wheel, the second run) and every screen a player can reach,
 # each taken once its screen has settled. The sheet maker (TOOL) checks every
 # picture shows something of its own: a screen that failed to come up, a
-# blank or a repeated picture fails the test.
+# blank or a repeated picture fails the test. PART is "run" or "screens":
+# the sheet this test makes.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT} ${SHEETS})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/../data/help_seen_save.json ${OUT}/seen/trundlewick_981.json COPYONLY)
+if(NOT PART STREQUAL "run" AND NOT PART STREQUAL "screens")
+  message(FATAL_ERROR "PART is run or screens, not '${PART}'")
+endif()
 
-# The run.
+if(PART STREQUAL "run")
 set(run_shots)
 set(run_args)
 foreach(at gamescreen+5 gamescreen+60 gamescreen+150 gamescreen+300 gamescreen+450 gamescreen+650
@@ -27,6 +31,8 @@ endif()
 execute_process(COMMAND ${TOOL} ${SHEETS}/contact_sheet_run.png 4 ${run_shots} RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the run's contact sheet:\n${err}")
+endif()
+return()
 endif()
 
 # Every screen, from a fresh save but for the game screen, shown in play.
