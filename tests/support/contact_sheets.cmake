@@ -35,12 +35,14 @@ endif()
 return()
 endif()
 
-# Every screen, from a fresh save but for the game screen, shown in play.
+# Every screen, from a fresh save but for the game screen, shown in play;
+# the runs go side by side (execute_process starts its commands together).
+set(screens title preparingscreen startmovie gamescreen levelcomplete shop bonusmodes achievements credits
+  areyousure_cleardata endmovie)
 set(screen_shots)
-foreach(screen title preparingscreen startmovie gamescreen levelcomplete shop bonusmodes achievements credits
-    areyousure_cleardata endmovie)
+set(commands)
+foreach(screen ${screens})
   set(save ${OUT}/fresh_${screen})
-  set(mode 0)
   if(screen STREQUAL "gamescreen")
     set(save ${OUT}/seen)
   endif()
@@ -48,14 +50,15 @@ foreach(screen title preparingscreen startmovie gamescreen levelcomplete shop bo
   if(screen STREQUAL "startmovie" OR screen STREQUAL "endmovie")
     set(wait 120)
   endif()
-  execute_process(
-    COMMAND ${BIN} --headless --frames 520 --seed 1 --save-dir ${save} --screen ${screen}
-      --screenshot ${screen}+${wait}:${OUT}/screen_${screen}.png
-    RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+  list(APPEND commands COMMAND ${BIN} --headless --frames 520 --seed 1 --save-dir ${save} --screen ${screen}
+    --screenshot ${screen}+${wait}:${OUT}/screen_${screen}.png)
+  list(APPEND screen_shots ${OUT}/screen_${screen}.png)
+endforeach()
+execute_process(${commands} RESULTS_VARIABLE results ERROR_VARIABLE err OUTPUT_QUIET)
+foreach(screen rc IN ZIP_LISTS screens results)
   if(NOT rc EQUAL 0 OR NOT EXISTS ${OUT}/screen_${screen}.png)
     message(FATAL_ERROR "screen ${screen}: exit status ${rc}: ${err}")
   endif()
-  list(APPEND screen_shots ${OUT}/screen_${screen}.png)
 endforeach()
 execute_process(COMMAND ${TOOL} ${SHEETS}/contact_sheet_screens.png 4 ${screen_shots}
   RESULT_VARIABLE rc ERROR_VARIABLE err)
