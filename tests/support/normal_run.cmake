@@ -11,7 +11,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/play_run.cmake)
 play_run(0 3000 --trace
     --screenshot gamescreen+11:${OUT}/1_launch.png --screenshot gamescreen+75:${OUT}/2_dive.png
     --screenshot gamescreen+240:${OUT}/3_flight.png --screenshot gamescreen+265:${OUT}/4_hit.png
-    --screenshot gamescreen+820:${OUT}/5_slide.png --screenshot gamescreen+880:${OUT}/6_stopped.png)
+    --screenshot gamescreen+1470:${OUT}/5_slide.png --screenshot gamescreen+1530:${OUT}/6_stopped.png)
 # The ticks of the hero's slide, its stop and the two pictures.
 foreach(pair "slide;hero: slides" "stop;hero: stopped" "slide_shot;5_slide.png" "stop_shot;6_stopped.png")
   list(GET pair 0 name)
