@@ -397,6 +397,39 @@ TEST_F(HudTest, TheEffectsMuteSignIsASmallSignBesideTheSoundButton) {
   }
 }
 
+// The top row: the mode panel, an achievement popup at rest, the pause
+// button, the effects sign, the sound button and more games each keep a
+// little room from the others and stay on the screen.
+TEST_F(HudTest, EachPieceOfTheTopRowHasRoomOfItsOwn) {
+  StartRun();
+  auto popup = pf::Library::Create("AchievementPopupMC2");
+  ASSERT_TRUE(popup);
+  stage_->addChild(popup);
+  popup->gotoAndStop(8);
+  struct Piece {
+    std::string name;
+    pf::Rectangle box;
+  };
+  std::vector<Piece> row;
+  // More games by its label, whose box spans the face (the face's own label
+  // clip holds a wider box than anything it draws).
+  for (const char* name : {"hudMode", "btn_Pause", "btn_sfxMute", "btn_Sound", "btn_MoreGames.buttonName"})
+    row.push_back({name, Hud().Child(name)->getBounds(stage_.get())});
+  row.push_back({"achievement popup", popup->getChildByName("inner")->getBounds(stage_.get())});
+  constexpr double kRoom = 6;
+  for (std::size_t i = 0; i < row.size(); i++) {
+    const pf::Rectangle& a = row[i].box;
+    EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= 640) << row[i].name << " leaves the screen";
+    for (std::size_t j = i + 1; j < row.size(); j++) {
+      const pf::Rectangle& b = row[j].box;
+      const bool apart = a.x + a.width + kRoom <= b.x || b.x + b.width + kRoom <= a.x ||
+                         a.y + a.height + kRoom <= b.y || b.y + b.height + kRoom <= a.y;
+      EXPECT_TRUE(apart) << row[i].name << " crowds " << row[j].name;
+    }
+  }
+  stage_->removeChild(popup.get());
+}
+
 // ---------------------------------------------------------------- keys
 
 TEST_F(HudTest, MFlipsTheEffectsAloneAndRRestartsMidRideWithItsSoundStopped) {
