@@ -332,7 +332,7 @@ bool Graphics::hitTest(double x, double y) const {
 void Graphics::render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) const {
   if (cmds_.empty()) return;
   if (ct.isIdentity() && rc.blend == BlendMode::Normal) {
-    cairo_t* cr = raster::CreateCairo(rc.target, raster::EnclosingPixels(rc.clip), world);
+    cairo_t* cr = raster::CreateCairo(rc.direct(), raster::EnclosingPixels(rc.clip), world);
     if (!cr) return;
     replay(cr);
     cairo_destroy(cr);
@@ -340,7 +340,7 @@ void Graphics::render(RenderContext& rc, const Matrix& world, const ColorTransfo
   }
   // Colour and blend apply to the finished picture.
   raster::ThroughLayer(
-      rc.target, world.transformRect(bounds(true)).inflated(1, 1), rc.clip, &ct, rc.blend,
+      rc.direct(), world.transformRect(bounds(true)).inflated(1, 1), rc.clip, &ct, rc.blend,
       [&](BitmapData& layer, const Matrix& shift) {
         cairo_t* cr = raster::CreateCairo(layer, {0, 0, layer.width(), layer.height()}, world.then(shift));
         replay(cr);

@@ -346,16 +346,15 @@ void TextField::render(RenderContext& rc, const Matrix& world, const ColorTransf
     if (const Picture* p = keptPicture(world, ct)) {
       Matrix at;
       at.translate(std::floor(world.tx) + p->x0, std::floor(world.ty) + p->y0);
-      raster::Draw(rc.target, *p->bitmap, at, nullptr, BlendMode::Normal, raster::CoveredPixels(rc.clip),
-                   false);
+      rc.draw(p->bitmap, at, nullptr, BlendMode::Normal, false);
       return;
     }
   }
   if (rc.blend == BlendMode::Normal) {
-    paint(rc.target, world, raster::EnclosingPixels(rc.clip), ct);
+    paint(rc.direct(), world, raster::EnclosingPixels(rc.clip), ct);
     return;
   }
-  raster::ThroughLayer(rc.target, world.transformRect(localBounds(true)), rc.clip, &ct, rc.blend,
+  raster::ThroughLayer(rc.direct(), world.transformRect(localBounds(true)), rc.clip, &ct, rc.blend,
                        [&](BitmapData& layer, const Matrix& shift) {
                          paint(layer, world.then(shift), {0, 0, layer.width(), layer.height()}, {});
                        });
