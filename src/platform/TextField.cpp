@@ -370,6 +370,10 @@ const TextField::Picture* TextField::keptPicture(const Matrix& world, const Colo
         p.ct == ct && p.background == background && p.border == border &&
         p.backgroundColor == backgroundColor && p.borderColor == borderColor) {
       p.lastUse = ++pictureClock_;
+      // A picture drawn once (a counter that changes every frame) is not
+      // worth encoding.
+      if (!p.reused) p.bitmap->prepareForCopy();
+      p.reused = true;
       return &p;
     }
   Matrix m{world.a, world.b, world.c, world.d, fx, fy};
@@ -383,7 +387,6 @@ const TextField::Picture* TextField::keptPicture(const Matrix& world, const Colo
   p.bitmap = std::make_shared<BitmapData>(box.width(), box.height(), true, 0);
   m.translate(-box.x0, -box.y0);
   paint(*p.bitmap, m, {0, 0, box.width(), box.height()}, ct);
-  p.bitmap->prepareForCopy();
   picturesPainted++;
   p.a = world.a, p.b = world.b, p.c = world.c, p.d = world.d, p.fx = fx, p.fy = fy;
   p.x0 = box.x0, p.y0 = box.y0;
