@@ -166,11 +166,33 @@ void CountPaints(benchmark::State& state, std::size_t art, std::size_t text) {
   state.counters["text_paints"] = double(pf::TextField::picturesPainted - text);
 }
 
+// Where the frame goes: the scene render and the stage compose of the last
+// frame again, on their own (render_us, compose_us), and the compose on the
+// calling thread alone (compose_one_thread_us).
+void Breakdown(benchmark::State& state, Run& run) {
+  auto median = [](auto fn) {
+    std::vector<double> t;
+    for (int i = 0; i < 50; i++) {
+      auto t0 = std::chrono::steady_clock::now();
+      fn();
+      t.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return bench::Median(t);
+  };
+  if (AppRoot::screenBD) state.counters["render_us"] = median([] { Game::Render(*AppRoot::screenBD); });
+  pf::BitmapData frame(640, 480, false, 0);
+  state.counters["compose_us"] = median([&] { run.stage->renderTo(frame); });
+  run.stage->bandedCompose = false;
+  state.counters["compose_one_thread_us"] = median([&] { run.stage->renderTo(frame); });
+  run.stage->bandedCompose = true;
+}
+
 void BM_PlayFrame(benchmark::State& state) {
   Run& run = TheRun();
   const std::size_t art = pf::Library::ArtRasterisations(), text = pf::TextField::picturesPainted;
   bench::Timed(state, [&] { run.runtime->step(); });
   CountPaints(state, art, text);
+  Breakdown(state, run);
   state.counters["objects"] = ActiveObjects();
   state.counters["hero_x"] = Game::goPlayer ? Game::goPlayer->xpos : 0;
   state.SetLabel("goal <= 400 us (median_us)");
@@ -205,10 +227,9 @@ GameObj* TheBoss() {
   return nullptr;
 }
 
-// The busiest scene (render_us and compose_us: the scene render and the
-// stage compose alone, the rest of the frame being the tick): well into the flight, the hero meets the boss
-// fast enough to be sucked in (as its collision does). The suck-in lasts 150 frames; its first 20 run before
-// the timing. objects is the fewest active during the timed frames.
+// The busiest scene (render_us and compose_us as in the flight): well into the flight, the hero meets the
+// boss fast enough to be sucked in (as its collision does). The suck-in lasts 150 frames; its first 20 run
+// before the timing. objects is the fewest active during the timed frames.
 void BM_PlayFrame_BossSuckIn(benchmark::State& state) {
   Run& run = TheRun();
   // The benchmarks before may have flown the first run to its end.
@@ -239,20 +260,7 @@ void BM_PlayFrame_BossSuckIn(benchmark::State& state) {
     fewest = std::min(fewest, ActiveObjects());
   });
   CountPaints(state, art, text);
-  // Where the frame goes: the scene render and the stage compose of the
-  // last frame again, on their own.
-  auto median = [](auto fn) {
-    std::vector<double> t;
-    for (int i = 0; i < 50; i++) {
-      auto t0 = std::chrono::steady_clock::now();
-      fn();
-      t.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return bench::Median(t);
-  };
-  if (AppRoot::screenBD) state.counters["render_us"] = median([] { Game::Render(*AppRoot::screenBD); });
-  pf::BitmapData frame(640, 480, false, 0);
-  state.counters["compose_us"] = median([&] { run.stage->renderTo(frame); });
+  Breakdown(state, run);
   // TW_BENCH_PICTURE=FILE keeps the last frame, to see the scene.
   if (const char* file = std::getenv("TW_BENCH_PICTURE"))
     if (const pf::BitmapData* frame = run.backend->lastFrame()) pf::png::Write(*frame, file);

@@ -235,8 +235,7 @@ bool Bitmap::hitTestLocal(double lx, double ly) const {
 
 void Bitmap::render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) {
   if (!bitmapData || bitmapData->width() == 0) return;
-  raster::Draw(rc.target, *bitmapData, world, &ct, rc.blend, raster::CoveredPixels(rc.clip),
-               smoothing && rc.smoothing);
+  rc.draw(bitmapData, world, &ct, rc.blend, smoothing && rc.smoothing);
 }
 
 }  // namespace pf

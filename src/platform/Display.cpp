@@ -10,9 +10,11 @@
 #endif
 
 #include "platform/Bitmap.h"
+#include "platform/DrawList.h"
 #include "platform/Graphics.h"
 #include "platform/MovieClip.h"
 #include "platform/Raster.h"
+#include "platform/WorkerPool.h"
 
 namespace pf {
 namespace {
@@ -204,7 +206,7 @@ void DisplayObject::renderLayered(RenderContext& rc, const Matrix& world, const 
     outer.alphaMultiplier = ct.alphaMultiplier;
     inner.alphaMultiplier = 1;
   }
-  raster::ThroughLayer(rc.target, box, rc.clip, &outer, blendMode,
+  raster::ThroughLayer(rc.direct(), box, rc.clip, &outer, blendMode,
                        [&](BitmapData& layer, const Matrix& shift) {
                          RenderContext sub{layer, layer.rect(), rc.smoothing, BlendMode::Normal, rc.cacheArt};
                          render(sub, world.then(shift), inner);
@@ -596,37 +598,8 @@ bool FindCover(const DisplayObjectContainer& c, int w, int h, std::vector<Displa
 // Copies the top-left of src into dst; false (dst then holds part of it)
 // when a copied pixel is not opaque.
 bool CopyOpaque(const BitmapData& src, BitmapData& dst) {
-  const int w = dst.width(), h = dst.height();
-  std::uint32_t* out = dst.data();
-  if (!src.transparent()) {
-    for (int y = 0; y < h; y++) std::memcpy(out + std::size_t(y) * w, src.row(y), std::size_t(w) * 4);
-    return true;
-  }
-  for (int y = 0; y < h; y++) {
-    const std::uint32_t* in = src.row(y);
-    std::uint32_t* o = out + std::size_t(y) * w;
-    std::uint32_t all = 0xFFFFFFFFu;
-    int x = 0;
-#if defined(__SSE2__)
-    __m128i acc = _mm_set1_epi32(-1);
-    for (; x + 8 <= w; x += 8) {
-      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 4));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x), a);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x + 4), b);
-      acc = _mm_and_si128(acc, _mm_and_si128(a, b));
-    }
-    acc = _mm_and_si128(acc, _mm_shuffle_epi32(acc, 0x4E));
-    acc = _mm_and_si128(acc, _mm_shuffle_epi32(acc, 0xB1));
-    all = std::uint32_t(_mm_cvtsi128_si32(acc));
-#endif
-    for (; x < w; x++) {
-      o[x] = in[x];
-      all &= in[x];
-    }
-    if ((all >> 24) != 0xFF) return false;
-  }
-  return true;
+  dst.data();
+  return raster::CopyOpaqueRows(src, dst, 0, dst.height());
 }
 
 }  // namespace
@@ -642,19 +615,29 @@ bool Stage::findCover(std::vector<DisplayObject*>& path) {
 void Stage::renderTo(BitmapData& frame) {
   RenderContext rc{frame, frame.rect(), quality != "low"};
   ColorTransform none;
-  if (straightCompose && frame.width() == width_ && frame.height() == height_ && findCover(coverPath_) &&
-      CopyOpaque(*static_cast<Bitmap*>(coverPath_.back())->bitmapData, frame)) {
+  if (straightCompose && frame.width() == width_ && frame.height() == height_ && findCover(coverPath_)) {
     // Everything drawn before the cover lies under it; draw what follows,
-    // from its later siblings up to the stage's.
-    for (std::size_t i = coverPath_.size() - 1; i > 0; i--) {
-      auto* parent = static_cast<DisplayObjectContainer*>(coverPath_[i - 1]);
-      int at = parent->getChildIndex(coverPath_[i]);
-      if (at < 0 || at + 1 >= parent->numChildren()) continue;
-      std::vector<std::shared_ptr<DisplayObject>> later(parent->children().begin() + at + 1,
-                                                        parent->children().end());
-      for (auto& c : later) c->renderTree(rc, Matrix{}, none);
+    // from its later siblings up to the stage's. On several threads the
+    // copy and the bitmaps drawn over it are recorded and painted in bands.
+    const std::shared_ptr<BitmapData>& cover = static_cast<Bitmap*>(coverPath_.back())->bitmapData;
+    DrawList list;
+    if (bandedCompose && WorkerPool::Threads() > 1) {
+      list.cover(cover);
+      rc.list = &list;
     }
-    return;
+    if (rc.list || CopyOpaque(*cover, frame)) {
+      for (std::size_t i = coverPath_.size() - 1; i > 0; i--) {
+        auto* parent = static_cast<DisplayObjectContainer*>(coverPath_[i - 1]);
+        int at = parent->getChildIndex(coverPath_[i]);
+        if (at < 0 || at + 1 >= parent->numChildren()) continue;
+        std::vector<std::shared_ptr<DisplayObject>> later(parent->children().begin() + at + 1,
+                                                          parent->children().end());
+        for (auto& c : later) c->renderTree(rc, Matrix{}, none);
+      }
+      rc.direct();
+      if (list.coverHeld()) return;
+      rc.list = nullptr;  // the cover shows through: the whole tree, straight
+    }
   }
   frame.fillRect(frame.rect(), color);
   auto kids = children();

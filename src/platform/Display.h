@@ -49,6 +49,8 @@ class DrawState {
 };
 
 // Where a frame of the tree is drawn.
+class DrawList;
+
 struct RenderContext {
   BitmapData& target;
   Rectangle clip;                       // in target pixels
@@ -57,6 +59,16 @@ struct RenderContext {
   // Vector art may keep rasters between frames (the stage's drawing); a
   // one-off draw into a bitmap rasterises afresh.
   bool cacheArt = true;
+  // Where bitmap draws are recorded while the stage composes in bands (the
+  // clip is then the whole target); null draws straight into the target.
+  DrawList* list = nullptr;
+
+  // Draws a bitmap into the target within the clip, or records the draw.
+  void draw(const std::shared_ptr<BitmapData>& src, const Matrix& m, const ColorTransform* ct,
+            BlendMode blend, bool smoothing);
+  // The target, for drawing straight into it: what was recorded is painted
+  // first.
+  BitmapData& direct();
 };
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
@@ -254,7 +266,8 @@ class Stage : public DisplayObjectContainer {
   void advanceFrame();
   // Composites the tree into the frame bitmap (the stage's size). When an
   // opaque bitmap covers the whole stage, drawn as it is, the frame starts as
-  // a copy of it and only what lies above it is drawn.
+  // a copy of it and only what lies above it is drawn, in bands of rows on
+  // the worker pool (bitmaps recorded, other drawing painted as it comes).
   void renderTo(BitmapData& frame);
   // The same, unless nothing it draws from has changed since this frame
   // bitmap last got a picture from here: then the frame is left as it is.
@@ -262,6 +275,9 @@ class Stage : public DisplayObjectContainer {
   bool renderIfChanged(BitmapData& frame);
   // Off: every frame is cleared and the whole tree drawn (tests compare).
   bool straightCompose = true;
+  // Off: the straight compose draws on the calling thread alone (tests
+  // and benchmarks compare).
+  bool bandedCompose = true;
 
   using Hook = std::function<void()>;
   void addFrameHook(FramePhase phase, Hook hook);

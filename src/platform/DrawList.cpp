@@ -20,7 +20,9 @@ void DrawList::fills(const BitmapFillList& list) {
 void DrawList::draw(std::shared_ptr<const BitmapData> source, const Matrix& m, const ColorTransform* ct,
                     BlendMode blend, bool smoothing) {
   if (!source || source->width() == 0 || source->height() == 0) return;
-  // Bands on several threads read the copy encoding: made here.
+  // Bands on several threads read the pixels and the copy encoding: both
+  // made ready here.
+  source->unpack();
   source->runs();
   // Every pixel a draw paints lies in the box of the source's corners and
   // one pixel about it (bilinear reach).
@@ -51,6 +53,16 @@ void DrawList::fillRect(const Rectangle& rect, std::uint32_t argb) {
   ops_.push_back(std::move(op));
 }
 
+void DrawList::cover(std::shared_ptr<const BitmapData> source) {
+  if (!source) return;
+  source->unpack();
+  uncovered_.store(false, std::memory_order_relaxed);
+  Op op;
+  op.kind = Kind::Cover;
+  op.source = std::move(source);
+  ops_.push_back(std::move(op));
+}
+
 void DrawList::playRows(BitmapData& target, int y0, int y1) const {
   const raster::PixelRect band{0, y0, target.width(), y1};
   for (const Op& op : ops_) {
@@ -59,6 +71,10 @@ void DrawList::playRows(BitmapData& target, int y0, int y1) const {
       case Kind::Fills: op.list->drawRows(target, y0, y1); break;
       case Kind::Draw:
         raster::Draw(target, *op.source, op.m, op.hasCt ? &op.ct : nullptr, op.blend, band, op.smoothing);
+        break;
+      case Kind::Cover:
+        if (!raster::CopyOpaqueRows(*op.source, target, y0, y1))
+          uncovered_.store(true, std::memory_order_relaxed);
         break;
       case Kind::Rect: {
         // The rows fillRect paints (corners truncated toward zero), within the band.
@@ -98,6 +114,19 @@ void DrawList::playInto(BitmapData& target) {
     playRows(target, i * rows, std::min(h, (i + 1) * rows));
   });
   ops_.clear();
+}
+
+void RenderContext::draw(const std::shared_ptr<BitmapData>& src, const Matrix& m, const ColorTransform* ct,
+                         BlendMode mode, bool smooth) {
+  if (list)
+    list->draw(src, m, ct, mode, smooth);
+  else
+    raster::Draw(target, *src, m, ct, mode, raster::CoveredPixels(clip), smooth);
+}
+
+BitmapData& RenderContext::direct() {
+  if (list && !list->empty()) list->playInto(target);
+  return target;
 }
 
 }  // namespace pf

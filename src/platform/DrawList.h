@@ -4,6 +4,7 @@
 // order, clipped to its rows, so the picture is the one the operations
 // would paint one after the other on one thread. Sources are held until
 // the list is played and must not change before.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,6 +33,11 @@ class DrawList {
             BlendMode blend, bool smoothing);
   // As BitmapData::fillRect.
   void fillRect(const Rectangle& rect, std::uint32_t argb);
+  // Copies the source's top left over the whole target (the stage's
+  // cover); coverHeld() turns false when a copied pixel is not opaque,
+  // and the target's pixels are then not to be used.
+  void cover(std::shared_ptr<const BitmapData> source);
+  bool coverHeld() const { return !uncovered_.load(std::memory_order_relaxed); }
 
   // Paints everything recorded into the target and forgets it.
   void playInto(BitmapData& target);
@@ -40,7 +46,7 @@ class DrawList {
   bool banded = true;
 
  private:
-  enum class Kind { Fills, Draw, Rect };
+  enum class Kind { Fills, Draw, Rect, Cover };
   static constexpr raster::PixelRect kEverywhere{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
   struct Op {
     Kind kind = Kind::Rect;
@@ -58,6 +64,7 @@ class DrawList {
   void playRows(BitmapData& target, int y0, int y1) const;
 
   std::vector<Op> ops_;
+  mutable std::atomic<bool> uncovered_{false};
 };
 
 }  // namespace pf

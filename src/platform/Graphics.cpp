@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Bitmap.h"
 #include "platform/Raster.h"
@@ -329,10 +330,51 @@ bool Graphics::hitTest(double x, double y) const {
   return in;
 }
 
+const Graphics::Picture* Graphics::keptPicture(const Matrix& world) const {
+  // Pictures up to 256 x 256 pixels' worth are kept.
+  constexpr double kMaxPixels = 65536;
+  const double fx = world.tx - std::floor(world.tx), fy = world.ty - std::floor(world.ty);
+  std::vector<std::uint64_t> versions{version_};
+  for (const Cmd& c : cmds_)
+    if (c.bitmap) versions.push_back(c.bitmap->version());
+  Picture& p = picture_;
+  if (p.bitmap && p.a == world.a && p.b == world.b && p.c == world.c && p.d == world.d && p.fx == fx &&
+      p.fy == fy && p.versions == versions) {
+    // A drawing that changes every frame is not worth encoding.
+    if (!p.reused) p.bitmap->prepareForCopy();
+    p.reused = true;
+    return &p;
+  }
+  p = Picture{};
+  Matrix m{world.a, world.b, world.c, world.d, fx, fy};
+  raster::PixelRect box = raster::EnclosingPixels(m.transformRect(bounds(true)).inflated(1, 1));
+  if (box.empty() || double(box.width()) * box.height() > kMaxPixels) return nullptr;
+  p.bitmap = std::make_shared<BitmapData>(box.width(), box.height(), true, 0);
+  m.translate(-box.x0, -box.y0);
+  cairo_t* cr = raster::CreateCairo(*p.bitmap, {0, 0, box.width(), box.height()}, m);
+  if (!cr) {
+    p = Picture{};
+    return nullptr;
+  }
+  replay(cr);
+  cairo_destroy(cr);
+  p.x0 = box.x0, p.y0 = box.y0;
+  p.a = world.a, p.b = world.b, p.c = world.c, p.d = world.d, p.fx = fx, p.fy = fy;
+  p.versions = std::move(versions);
+  return &p;
+}
+
 void Graphics::render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) const {
   if (cmds_.empty()) return;
   if (ct.isIdentity() && rc.blend == BlendMode::Normal) {
-    cairo_t* cr = raster::CreateCairo(rc.target, raster::EnclosingPixels(rc.clip), world);
+    if (rc.cacheArt)
+      if (const Picture* p = keptPicture(world)) {
+        Matrix at;
+        at.translate(std::floor(world.tx) + p->x0, std::floor(world.ty) + p->y0);
+        rc.draw(p->bitmap, at, nullptr, BlendMode::Normal, false);
+        return;
+      }
+    cairo_t* cr = raster::CreateCairo(rc.direct(), raster::EnclosingPixels(rc.clip), world);
     if (!cr) return;
     replay(cr);
     cairo_destroy(cr);
@@ -340,7 +382,7 @@ void Graphics::render(RenderContext& rc, const Matrix& world, const ColorTransfo
   }
   // Colour and blend apply to the finished picture.
   raster::ThroughLayer(
-      rc.target, world.transformRect(bounds(true)).inflated(1, 1), rc.clip, &ct, rc.blend,
+      rc.direct(), world.transformRect(bounds(true)).inflated(1, 1), rc.clip, &ct, rc.blend,
       [&](BitmapData& layer, const Matrix& shift) {
         cairo_t* cr = raster::CreateCairo(layer, {0, 0, layer.width(), layer.height()}, world.then(shift));
         replay(cr);

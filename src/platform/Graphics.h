@@ -1,7 +1,9 @@
 #pragma once
 // A vector drawing surface: recorded drawing commands (lines, curves, fills,
-// shapes) rasterised with Cairo whenever they are drawn, at whatever
-// transform. Shape shows one in the display tree; every Sprite has one too.
+// shapes) rasterised with Cairo, at whatever transform. Shape shows one in
+// the display tree; every Sprite has one too. The stage draws a small
+// drawing from a picture of it, kept until the drawing, the bitmaps it
+// fills with or its transform (a fraction of a pixel aside) change.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -76,10 +78,21 @@ class Graphics {
   };
   void push(Cmd c);
   bool walk(cairo_t* cr, bool hit, double hx, double hy) const;
+  // The drawing painted at world's turn, scale and fraction of a pixel, or
+  // null when it is too large to keep.
+  struct Picture {
+    std::shared_ptr<BitmapData> bitmap;
+    int x0 = 0, y0 = 0;  // its top left, less world's whole pixels
+    double a = 0, b = 0, c = 0, d = 0, fx = -1, fy = -1;
+    std::vector<std::uint64_t> versions;  // the drawing's and its bitmaps'
+    bool reused = false;                  // drawn again: encoded for merged copies
+  };
+  const Picture* keptPicture(const Matrix& world) const;
 
   std::vector<Cmd> cmds_;
   mutable std::optional<Rectangle> bounds_[2];
   std::uint64_t version_ = NextDrawVersion();  // new with every change
+  mutable Picture picture_;
 };
 
 // A display object showing a vector drawing.

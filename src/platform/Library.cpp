@@ -282,21 +282,21 @@ class Art : public DisplayObject {
         at.translate(r->x0, r->y0);
         if (!r->turned) {
           at.translate(world.tx, world.ty);
-          raster::Draw(rc.target, *r->bitmap, at, &ct, rc.blend, raster::CoveredPixels(rc.clip), false);
+          rc.draw(r->bitmap, at, &ct, rc.blend, false);
           return;
         }
         at.rotate(turn);
         at.translate(world.tx, world.ty);
-        raster::Draw(rc.target, *r->bitmap, at, &ct, rc.blend, raster::CoveredPixels(rc.clip), rc.smoothing);
+        rc.draw(r->bitmap, at, &ct, rc.blend, rc.smoothing);
         return;
       }
     }
     // Straight into the target, or through a layer for colour and blend.
     if (ct.isIdentity() && rc.blend == BlendMode::Normal) {
-      paint(rc.target, world, raster::EnclosingPixels(rc.clip));
+      paint(rc.direct(), world, raster::EnclosingPixels(rc.clip));
       return;
     }
-    raster::ThroughLayer(rc.target, world.transformRect(c.ink).inflated(1, 1), rc.clip, &ct, rc.blend,
+    raster::ThroughLayer(rc.direct(), world.transformRect(c.ink).inflated(1, 1), rc.clip, &ct, rc.blend,
                          [&](BitmapData& layer, const Matrix& shift) {
                            paint(layer, world.then(shift), {0, 0, layer.width(), layer.height()});
                          });

@@ -1177,4 +1177,38 @@ void ThroughLayer(BitmapData& target, const Rectangle& box, const Rectangle& cli
   Draw(target, layer, back, ct, blend, CoveredPixels(clip), false);
 }
 
+bool CopyOpaqueRows(const BitmapData& src, BitmapData& dst, int y0, int y1) {
+  const int w = dst.width();
+  std::uint32_t* out = dst.pixelsForBand();
+  if (!src.transparent()) {
+    for (int y = y0; y < y1; y++) std::memcpy(out + std::size_t(y) * w, src.row(y), std::size_t(w) * 4);
+    return true;
+  }
+  for (int y = y0; y < y1; y++) {
+    const std::uint32_t* in = src.row(y);
+    std::uint32_t* o = out + std::size_t(y) * w;
+    std::uint32_t all = 0xFFFFFFFFu;
+    int x = 0;
+#if defined(__SSE2__)
+    __m128i acc = _mm_set1_epi32(-1);
+    for (; x + 8 <= w; x += 8) {
+      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 4));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x), a);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x + 4), b);
+      acc = _mm_and_si128(acc, _mm_and_si128(a, b));
+    }
+    acc = _mm_and_si128(acc, _mm_shuffle_epi32(acc, 0x4E));
+    acc = _mm_and_si128(acc, _mm_shuffle_epi32(acc, 0xB1));
+    all = std::uint32_t(_mm_cvtsi128_si32(acc));
+#endif
+    for (; x < w; x++) {
+      o[x] = in[x];
+      all &= in[x];
+    }
+    if ((all >> 24) != 0xFF) return false;
+  }
+  return true;
+}
+
 }  // namespace pf::raster

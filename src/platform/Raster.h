@@ -61,6 +61,12 @@ class SharedTarget {
 void Draw(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTransform* ct, BlendMode blend,
           const PixelRect& clip, bool smoothing);
 
+// Copies rows y0 .. y1 - 1 of src's top left, dst's width across, over
+// dst's (taken for writing by the caller); false, leaving the rows from the
+// first one that holds it partly copied, at a copied pixel that is not
+// opaque.
+bool CopyOpaqueRows(const BitmapData& src, BitmapData& dst, int y0, int y1);
+
 // Copies src's pixels srcArea (in src coordinates) to dst with their top
 // left at (dx, dy), composited by alpha when merge is set, else replacing.
 void Copy(BitmapData& dst, const BitmapData& src, const PixelRect& srcArea, int dx, int dy, bool merge);

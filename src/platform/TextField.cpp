@@ -346,16 +346,15 @@ void TextField::render(RenderContext& rc, const Matrix& world, const ColorTransf
     if (const Picture* p = keptPicture(world, ct)) {
       Matrix at;
       at.translate(std::floor(world.tx) + p->x0, std::floor(world.ty) + p->y0);
-      raster::Draw(rc.target, *p->bitmap, at, nullptr, BlendMode::Normal, raster::CoveredPixels(rc.clip),
-                   false);
+      rc.draw(p->bitmap, at, nullptr, BlendMode::Normal, false);
       return;
     }
   }
   if (rc.blend == BlendMode::Normal) {
-    paint(rc.target, world, raster::EnclosingPixels(rc.clip), ct);
+    paint(rc.direct(), world, raster::EnclosingPixels(rc.clip), ct);
     return;
   }
-  raster::ThroughLayer(rc.target, world.transformRect(localBounds(true)), rc.clip, &ct, rc.blend,
+  raster::ThroughLayer(rc.direct(), world.transformRect(localBounds(true)), rc.clip, &ct, rc.blend,
                        [&](BitmapData& layer, const Matrix& shift) {
                          paint(layer, world.then(shift), {0, 0, layer.width(), layer.height()}, {});
                        });
@@ -371,6 +370,10 @@ const TextField::Picture* TextField::keptPicture(const Matrix& world, const Colo
         p.ct == ct && p.background == background && p.border == border &&
         p.backgroundColor == backgroundColor && p.borderColor == borderColor) {
       p.lastUse = ++pictureClock_;
+      // A picture drawn once (a counter that changes every frame) is not
+      // worth encoding.
+      if (!p.reused) p.bitmap->prepareForCopy();
+      p.reused = true;
       return &p;
     }
   Matrix m{world.a, world.b, world.c, world.d, fx, fy};
@@ -384,7 +387,6 @@ const TextField::Picture* TextField::keptPicture(const Matrix& world, const Colo
   p.bitmap = std::make_shared<BitmapData>(box.width(), box.height(), true, 0);
   m.translate(-box.x0, -box.y0);
   paint(*p.bitmap, m, {0, 0, box.width(), box.height()}, ct);
-  p.bitmap->prepareForCopy();
   picturesPainted++;
   p.a = world.a, p.b = world.b, p.c = world.c, p.d = world.d, p.fx = fx, p.fy = fy;
   p.x0 = box.x0, p.y0 = box.y0;

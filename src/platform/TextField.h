@@ -125,6 +125,7 @@ class TextField : public DisplayObject {
     bool background = false, border = false;
     std::uint32_t backgroundColor = 0, borderColor = 0;
     std::uint64_t lastUse = 0;
+    bool reused = false;  // drawn again: encoded for merged copies
   };
   std::vector<Picture> pictures_;
   std::uint64_t pictureClock_ = 0;

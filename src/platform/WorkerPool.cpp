@@ -15,10 +15,18 @@ int MachineThreads() {
   return std::clamp(int(n), 1, WorkerPool::kMaxThreads);
 }
 
+// Whether the round's counter v still holds jobs to claim.
+bool Unclaimed(std::uint64_t v, std::uint32_t round, int count) {
+  return std::uint32_t(v >> 32) == round && int(v & 0xFFFFFFFFu) < count;
+}
+
 // A call is a round: its jobs are claimed one by one from a counter that
 // carries the round's number, so that a thread waking late, after its round
 // has ended, claims nothing of the next. The caller waits for the jobs, not
 // for every thread: one the machine gives no core to in time costs nothing.
+// The caller wakes one thread and each thread woken wakes the next while
+// jobs are left, so that the caller spends its time on jobs, not on waking
+// every thread itself.
 class Pool {
  public:
   ~Pool() { resize(0); }
@@ -51,7 +59,7 @@ class Pool {
       done_.store(0, std::memory_order_relaxed);
       next_.store(std::uint64_t(round) << 32, std::memory_order_release);
     }
-    wake_.notify_all();
+    wake_.notify_one();
     take(round, job, count);
     for (int d; (d = done_.load(std::memory_order_acquire)) != count;)
       done_.wait(d, std::memory_order_acquire);
@@ -62,7 +70,7 @@ class Pool {
   void take(std::uint32_t round, const std::function<void(int)>& job, int count) {
     std::uint64_t v = next_.load(std::memory_order_acquire);
     for (;;) {
-      if (std::uint32_t(v >> 32) != round || int(v & 0xFFFFFFFFu) >= count) return;
+      if (!Unclaimed(v, round, count)) return;
       if (!next_.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel)) continue;
       job(int(v & 0xFFFFFFFFu));
       if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) done_.notify_one();
@@ -82,6 +90,7 @@ class Pool {
       const std::function<void(int)>* job = job_;
       int count = count_;
       lock.unlock();
+      if (Unclaimed(next_.load(std::memory_order_acquire), seen, count)) wake_.notify_one();
       take(seen, *job, count);
       lock.lock();
     }

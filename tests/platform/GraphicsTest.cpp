@@ -150,3 +150,57 @@ TEST(Graphics, Shapes) {
 }
 
 }  // namespace
+
+namespace {
+
+int WorstChannel(const pf::BitmapData& a, const pf::BitmapData& b) {
+  int worst = 0;
+  for (int y = 0; y < a.height(); y++)
+    for (int x = 0; x < a.width(); x++)
+      for (int s = 0; s < 32; s += 8)
+        worst = std::max(worst, std::abs(int((a.row(y)[x] >> s) & 0xFF) - int((b.row(y)[x] >> s) & 0xFF)));
+  return worst;
+}
+
+// The stage draws a vector drawing from a picture it keeps: drawn again
+// unchanged, moved by a fraction of a pixel or changed, it lands where
+// painting it straight into the frame puts it.
+TEST(Graphics, TheStagesKeptPictureMatchesAStraightPainting) {
+  pf::Stage stage(120, 80);
+  stage.color = 0xFF203040;
+  auto shape = std::make_shared<pf::Shape>();
+  stage.addChild(shape);
+  pf::Graphics& g = shape->graphics;
+  g.lineStyle(2, 0xFFFFFF);
+  g.beginFill(0x000000);
+  g.drawRoundRect(5, 5, 60, 15, 10);
+  g.endFill();
+  g.lineStyle();
+  g.beginFill(0xE03020, 0.7);
+  g.drawCircle(40, 12, 9);
+  g.endFill();
+  struct Step {
+    const char* what;
+    double x, y;
+    bool change;
+  } steps[] = {{"first", 10.3, 12.6, false},
+               {"again", 10.3, 12.6, false},
+               {"moved", 30.5, 20.25, false},
+               {"changed", 30.5, 20.25, true}};
+  for (const Step& s : steps) {
+    shape->setX(s.x);
+    shape->setY(s.y);
+    if (s.change) {
+      g.lineStyle(3, 0x30E060);
+      g.moveTo(0, 30);
+      g.lineTo(70, 0);
+    }
+    pf::BitmapData shown(120, 80, false, 0), straight(120, 80, false, 0xFF203040);
+    stage.renderTo(shown);
+    pf::Matrix at = shape->matrix();
+    straight.draw(*shape, &at);
+    EXPECT_LE(WorstChannel(shown, straight), 2) << s.what;
+  }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "platform/Graphics.h"
 #include "platform/Library.h"
 #include "platform/Raster.h"
+#include "platform/WorkerPool.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -166,9 +167,26 @@ struct CountingBitmap : pf::Bitmap {
   }
 };
 
+// A bitmap of partly transparent pixels, moved by a fraction and scaled.
+std::shared_ptr<pf::Bitmap> Sprinkle(double x, double y, double scale) {
+  auto px = std::make_shared<pf::BitmapData>(70, 50, true, 0);
+  for (int y = 0; y < 50; y++)
+    for (int x = 0; x < 70; x++)
+      px->setPixel32(x, y, std::uint32_t((x * 7 + y * 3) % 256) << 24 | std::uint32_t(x * 3) << 16 | 0x3080u);
+  auto b = std::make_shared<pf::Bitmap>(px);
+  b->smoothing = true;
+  b->setX(x);
+  b->setY(y);
+  b->setScaleX(scale);
+  b->setScaleY(scale);
+  return b;
+}
+
 // When an opaque bitmap covers the stage, the frame starts as a copy of it
-// and only what lies above is drawn; anything that keeps it from covering
-// takes the whole drawing. Either way the picture is the same.
+// and only what lies above is drawn (on several threads, in bands: the
+// bitmaps recorded, vector drawing painted in between); anything that keeps
+// it from covering takes the whole drawing. Either way the picture is the
+// same.
 TEST(RenderTree, AStageCoveringBitmapGivesTheSamePictureAsTheWholeTree) {
   struct Case {
     const char* what;
@@ -199,36 +217,43 @@ TEST(RenderTree, AStageCoveringBitmapGivesTheSamePictureAsTheWholeTree) {
        }},
       {"hidden", false, [](pf::BitmapData&, CountingBitmap& c, pf::Sprite&) { c.visible = false; }},
   };
-  for (auto& c : cases) {
-    pf::Stage stage(120, 90);
-    stage.color = 0xFF102030;
-    stage.addChild(Square(5, 5, 0xFF0000));  // under everything
-    auto root = std::make_shared<pf::Sprite>();
-    auto screen = std::make_shared<pf::Sprite>();
-    auto pixels = std::make_shared<pf::BitmapData>(120, 90, true, 0);
-    for (int y = 0; y < 90; y++) pixels->fillRect({0, double(y), 120, 1}, 0xFF000000u | std::uint32_t(y * 2));
-    auto cover = std::make_shared<CountingBitmap>(pixels);
-    screen->addChild(Square(40, 40, 0x00FF00));  // under the cover
-    screen->addChild(cover);
-    screen->addChild(Square(30, 30, 0xFFFF00));  // over it, in its container
-    root->addChild(screen);
-    auto hud = Square(60, 10, 0x0000FF);
-    hud->alpha = 0.5;
-    root->addChild(hud);
-    stage.addChild(root);
-    stage.addChild(Square(90, 60, 0xFFFFFF));  // on top of everything
-    c.change(*pixels, *cover, *screen);
+  for (int threads : {1, 3, 6})
+    for (auto& c : cases) {
+      pf::WorkerPool::SetThreads(threads);
+      pf::Stage stage(120, 90);
+      stage.color = 0xFF102030;
+      stage.addChild(Square(5, 5, 0xFF0000));  // under everything
+      auto root = std::make_shared<pf::Sprite>();
+      auto screen = std::make_shared<pf::Sprite>();
+      auto pixels = std::make_shared<pf::BitmapData>(120, 90, true, 0);
+      for (int y = 0; y < 90; y++)
+        pixels->fillRect({0, double(y), 120, 1}, 0xFF000000u | std::uint32_t(y * 2));
+      auto cover = std::make_shared<CountingBitmap>(pixels);
+      screen->addChild(Square(40, 40, 0x00FF00));  // under the cover
+      screen->addChild(cover);
+      screen->addChild(Sprinkle(10.5, 20.25, 1));  // over it, in its container
+      screen->addChild(Square(30, 30, 0xFFFF00));
+      screen->addChild(Sprinkle(50.75, 33.5, 1.3));
+      root->addChild(screen);
+      auto hud = Square(60, 10, 0x0000FF);
+      hud->alpha = 0.5;
+      root->addChild(hud);
+      stage.addChild(root);
+      stage.addChild(Square(90, 60, 0xFFFFFF));  // on top of everything
+      stage.addChild(Sprinkle(-20.5, 60.5, 0.7));
+      c.change(*pixels, *cover, *screen);
 
-    pf::BitmapData straight(120, 90, false, 0), whole(120, 90, false, 0);
-    stage.renderTo(straight);
-    EXPECT_EQ(cover->drawn, c.copied || !cover->visible ? 0 : 1) << c.what;
-    stage.straightCompose = false;
-    stage.renderTo(whole);
-    int differ = 0;
-    for (int y = 0; y < 90; y++)
-      for (int x = 0; x < 120; x++) differ += straight.row(y)[x] != whole.row(y)[x];
-    EXPECT_EQ(differ, 0) << c.what;
-  }
+      pf::BitmapData straight(120, 90, false, 0), whole(120, 90, false, 0);
+      stage.renderTo(straight);
+      EXPECT_EQ(cover->drawn, c.copied || !cover->visible ? 0 : 1) << c.what;
+      stage.straightCompose = false;
+      stage.renderTo(whole);
+      int differ = 0;
+      for (int y = 0; y < 90; y++)
+        for (int x = 0; x < 120; x++) differ += straight.row(y)[x] != whole.row(y)[x];
+      EXPECT_EQ(differ, 0) << c.what << " on " << threads << " threads";
+    }
+  pf::WorkerPool::SetThreads(0);
 }
 
 }  // namespace
