@@ -57,7 +57,9 @@ measure() {
     sleep 0.2
     xdotool mouseup 1
     sleep 2
-    xdotool key p
+    xdotool keydown p
+    sleep 0.1
+    xdotool keyup p
     sleep 2
   fi
   local a b

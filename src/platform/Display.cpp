@@ -685,7 +685,7 @@ bool Stage::renderIfChanged(BitmapData& frame) {
   areas_.clear();
   if (sameFrame && sameHeader && piecesValid_ && straightCompose && width_ == frame.width() &&
       height_ == frame.height() && changedAreas(drawnPieces_, nextPieces_, areas_)) {
-    renderAreas(frame, areas_);
+    renderAreas(frame, nextPieces_, areas_);
   } else {
     renderTo(frame);
     areas_.assign(1, Rectangle{0, 0, double(frame.width()), double(frame.height())});

@@ -303,10 +303,15 @@ class Stage : public DisplayObjectContainer {
   // an object drawn through a layer with all it holds, with its words (its
   // transform and colour on the stage and its content) and its pixel box.
   struct Piece {
+    enum class Kind { Own, Leaf, Layered };
     std::uint64_t key;
     int x0, y0, x1, y1;
     std::size_t begin, size;  // in the words
-    bool layered;
+    Kind kind;
+    // What draws it, as renderTree would, while the tree is as collected.
+    DisplayObject* object;
+    Matrix world;
+    ColorTransform ct;
   };
   struct Pieces {
     DrawState words;
@@ -316,13 +321,14 @@ class Stage : public DisplayObjectContainer {
       list.clear();
     }
   };
-  void collectPieces(const DisplayObject& o, const Matrix& parentWorld, const ColorTransform& parentCt,
+  void collectPieces(DisplayObject& o, const Matrix& parentWorld, const ColorTransform& parentCt,
                      Pieces& out) const;
-  void addPiece(std::uint64_t key, std::size_t begin, const Rectangle& box, bool layered, Pieces& out) const;
+  void addPiece(Piece piece, const Rectangle& box, Pieces& out) const;
   // The areas to draw again between the last picture's pieces and these;
   // false when the whole stage is.
   bool changedAreas(const Pieces& before, const Pieces& now, std::vector<Rectangle>& areas) const;
-  void renderAreas(BitmapData& frame, const std::vector<Rectangle>& areas);
+  // Draws the pieces that reach into each area, clipped to it.
+  void renderAreas(BitmapData& frame, const Pieces& pieces, const std::vector<Rectangle>& areas);
   Pieces drawnPieces_, nextPieces_;
   bool piecesValid_ = false;
   std::vector<Rectangle> areas_;

@@ -32,8 +32,7 @@ bool Holds(const raster::PixelRect& outer, const raster::PixelRect& inner) {
 
 }  // namespace
 
-void Stage::addPiece(std::uint64_t key, std::size_t begin, const Rectangle& box, bool layered,
-                     Pieces& out) const {
+void Stage::addPiece(Piece piece, const Rectangle& box, Pieces& out) const {
   raster::PixelRect px;
   if (!box.isEmpty()) {
     Rectangle r = box.inflated(kEdge, kEdge);
@@ -42,10 +41,15 @@ void Stage::addPiece(std::uint64_t key, std::size_t begin, const Rectangle& box,
     else
       px = {0, 0, width_, height_};
   }
-  out.list.push_back({key, px.x0, px.y0, px.x1, px.y1, begin, out.words.size() - begin, layered});
+  piece.x0 = px.x0;
+  piece.y0 = px.y0;
+  piece.x1 = px.x1;
+  piece.y1 = px.y1;
+  piece.size = out.words.size() - piece.begin;
+  out.list.push_back(piece);
 }
 
-void Stage::collectPieces(const DisplayObject& o, const Matrix& parentWorld, const ColorTransform& parentCt,
+void Stage::collectPieces(DisplayObject& o, const Matrix& parentWorld, const ColorTransform& parentCt,
                           Pieces& out) const {
   // As renderTree walks the tree.
   if (!o.visible || !(o.alpha > 0)) return;
@@ -53,18 +57,15 @@ void Stage::collectPieces(const DisplayObject& o, const Matrix& parentWorld, con
   ColorTransform own = o.colorTransform;
   own.alphaMultiplier *= o.alpha;
   ColorTransform ct = own.then(parentCt);
-  const std::size_t begin = out.words.size();
-  auto place = [&] {
-    for (double v : {world.a, world.b, world.c, world.d, world.tx, world.ty}) out.words.add(v);
-    for (double v : {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier,
-                     ct.redOffset, ct.greenOffset, ct.blueOffset, ct.alphaOffset})
-      out.words.add(v);
-    out.words.add(int(o.blendMode));
-  };
-  const std::uint64_t key = o.serial_ * 2;
+  using Kind = Piece::Kind;
+  Piece piece{o.serial_ * 2, 0, 0, 0, 0, out.words.size(), 0, Kind::Leaf, &o, world, ct};
+  for (double v : {world.a, world.b, world.c, world.d, world.tx, world.ty}) out.words.add(v);
+  for (double v : {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier, ct.redOffset,
+                   ct.greenOffset, ct.blueOffset, ct.alphaOffset})
+    out.words.add(v);
+  out.words.add(int(o.blendMode));
   if (!o.filters.empty() || (o.blendMode != BlendMode::Normal && o.isContainer())) {
     // One picture of all it holds: any change in it redraws its box.
-    place();
     o.writeDrawState(out.words);
     Rectangle box = world.transformRect(o.localBounds(true));
     FilterReach reach;
@@ -77,20 +78,21 @@ void Stage::collectPieces(const DisplayObject& o, const Matrix& parentWorld, con
     }
     box = {box.x - reach.left, box.y - reach.top, box.width + reach.left + reach.right,
            box.height + reach.top + reach.bottom};
-    addPiece(key, begin, box, true, out);
+    piece.kind = Kind::Layered;
+    addPiece(piece, box, out);
     return;
   }
   if (o.isContainer()) {
-    const auto& c = static_cast<const DisplayObjectContainer&>(o);
-    place();
+    auto& c = static_cast<DisplayObjectContainer&>(o);
     c.writeOwnState(out.words);
-    addPiece(key + 1, begin, world.transformRect(c.ownBounds(true)), false, out);
+    piece.key++;
+    piece.kind = Kind::Own;
+    addPiece(piece, world.transformRect(c.ownBounds(true)), out);
     for (const auto& k : c.children_) collectPieces(*k, world, ct, out);
     return;
   }
-  place();
   o.writeContentState(out.words);
-  addPiece(key, begin, world.transformRect(o.localBounds(true)), false, out);
+  addPiece(piece, world.transformRect(o.localBounds(true)), out);
 }
 
 bool Stage::changedAreas(const Pieces& before, const Pieces& now, std::vector<Rectangle>& areas) const {
@@ -134,7 +136,7 @@ bool Stage::changedAreas(const Pieces& before, const Pieces& now, std::vector<Re
     again = false;
     for (auto& d : dirty)
       for (const Piece& p : now.list)
-        if (p.layered && Overlap(d, box(p)) && !Holds(d, box(p))) {
+        if (p.kind == Piece::Kind::Layered && Overlap(d, box(p)) && !Holds(d, box(p))) {
           d = Union(d, box(p));
           again = true;
         }
@@ -161,13 +163,25 @@ bool Stage::changedAreas(const Pieces& before, const Pieces& now, std::vector<Re
   return true;
 }
 
-void Stage::renderAreas(BitmapData& frame, const std::vector<Rectangle>& areas) {
-  ColorTransform none;
-  auto kids = children();
+void Stage::renderAreas(BitmapData& frame, const Pieces& pieces, const std::vector<Rectangle>& areas) {
+  using Kind = Piece::Kind;
   for (const Rectangle& a : areas) {
     frame.fillRect(a, color);
     RenderContext rc{frame, a, quality != "low"};
-    for (auto& c : kids) c->renderTree(rc, Matrix{}, none);
+    const raster::PixelRect area = raster::EnclosingPixels(a);
+    // In the order renderTree draws them; a piece whose box misses the area
+    // draws nothing in it.
+    for (const Piece& p : pieces.list) {
+      if (!Overlap(area, {p.x0, p.y0, p.x1, p.y1})) continue;
+      DisplayObject& o = *p.object;
+      rc.blend = o.blendMode;
+      if (p.kind == Kind::Layered)
+        o.renderLayered(rc, p.world, p.ct);
+      else if (p.kind == Kind::Own)
+        static_cast<DisplayObjectContainer&>(o).renderOwn(rc, p.world, p.ct);
+      else
+        o.render(rc, p.world, p.ct);
+    }
   }
 }
 
