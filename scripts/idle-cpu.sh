@@ -57,7 +57,9 @@ measure() {
     sleep 0.2
     xdotool mouseup 1
     sleep 2
-    xdotool key p
+    xdotool keydown p
+    sleep 0.1
+    xdotool keyup p
     sleep 2
   fi
   local a b
@@ -70,5 +72,5 @@ measure() {
   awk -v n="$name" -v d=$((b - a)) 'BEGIN { printf "%-12s %5.2f%% of a core over 10 s (goal < 1%%)\n", n, d / 1e8 }'
 }
 
-PAUSE= measure "title" 12
+PAUSE= measure "title" 18
 PAUSE=1 measure "paused game" 10 --screen gamescreen

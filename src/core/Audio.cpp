@@ -152,8 +152,17 @@ void Audio::InitOnce() {
   pf::Runtime* rt = pf::Runtime::Current();
   const bool wantDevice = rt && !rt->backend().headless();
   const bool device = pf::SoundOut::Open(wantDevice);
-  // With a device, everything is rendered ahead on a worker, the menu music first.
-  if (device) pf::SoundLibrary::Prewarm({"music_menus", "music_ingame"});
+  // With a device, everything is rendered ahead on a worker, the menu music
+  // first. Without one the run's music and the effects are rendered here, at
+  // start-up, so that no first play renders inside a play frame (headless
+  // runs are timed too); the other music as it is first played.
+  if (device) {
+    pf::SoundLibrary::Prewarm({"music_menus", "music_ingame"});
+  } else if (rt) {
+    for (const std::string& name : pf::SoundLibrary::Names())
+      if (name.starts_with("sfx_") || name == "music_ingame" || name == "music_boss")
+        pf::SoundLibrary::Get(name);
+  }
 
   // The probe: a silent click tells whether the machine plays sound. A
   // window whose device did not open has none, though the null output would

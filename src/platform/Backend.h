@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/Geom.h"
 
 namespace pf {
 
@@ -33,6 +34,12 @@ class Backend {
   virtual void collectInput(std::int64_t frame, std::vector<InputEvent>& out) = 0;
   // Shows the composed stage picture (the caller keeps it).
   virtual void present(const BitmapData& frame) = 0;
+  // The same, when only these areas of it (stage pixels) differ from the
+  // picture shown last; a backend may send just those. The whole by default.
+  virtual void presentAreas(const BitmapData& frame, const std::vector<Rectangle>& areas) {
+    (void)areas;
+    present(frame);
+  }
   // Whether the last picture must be shown again though the stage did not
   // change (the window was uncovered or resized); asking clears it.
   virtual bool takeRepaint() { return false; }

@@ -363,6 +363,7 @@ bool DisplayObjectContainer::hitTestLocal(double lx, double ly) const {
 }
 
 void DisplayObjectContainer::writeContentState(DrawState& out) const {
+  writeOwnState(out);
   out.add(std::uint64_t(children_.size()));
   for (const auto& c : children_) c->writeDrawState(out);
 }
@@ -393,10 +394,9 @@ void Sprite::renderOwn(RenderContext& rc, const Matrix& world, const ColorTransf
   if (graphics_) graphics_->render(rc, world, ct);
 }
 
-void Sprite::writeContentState(DrawState& out) const {
+void Sprite::writeOwnState(DrawState& out) const {
   out.add(graphics_ != nullptr);
   if (graphics_) graphics_->writeDrawState(out);
-  DisplayObjectContainer::writeContentState(out);
 }
 
 // ---------------------------------------------------------------- stage
@@ -653,13 +653,31 @@ bool Stage::renderIfChanged(BitmapData& frame) {
   next_.add(color);
   next_.add(quality);
   next_.add(straightCompose);
+  const std::size_t header = next_.size();
   // The stage's own transform and colour play no part in its drawing.
   DisplayObjectContainer::writeContentState(next_);
-  if (drawnInto_ == &frame && drawnVersion_ == frame.version() && next_ == drawn_) return false;
-  renderTo(frame);
+  const bool sameFrame = drawnInto_ == &frame && drawnVersion_ == frame.version();
+  if (sameFrame && next_ == drawn_) return false;
+  // The pieces are taken before drawing, as the words are.
+  nextPieces_.clear();
+  ColorTransform none;
+  for (const auto& c : children_) collectPieces(*c, Matrix{}, none, nextPieces_);
+  const bool sameHeader = drawn_.size() >= header &&
+                          std::equal(next_.words().begin(), next_.words().begin() + std::ptrdiff_t(header),
+                                     drawn_.words().begin());
+  areas_.clear();
+  if (sameFrame && sameHeader && piecesValid_ && straightCompose && width_ == frame.width() &&
+      height_ == frame.height() && changedAreas(drawnPieces_, nextPieces_, areas_)) {
+    renderAreas(frame, nextPieces_, areas_);
+  } else {
+    renderTo(frame);
+    areas_.assign(1, Rectangle{0, 0, double(frame.width()), double(frame.height())});
+  }
   // Drawing may have brought art in; what was drawn is what the tree held
   // before it, so a change made while drawing shows next time.
   std::swap(drawn_, next_);
+  std::swap(drawnPieces_, nextPieces_);
+  piecesValid_ = true;
   drawnInto_ = &frame;
   drawnVersion_ = frame.version();
   return true;

@@ -43,6 +43,7 @@ class DrawState {
   void add(std::string_view text);
   bool operator==(const DrawState&) const = default;
   std::size_t size() const { return words_.size(); }
+  const std::vector<std::uint64_t>& words() const { return words_; }
 
  private:
   std::vector<std::uint64_t> words_;
@@ -142,6 +143,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
  private:
   friend class DisplayObjectContainer;
+  friend class Stage;
   void recomputeMatrix();
   // What the object's own content is drawn from beyond the properties every
   // object has (a bitmap's pixels, a drawing, a text); a subclass that draws
@@ -198,10 +200,13 @@ class DisplayObjectContainer : public DisplayObject {
   virtual Rectangle ownBounds(bool /*withStrokes*/) const { return {}; }
   virtual bool ownHit(double /*lx*/, double /*ly*/) const { return false; }
   virtual void renderOwn(RenderContext&, const Matrix&, const ColorTransform&) {}
+  // What the container draws itself is drawn from (renderOwn).
+  virtual void writeOwnState(DrawState&) const {}
   // The children, after what the container draws itself.
   void writeContentState(DrawState& out) const override;
 
  private:
+  friend class Stage;
   std::vector<std::shared_ptr<DisplayObject>> children_;
 };
 
@@ -221,7 +226,7 @@ class Sprite : public DisplayObjectContainer {
   Rectangle ownBounds(bool withStrokes) const override;
   bool ownHit(double lx, double ly) const override;
   void renderOwn(RenderContext& rc, const Matrix& world, const ColorTransform& ct) override;
-  void writeContentState(DrawState& out) const override;
+  void writeOwnState(DrawState& out) const override;
 
  private:
   std::unique_ptr<Graphics> graphics_;
@@ -271,8 +276,13 @@ class Stage : public DisplayObjectContainer {
   void renderTo(BitmapData& frame);
   // The same, unless nothing it draws from has changed since this frame
   // bitmap last got a picture from here: then the frame is left as it is.
-  // True when it drew.
+  // True when it drew. Only the areas where something changed are drawn
+  // again (each object's old and new bounds), with the pixels a whole
+  // compose would give there.
   bool renderIfChanged(BitmapData& frame);
+  // The areas of the frame the last renderIfChanged that drew went over,
+  // in stage pixels; the whole stage when it composed all of it.
+  const std::vector<Rectangle>& drawnAreas() const { return areas_; }
   // Off: every frame is cleared and the whole tree drawn (tests compare).
   bool straightCompose = true;
   // Off: the straight compose draws on the calling thread alone (tests
@@ -304,6 +314,40 @@ class Stage : public DisplayObjectContainer {
   DrawState drawn_, next_;
   const BitmapData* drawnInto_ = nullptr;
   std::uint64_t drawnVersion_ = 0;
+
+  // One piece of what a picture was drawn from: an object's own drawing, or
+  // an object drawn through a layer with all it holds, with its words (its
+  // transform and colour on the stage and its content) and its pixel box.
+  struct Piece {
+    enum class Kind { Own, Leaf, Layered };
+    std::uint64_t key;
+    int x0, y0, x1, y1;
+    std::size_t begin, size;  // in the words
+    Kind kind;
+    // What draws it, as renderTree would, while the tree is as collected.
+    DisplayObject* object;
+    Matrix world;
+    ColorTransform ct;
+  };
+  struct Pieces {
+    DrawState words;
+    std::vector<Piece> list;
+    void clear() {
+      words.clear();
+      list.clear();
+    }
+  };
+  void collectPieces(DisplayObject& o, const Matrix& parentWorld, const ColorTransform& parentCt,
+                     Pieces& out) const;
+  void addPiece(Piece piece, const Rectangle& box, Pieces& out) const;
+  // The areas to draw again between the last picture's pieces and these;
+  // false when the whole stage is.
+  bool changedAreas(const Pieces& before, const Pieces& now, std::vector<Rectangle>& areas) const;
+  // Draws the pieces that reach into each area, clipped to it.
+  void renderAreas(BitmapData& frame, const Pieces& pieces, const std::vector<Rectangle>& areas);
+  Pieces drawnPieces_, nextPieces_;
+  bool piecesValid_ = false;
+  std::vector<Rectangle> areas_;
 };
 
 }  // namespace pf

@@ -9,11 +9,14 @@ namespace {
 const std::string kNoClass;
 constexpr int kMaxActionDepth = 8;
 
+// The clips under obj whose timelines move on: playing, with frames to go
+// to (showing a frame runs nothing that could start or stop one).
 void Collect(DisplayObject& obj, std::vector<std::shared_ptr<MovieClip>>& out) {
-  auto* c = dynamic_cast<DisplayObjectContainer*>(&obj);
-  if (!c) return;
-  for (auto& k : c->children()) {
-    if (auto mc = std::dynamic_pointer_cast<MovieClip>(k)) out.push_back(mc);
+  if (!obj.isContainer()) return;
+  for (auto& k : static_cast<DisplayObjectContainer&>(obj).children()) {
+    if (!k->isContainer()) continue;
+    if (auto* mc = dynamic_cast<MovieClip*>(k.get()); mc && mc->isPlaying() && mc->totalFrames() > 1)
+      out.push_back(std::static_pointer_cast<MovieClip>(k));
     Collect(*k, out);
   }
 }

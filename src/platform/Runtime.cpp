@@ -49,9 +49,12 @@ void Runtime::step() {
   // An unchanged tree leaves the last picture up: nothing to compose or show,
   // unless the window lost what it showed.
   bool drawn = stage_.renderIfChanged(frameBmp_);
-  if (drawn || backend_.takeRepaint()) {
+  if (backend_.takeRepaint()) {
     presents_++;
     backend_.present(frameBmp_);
+  } else if (drawn) {
+    presents_++;
+    backend_.presentAreas(frameBmp_, stage_.drawnAreas());
   }
   frame_ = n;
   for (auto& fn : frameDone_) fn(n, frameBmp_);

@@ -211,4 +211,6 @@ class RoadRender_SideOn : public RoadRender {
   void RecordBackgrounds();
   void RecordFloor(std::int32_t surfaceShift);
   std::array<std::int32_t, 3> keptZone_{0, 0, 0};
+  // Frames the zone shown no longer needs, still to be packed.
+  std::vector<std::weak_ptr<pf::BitmapData>> toPack_;
 };

@@ -46,11 +46,24 @@ void RoadRender_SideOn::Render() {
 
 void RoadRender_SideOn::KeepZoneFrames() {
   const std::array<std::int32_t, 3> zone{scene.bg0, scene.bg1, scene.bg2};
-  if (zone == keptZone_) return;
+  if (zone == keptZone_) {
+    // What the last zone showed is packed one frame a time, off the frame
+    // that changed zones.
+    while (!toPack_.empty()) {
+      std::shared_ptr<pf::BitmapData> bmp = toPack_.back().lock();
+      toPack_.pop_back();
+      if (bmp && !bmp->packed()) {
+        bmp->pack();
+        break;
+      }
+    }
+    return;
+  }
   keptZone_ = zone;
+  toPack_.clear();
   // Only what is cached already: a look-up by name would cache a missing
   // class with margins, which the road's floor must not have.
-  auto keep = [](const char* clip, auto shown) {
+  auto keep = [&](const char* clip, auto shown) {
     auto it = GraphicObjects::dict.find(clip);
     if (it == GraphicObjects::dict.end() || !it->second) return;
     DisplayObj* d = it->second.get();
@@ -59,8 +72,8 @@ void RoadRender_SideOn::KeepZoneFrames() {
       if (!bmp) continue;
       if (shown(f, bmp.get()))
         bmp->unpack();
-      else
-        bmp->pack();
+      else if (!bmp->packed())
+        toPack_.push_back(bmp);
     }
   };
   keep("bg_gradients", [&](std::int32_t f, auto*) { return f == scene.bg0 - 1; });

@@ -144,6 +144,100 @@ TEST(StageChanges, AnotherFrameBitmapOrOneWrittenSinceGetsAPicture) {
   EXPECT_TRUE(SamePixels(b, fresh));
 }
 
+// Whether the last drawing went over the whole stage.
+bool WholeStage(const pf::Stage& stage) {
+  const auto& a = stage.drawnAreas();
+  return a.size() == 1 && a[0].x == 0 && a[0].y == 0 && a[0].width == stage.stageWidth() &&
+         a[0].height == stage.stageHeight();
+}
+
+TEST(StageChanges, APartialComposeGivesThePixelsOfAWholeOneThroughASeriesOfChanges) {
+  Tree t;
+  // An opaque backdrop over the whole stage, as the game's screen bitmap is,
+  // a shadowed text, a group blended by adding and a turned, scaled bitmap.
+  auto backdrop = std::make_shared<pf::BitmapData>(120, 90, false, 0);
+  for (int y = 0; y < 90; y++)
+    for (int x = 0; x < 120; x++)
+      backdrop->setPixel32(x, y, 0xFF000000u | std::uint32_t(x * 2) << 16 | y * 2);
+  t.stage.addChildAt(std::make_shared<pf::Bitmap>(backdrop), 0);
+  auto shadowed = std::make_shared<pf::TextField>();
+  shadowed->setText("ROCKET!");
+  shadowed->setX(20);
+  shadowed->setY(30);
+  shadowed->setWidth(40);
+  shadowed->setHeight(14);
+  shadowed->filters.push_back(pf::DropShadowFilter{});
+  t.stage.addChild(shadowed);
+  auto glow = std::make_shared<pf::Sprite>();
+  glow->blendMode = pf::BlendMode::Add;
+  auto spot = std::make_shared<pf::Shape>();
+  spot->graphics.beginFill(0x406020, 1);
+  spot->graphics.drawCircle(0, 0, 8);
+  spot->graphics.endFill();
+  glow->addChild(spot);
+  glow->setX(70);
+  glow->setY(20);
+  t.stage.addChild(glow);
+  auto turned = std::make_shared<pf::Bitmap>(t.pixels);
+  turned->smoothing = true;
+  turned->setX(90);
+  turned->setY(40);
+  turned->setRotation(30);
+  turned->setScaleX(0.7);
+  t.stage.addChild(turned);
+  t.text->setWidth(40);
+  t.text->setHeight(16);
+  t.clip->stop();
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool whole;  // whether the whole stage is drawn again
+  } steps[] = {
+      {"moved", [&] { t.bitmap->setX(9); }, false},
+      {"moved by a fraction", [&] { t.bitmap->setY(7.4); }, false},
+      {"hidden", [&] { t.shape->visible = false; }, false},
+      {"text changed", [&] { t.text->setText("went"); }, false},
+      {"clip frame", [&] { t.clip->gotoAndStop(2); }, false},
+      {"shadowed text pulsed", [&] { shadowed->alpha = 0.6; }, false},
+      {"shadowed text moved onto the drawing", [&] { shadowed->setX(36); }, false},
+      {"blended group moved", [&] { glow->setY(24.5); }, false},
+      {"inside the blended group", [&] { spot->setScaleX(1.5); }, false},
+      {"turned further", [&] { turned->setRotation(55); }, false},
+      {"shown again", [&] { t.shape->visible = true; }, false},
+      {"removed", [&] { t.stage.removeChild(t.text.get()); }, false},
+      {"pixels written",
+       [&] {
+         t.pixels->fillRect({2, 2, 5, 5}, 0xFFFFFF00u);
+       },
+       false},
+      {"added", [&] { t.group->addChild(std::make_shared<pf::Bitmap>(t.fillPixels)); }, false},
+      {"two apart at once",
+       [&] {
+         t.bitmap->setX(2);
+         t.clip->gotoAndStop(1);
+       },
+       false},
+      {"reordered", [&] { t.stage.setChildIndex(turned.get(), 1); }, true},
+      {"most of the stage",
+       [&] {
+         t.bitmap->setScaleX(5);
+         t.bitmap->setScaleY(3);
+       },
+       true},
+      {"the backdrop drawn on", [&] { backdrop->setPixel32(60, 45, 0xFFFFFFFFu); }, true},
+  };
+  ASSERT_TRUE(t.stage.renderIfChanged(t.frame));
+  for (const auto& step : steps) {
+    step.change();
+    ASSERT_TRUE(t.stage.renderIfChanged(t.frame)) << step.what;
+    EXPECT_EQ(WholeStage(t.stage), step.whole) << step.what;
+    pf::BitmapData fresh(120, 90, false, 0);
+    t.stage.renderTo(fresh);
+    EXPECT_TRUE(SamePixels(t.frame, fresh)) << step.what;
+  }
+}
+
 // A headless backend that counts what it shows and can ask for a repaint.
 class CountingBackend : public pf::HeadlessBackend {
  public:

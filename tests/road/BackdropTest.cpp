@@ -127,14 +127,15 @@ TEST_F(BackdropTest, EveryChangeShowsAtOnce) {
 }
 
 // Of the sky, clouds and far strip only the zone shown keeps its frame as
-// pixels; the others are packed until their zone shows, and draw the same.
+// pixels; the others are packed, one a frame after the zone changed, until
+// their zone shows, and draw the same.
 TEST_F(BackdropTest, OnlyTheShownZonesFramesStayUnpacked) {
   struct Zone {
     int bg0, bg1, bg2;
   } zones[] = {{2, 3, 4}, {1, 1, 1}, {2, 3, 4}};
   for (const Zone& z : zones) {
     SetZone(z.bg0, z.bg1, z.bg2);
-    EXPECT_EQ(Frame(), 0) << "zone " << z.bg0;
+    for (int frame = 0; frame < 40; frame++) EXPECT_EQ(Frame(), 0) << "zone " << z.bg0 << " frame " << frame;
     const std::pair<const char*, int> shown[] = {
         {"bg_gradients", z.bg0}, {"bg", z.bg1}, {"bg_clouds", z.bg2}};
     for (auto [clip, frame] : shown) {

@@ -4,7 +4,7 @@
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(
-  COMMAND ${BIN} --headless --frames 300 --save-dir ${OUT}/save --seed 1 --screen gamescreen
+  COMMAND ${BIN} --headless --frames 400 --save-dir ${OUT}/save --seed 1 --screen gamescreen
     --frame-times ${OUT}/times.txt
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -12,11 +12,11 @@ if(NOT rc EQUAL 0)
 endif()
 file(STRINGS ${OUT}/times.txt lines)
 list(LENGTH lines n)
-if(NOT n EQUAL 300)
-  message(FATAL_ERROR "${n} lines of frame times for 300 frames")
+if(NOT n EQUAL 400)
+  message(FATAL_ERROR "${n} lines of frame times for 400 frames")
 endif()
 list(GET lines 0 first)
-list(GET lines 299 last)
-if(NOT first MATCHES "^1 [0-9.e+-]+ [-a-z_]+$" OR NOT last MATCHES "^300 [0-9.e+-]+ gamescreen$")
+list(GET lines 399 last)
+if(NOT first MATCHES "^1 [0-9.e+-]+ [-a-z_]+$" OR NOT last MATCHES "^400 [0-9.e+-]+ gamescreen$")
   message(FATAL_ERROR "frame time lines: '${first}' ... '${last}'")
 endif()

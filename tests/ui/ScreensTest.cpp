@@ -476,7 +476,7 @@ TEST_F(ScreensTest, ThePreparingScreenFillsItsBarOneGraphicAFrameThenShowsTheTit
   EXPECT_EQ(bar->currentFrame(), 1);
   EXPECT_FALSE(Find("buttonPlayWithHighcores")->visible) << "this edition has no play-with-scores link";
   int last = 1;
-  for (int step = 1; step <= 140; step++) {
+  for (int step = 1; step <= 165; step++) {
     Frames(1);
     ASSERT_EQ(UI::CurrentScreenName(), "preparingscreen") << step;
     EXPECT_GE(bar->currentFrame(), last) << step;
@@ -484,7 +484,7 @@ TEST_F(ScreensTest, ThePreparingScreenFillsItsBarOneGraphicAFrameThenShowsTheTit
   }
   EXPECT_LT(last, bar->totalFrames());
   Frames(1);
-  EXPECT_EQ(UI::CurrentScreenName(), "title") << "the 141st graphic done";
+  EXPECT_EQ(UI::CurrentScreenName(), "title") << "the 166th graphic done";
   EXPECT_EQ(bar->currentFrame(), bar->totalFrames()) << "full while the last graphic rendered";
   ASSERT_NE(GraphicObjects::dict.count("bg"), 0u);
   ASSERT_NE(GraphicObjects::dict.count("GenericShadow"), 0u);
@@ -496,7 +496,7 @@ TEST_F(ScreensTest, ThePreparingScreenFillsItsBarOneGraphicAFrameThenShowsTheTit
   int prepared = 0;
   UI::whenPrepared = [&] { prepared++; };
   UI::StartTransition("preparingscreen");
-  Frames(150);
+  Frames(175);
   EXPECT_EQ(prepared, 1);
   EXPECT_EQ(UI::CurrentScreenName(), "preparingscreen");
 }

@@ -23,9 +23,13 @@ struct PreparingObject {
 constexpr std::string_view kNoTexturePage = "notexturepage";
 
 // The graphics play would otherwise render on first use, in the order they
-// are prepared.
+// are prepared: those after the launch are the road's billboards and edges,
+// the first zone's scenery and creatures, which a run meets in its first
+// seconds and would otherwise render inside a play frame. The last is a
+// light one: the road data and, on a tool's start, the level follow it in
+// the same frame.
 // clang-format off
-constexpr std::array<PreparingObject, 141> preparingGraphics = {{
+constexpr std::array<PreparingObject, 166> preparingGraphics = {{
     {"gfx", "bg_cave", kNoTexturePage}, {"gfx", "fx_star_trail"}, {"gfx", "fx_hitfloor"},
     {"gfx", "scenery_sunmoon"}, {"gfx", "hud_alert"}, {"gfx", "hud_lockon"}, {"gfx", "hud_ufobar"},
     {"gfx", "fx_velluppop"}, {"gfx", "obj_cake"}, {"gfx", "fx_bad_anim"}, {"gfx", "fx_qte_bad_anim"},
@@ -69,6 +73,14 @@ constexpr std::array<PreparingObject, 141> preparingGraphics = {{
     {"gfx", "vellup_fly_loop_a1"}, {"gfx", "vellup_fly_loop_a2"}, {"gfx", "vellup_fly_loop_a2_fire"},
     {"gfx", "vellup_fly_shadow"}, {"gfx", "vellup_fly_loop"}, {"gfx", "vellup_fly_loop_a0"},
     {"gfx", "vellup_launch_run"}, {"gfx", "vellup_launch_fire"},
+    {"gfx", "edge_tex"}, {"gfx", "bb_foliage"}, {"gfx", "bb_rocks_big"}, {"gfx", "bb_rock_walls"},
+    {"gfx", "particle_dandelion"}, {"gfx", "scenery_bush_round"}, {"gfx", "scenery_flowers"},
+    {"gfx", "scenery_tree_apple"}, {"gfx", "scenery_fence"}, {"gfx", "scenery_tree_oak"},
+    {"gfx", "animal_biscuit_roll"}, {"gfx", "animal_bouncer"},
+    {"gfx", "animal_biscuit_fly"}, {"gfx", "animal_biscuit_fly_hit"}, {"gfx", "particle_leaf"},
+    {"gfx", "scenery_barn"}, {"gfx", "scenery_windmill"}, {"gfx", "particle_pollen"},
+    {"gfx", "scenery_tree_poplar"}, {"gfx", "animal_butterfly"}, {"gfx", "animal_butterfly_hit"},
+    {"gfx", "animal_bee"}, {"gfx", "animal_bee_hit"}, {"gfx", "scenery_wheat"}, {"gfx", "scenery_haybale"},
 }};
 // clang-format on
 
