@@ -95,7 +95,7 @@ TEST(SceneArt, ScenerySitsOnItsRegistrationPoint) {
       {"particle_snowflake", 4, Centre, 32, 48},
       {"particle_firefly", 4, Centre, 44, 72},
       {"particle_star", 4, Centre, 34, 52},
-      {"particle_cloudwisp", 3, Centre, 85, 110},
+      {"particle_cloudwisp", 3, Centre, 150, 200},  // long streaks
   };
   for (const auto& c : cases) {
     auto dobj = CacheWithoutMargin(c.name);
