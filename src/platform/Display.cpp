@@ -189,17 +189,7 @@ void DisplayObject::renderTree(RenderContext& rc, const Matrix& parentWorld, con
 }
 
 void DisplayObject::renderLayered(RenderContext& rc, const Matrix& world, const ColorTransform& ct) {
-  Rectangle box = world.transformRect(localBounds(true));
-  FilterReach reach;
-  for (auto& f : filters) {
-    FilterReach r = ReachOf(f);
-    reach.left += r.left;
-    reach.top += r.top;
-    reach.right += r.right;
-    reach.bottom += r.bottom;
-  }
-  box = {box.x - reach.left, box.y - reach.top, box.width + reach.left + reach.right,
-         box.height + reach.top + reach.bottom};
+  const Rectangle box = GrownByFilters(world.transformRect(localBounds(true)), filters);
   // A group's alpha is applied once to the finished picture.
   ColorTransform inner = ct, outer;
   if (blendMode == BlendMode::Layer && ct.alphaOffset == 0) {

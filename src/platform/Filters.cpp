@@ -109,4 +109,17 @@ FilterReach ReachOf(const BitmapFilter& filter) {
   return {std::max(0.0, bx - ox), std::max(0.0, by - oy), std::max(0.0, bx + ox), std::max(0.0, by + oy)};
 }
 
+Rectangle GrownByFilters(const Rectangle& box, const std::vector<BitmapFilter>& filters) {
+  FilterReach reach;
+  for (const auto& f : filters) {
+    FilterReach r = ReachOf(f);
+    reach.left += r.left;
+    reach.top += r.top;
+    reach.right += r.right;
+    reach.bottom += r.bottom;
+  }
+  return {box.x - reach.left, box.y - reach.top, box.width + reach.left + reach.right,
+          box.height + reach.top + reach.bottom};
+}
+
 }  // namespace pf

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <variant>
+#include <vector>
 
 #include "platform/Geom.h"
 
@@ -39,5 +40,7 @@ struct FilterReach {
   double left = 0, top = 0, right = 0, bottom = 0;
 };
 FilterReach ReachOf(const BitmapFilter& filter);
+// The box grown by what all the filters reach beyond it.
+Rectangle GrownByFilters(const Rectangle& box, const std::vector<BitmapFilter>& filters);
 
 }  // namespace pf

@@ -67,17 +67,7 @@ void Stage::collectPieces(DisplayObject& o, const Matrix& parentWorld, const Col
   if (!o.filters.empty() || (o.blendMode != BlendMode::Normal && o.isContainer())) {
     // One picture of all it holds: any change in it redraws its box.
     o.writeDrawState(out.words);
-    Rectangle box = world.transformRect(o.localBounds(true));
-    FilterReach reach;
-    for (const auto& f : o.filters) {
-      FilterReach r = ReachOf(f);
-      reach.left += r.left;
-      reach.top += r.top;
-      reach.right += r.right;
-      reach.bottom += r.bottom;
-    }
-    box = {box.x - reach.left, box.y - reach.top, box.width + reach.left + reach.right,
-           box.height + reach.top + reach.bottom};
+    const Rectangle box = GrownByFilters(world.transformRect(o.localBounds(true)), o.filters);
     piece.kind = Kind::Layered;
     addPiece(piece, box, out);
     return;
