@@ -15,7 +15,6 @@
 #include "game/Zones.h"
 #include "objects/PhysObjs.h"
 #include "platform/Bitmap.h"
-#include "platform/Png.h"
 #include "support/RunFixture.h"
 #include "ui/HelpPopups.h"
 
@@ -53,13 +52,6 @@ class CaveLookTest : public RunFixture {
     if (below && !Game::buttonPressed) Press();
     if (!below && Game::buttonPressed) Release();
     Tick();
-  }
-  std::shared_ptr<pf::BitmapData> Shot(const std::string& name) {
-    auto b = std::make_shared<pf::BitmapData>(640, 480, false, 0);
-    Game::Render(*b);
-    std::string why;
-    pf::png::Write(*b, testing_support::OutputDir() + "/cave_" + name + ".png", &why);
-    return b;
   }
   // The cave's scenery (not walls, pickups or the hero) within a screen or
   // so of the hero, its height taken into account.
@@ -99,11 +91,11 @@ TEST_F(CaveLookTest, TheCavesSceneryStandsBehindTheTunnelAndGoesPast) {
   // The picture is not the backdrop with a few walls on it: much of it
   // changes as the hero flies ten ticks on (a fifth to a quarter of it,
   // with what the tests before this one left in the art caches).
-  auto a = Shot("a");
+  auto a = Shot("cave_a.png");
   for (int i = 0; i < 10; i++) Fly();
-  auto b = Shot("b");
+  auto b = Shot("cave_b.png");
   for (int i = 0; i < 200; i++) Fly();
-  Shot("c");
+  Shot("cave_c.png");
   int changed = 0;
   for (int y = 0; y < 480; y += 2)
     for (int x = 0; x < 640; x += 2) changed += a->getPixel(x, y) != b->getPixel(x, y);

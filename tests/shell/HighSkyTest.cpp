@@ -14,7 +14,6 @@
 #include "core/GraphicObjects.h"
 #include "game/Zones.h"
 #include "platform/Bitmap.h"
-#include "platform/Png.h"
 #include "road/Road.h"
 #include "road/RoadRender.h"
 #include "support/RunFixture.h"
@@ -96,13 +95,6 @@ class HighSkyTest : public RunFixture {
     ClearTheWay();
     Tick();
   }
-  std::shared_ptr<pf::BitmapData> Shot(const std::string& name) {
-    auto b = std::make_shared<pf::BitmapData>(640, 480, false, 0);
-    Game::Render(*b);
-    std::string why;
-    pf::png::Write(*b, testing_support::OutputDir() + "/high_sky_" + name + ".png", &why);
-    return b;
-  }
 };
 
 TEST_F(HighSkyTest, TheSkyDeepensUpwardAndCloudsGoPastInTheDayZones) {
@@ -115,9 +107,9 @@ TEST_F(HighSkyTest, TheSkyDeepensUpwardAndCloudsGoPastInTheDayZones) {
     SCOPED_TRACE(c.name);
     FlyHigh(c.zone, c.height);
     ASSERT_EQ(Zones::GetZoneIndexFromXpos(Game::goPlayer->xpos / 100), c.zone);
-    auto a = Shot(std::string(c.name) + "_a");
+    auto a = Shot("high_sky_" + std::string(c.name) + "_a.png");
     for (int i = 0; i < 8; i++) Hold(c.height);
-    auto b = Shot(std::string(c.name) + "_b");
+    auto b = Shot("high_sky_" + std::string(c.name) + "_b.png");
 
     // No floor or scenery in view: it is all sky, and it grows bluer and
     // darker toward the top.

@@ -4,6 +4,7 @@
 // in a fresh directory. Runs are then started and ticked by the test.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "objects/Particles.h"
+#include "platform/Bitmap.h"
+#include "platform/Png.h"
 #include "platform/Random.h"
 #include "road/RoadData.h"
 #include "support/TestSupport.h"
@@ -88,6 +91,14 @@ class RunFixture : public ::testing::Test {
     int n = 0;
     for (const auto& o : GameObjects::objs) n += o->active;
     return n;
+  }
+  // The scene drawn at the game's size, also written to the test output as
+  // `file` for a look.
+  static std::shared_ptr<pf::BitmapData> Shot(const std::string& file) {
+    auto b = std::make_shared<pf::BitmapData>(640, 480, false, 0);
+    Game::Render(*b);
+    pf::png::Write(*b, testing_support::OutputDir() + "/" + file);
+    return b;
   }
 
   testing_support::TempDir dir_;
