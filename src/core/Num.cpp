@@ -170,6 +170,9 @@ std::string Num::ToText(double v) {
 }
 
 std::uint32_t ToUint32(double v) {
+  // Within 32 bits the wrap is a plain cut toward zero (fmod is slow).
+  if (v > -2147483648.0 && v < 4294967296.0)
+    return v >= 0 ? static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(static_cast<std::int32_t>(v));
   if (!std::isfinite(v)) return 0;
   double t = std::trunc(v);
   double m = std::fmod(t, 4294967296.0);

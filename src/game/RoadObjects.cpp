@@ -10,6 +10,7 @@
 #include "game/GameVars.h"
 #include "game/Zones.h"
 #include "objects/GameObj.h"
+#include "objects/GameObjects.h"
 #include "objects/PhysObjs.h"
 #include "road/RoadData.h"
 
@@ -49,7 +50,9 @@ void RoadObjects::AddGameObjects(RoadRender& r, const std::vector<std::unique_pt
     o.extendDown = false;
     o.edObj = nullptr;
   };
-  for (const auto& p : objs) {
+  for (std::size_t i = 0; i < objs.size(); i++) {
+    if (&objs == &GameObjects::objs) GameObjects::PrefetchAhead(i);
+    const auto& p = objs[i];
     if (!p || !p->active || !p->is3DObject) continue;
     double zi = std::floor(p->zpos);
     if (!(zi >= r.render_z0 && zi < r.render_z1)) continue;

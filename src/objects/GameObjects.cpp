@@ -98,10 +98,16 @@ void GameObjects::DoAddList() {
     if (e.fn) e.fn(e.o);
 }
 
+void GameObjects::PrefetchAhead(std::size_t i) {
+  constexpr std::size_t kAhead = 8;
+  if (i + kAhead < objs.size()) __builtin_prefetch(&objs[i + kAhead]->active);
+}
+
 void GameObjects::Update() {
   // By index: the slots themselves never change, but the objects taken and
   // freed on the way do.
   for (std::size_t i = 0; i < objs.size(); i++) {
+    PrefetchAhead(i);
     GameObj* o = objs[i].get();
     if (o->active) o->Update();
   }
@@ -109,11 +115,14 @@ void GameObjects::Update() {
 
 void GameObjects::KillObjects() {
   std::vector<GameObj*> removed;
-  for (auto& o : objs)
+  for (std::size_t i = 0; i < objs.size(); i++) {
+    PrefetchAhead(i);
+    GameObj* o = objs[i].get();
     if (o->active && o->killed) {
       o->active = false;
-      removed.push_back(o.get());
+      removed.push_back(o);
     }
+  }
   for (GameObj* o : removed)
     if (o->removeFunction) {
       GameObj::Slot fn = o->removeFunction;

@@ -87,6 +87,10 @@ struct GameObjects {
   static void ForEachActive(const std::function<void(GameObj&)>& fn);
   // The object in slot i, active or not; null outside the slots.
   static GameObj* GetGOByIndex(std::int32_t i);
+  // Walks of all the slots ask for the slot a few on while they look at
+  // slot i: the objects lie apart (3 KB each, beyond the core's caches),
+  // and waiting for each in turn took most of a walk.
+  static void PrefetchAhead(std::size_t i);
 
   // Flat drawing into a bitmap, nothing of which play uses: the active,
   // visible objects, farthest first (slot order among equals); the second

@@ -384,19 +384,23 @@ void BitmapFillList::prepareDraw(const BitmapData& target) const {
   // Bands on several threads read the bitmaps' copy encodings: made here.
   for (const BitmapFill& f : fills_)
     if (f.bitmap) f.bitmap->runs();
+  areas_.resize(fills_.size());
+  for (std::size_t i = 0; i < fills_.size(); i++)
+    if (!AreaOf(target, fills_[i], areas_[i])) areas_[i] = {};
   plan_ = Plan::Paint;
   if (!skipCovered) {
     plan_ = Plan::PaintWhole;
     return;
   }
-  // Which fill each row shows last, where it shows it all across.
+  // Which fill each row shows last, where it shows it all across: taken
+  // from the last fill back, so a row found once is not looked at again.
   cover_.assign(std::size_t(std::max(0, h)), -1);
-  for (std::size_t i = 0; i < fills_.size(); i++) {
+  for (std::size_t i = fills_.size(); i-- > 0;) {
     const BitmapFill& f = fills_[i];
-    PixelRect area;
-    if (!AreaOf(target, f, area) || area.x0 > 0 || area.x1 < w) continue;
+    const PixelRect& area = areas_[i];
+    if (area.empty() || area.x0 > 0 || area.x1 < w) continue;
     for (int y = area.y0; y < area.y1; y++)
-      if (PaintsRowOpaque(f, y)) cover_[std::size_t(y)] = int(i);
+      if (cover_[std::size_t(y)] < 0 && PaintsRowOpaque(f, y)) cover_[std::size_t(y)] = int(i);
   }
   // Rows painted opaque all across do not depend on what was there, so a
   // drawing of the same fills from the same bitmaps is the same picture.
@@ -434,10 +438,14 @@ void BitmapFillList::drawRows(BitmapData& target, int y0, int y1) const {
     rows(*kept_, target);
     return;
   }
+  const bool prepared = areas_.size() == fills_.size();
   for (std::size_t i = 0; i < fills_.size(); i++) {
     const BitmapFill& f = fills_[i];
     PixelRect area;
-    if (!AreaOf(target, f, area)) continue;
+    if (prepared)
+      area = areas_[i];
+    else if (!AreaOf(target, f, area))
+      continue;
     area = area.intersect(band);
     if (area.empty()) continue;
     if (plan_ == Plan::PaintWhole) {

@@ -635,6 +635,26 @@ void Stage::renderTo(BitmapData& frame) {
 }
 
 bool Stage::renderIfChanged(BitmapData& frame) {
+  // The covering bitmap of the last picture drawn on since (the screen
+  // bitmap in play) changes the whole stage: no words or pieces to compare.
+  // The next picture is then drawn whole too.
+  if (straightCompose && frame.width() == width_ && frame.height() == height_ && findCover(coverPath_)) {
+    const BitmapData* cover = static_cast<Bitmap*>(coverPath_.back())->bitmapData.get();
+    const bool changed = cover == coverDrawn_ && cover->version() != coverDrawnVersion_;
+    coverDrawn_ = cover;
+    coverDrawnVersion_ = cover->version();
+    if (changed) {
+      renderTo(frame);
+      areas_.assign(1, Rectangle{0, 0, double(frame.width()), double(frame.height())});
+      drawn_.clear();
+      piecesValid_ = false;
+      drawnInto_ = &frame;
+      drawnVersion_ = frame.version();
+      return true;
+    }
+  } else {
+    coverDrawn_ = nullptr;
+  }
   next_.clear();
   next_.add(width_);
   next_.add(height_);

@@ -314,6 +314,9 @@ class Stage : public DisplayObjectContainer {
   DrawState drawn_, next_;
   const BitmapData* drawnInto_ = nullptr;
   std::uint64_t drawnVersion_ = 0;
+  // The covering bitmap the last picture was drawn from, and its version.
+  const BitmapData* coverDrawn_ = nullptr;
+  std::uint64_t coverDrawnVersion_ = 0;
 
   // One piece of what a picture was drawn from: an object's own drawing, or
   // an object drawn through a layer with all it holds, with its words (its

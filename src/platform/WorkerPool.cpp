@@ -10,9 +10,10 @@
 namespace pf {
 namespace {
 
+// Read once: the library reads a system file for it on every call.
 int MachineThreads() {
-  unsigned n = std::thread::hardware_concurrency();
-  return std::clamp(int(n), 1, WorkerPool::kMaxThreads);
+  static const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, WorkerPool::kMaxThreads);
+  return threads;
 }
 
 // Whether the round's counter v still holds jobs to claim.

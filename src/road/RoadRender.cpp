@@ -222,6 +222,10 @@ void RoadRender::RenderBlockColorTransform(RoadDrawSeg&, double z, DisplayObj* d
   if (frame >= dobj->GetNumFrames()) frame = 0;
   if (!Place(dobj, frame, z, x, y, y1, scale, xflip, dx, dy, rot, false)) return;
   const std::shared_ptr<pf::BitmapData>& bmp = dobj->GetFrame(frame)->bitmapData;
+  // Most strips' things lie beyond the screen's sides: nothing to draw (a
+  // smoothed edge reaches a pixel past the box).
+  const pf::Rectangle box = block_m.transformRect({0, 0, double(bmp->width()), double(bmp->height())});
+  if (!(box.right() > -2 && box.x < bd->width() + 2 && box.bottom() > -2 && box.y < bd->height() + 2)) return;
   if (recording_)
     recorded_.draw(bmp, block_m, ct, blend.value_or(pf::BlendMode::Normal), true);
   else

@@ -148,8 +148,8 @@ void RoadRender_SideOn::RecordFloor(std::int32_t surfaceShift) {
     if (top < 0) top = 0;
     const RoadSurfaceDef* surface =
         RoadData::GetRoadSurfaceDefByIndex(ToInt32(double(far.surface) + surfaceShift));
-    const std::shared_ptr<pf::BitmapData> tex = surface ? surface->origBD : nullptr;
-    if (!tex || tex->width() == 0) continue;
+    if (!surface || !surface->origBD || surface->origBD->width() == 0) continue;
+    const std::shared_ptr<pf::BitmapData>& tex = surface->origBD;
     std::int32_t v = ToInt32(far.wz) & 255;
     for (std::int32_t y = top; y < bottom; y++) {
       double su = (right - left) / tex->width();

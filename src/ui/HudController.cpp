@@ -69,6 +69,13 @@ void HudController::InitOnce() {
   overlaySpr = std::make_shared<pf::Sprite>();
   overlaySpr->mouseEnabled = false;
   hudMC->addChild(overlaySpr);
+  meterFlag = std::make_shared<pf::Sprite>();
+  meterFace = std::make_shared<pf::Sprite>();
+  for (const auto& piece : {meterFlag, meterFace}) {
+    piece->mouseEnabled = false;
+    overlaySpr->addChild(piece);
+  }
+  ClearDistanceMeter();
   HideSwitchedOffPieces();
 }
 
@@ -106,7 +113,6 @@ void HudController::Show() {
 
 void HudController::Update() {
   if (!enable || !hudMC) return;
-  if (overlaySpr) overlaySpr->graphics().clear();
   UpdateDebugTexts();
   UpdateGoodBadOverlays();
   UpdateSpeedo();
@@ -254,6 +260,7 @@ void HudController::UpdateModePanels() {
   SetVisible(Child("hudScore"), p.score);
   SetVisible(Child("hudCrash"), p.crash);
   GameObj* hero = Game::goPlayer;
+  if (mode != 0) ClearDistanceMeter();
   switch (mode) {
     case 0:
     case 4:
@@ -273,28 +280,59 @@ void HudController::UpdateModePanels() {
 }
 
 // The bar under the play: the zones reached so far end to end, a tick at
-// each zone's end, the best distance's flag and the hero's face.
+// each zone's end, the best distance's flag and the hero's face. The bar
+// and the flag keep their drawings (and so their kept pictures) while what
+// they show stays; the face is moved, not drawn again.
 void HudController::DrawDistanceMeter() {
-  if (!overlaySpr) return;
-  pf::Graphics& g = overlaySpr->graphics();
+  if (!overlaySpr || !meterFlag || !meterFace) return;
   constexpr double x0 = 200, y0 = 450, w = 300, h = 15;
-  g.lineStyle(2, 0xFFFFFF);
-  g.beginFill(0x000000);
-  g.drawRoundRect(x0, y0, w, h, 10);
-  g.endFill();
   const double range = Zones::GetTotalDistanceForXZones(GameVars::highestZoneReached + 1);
   auto xOf = [&](double d) { return range > 0 ? x0 + w * d / range : x0; };
-  g.lineStyle(2, 0xFFFFFF);
-  for (std::int32_t i = 0; i < GameVars::highestZoneReached; i++) {
-    const double x = xOf(Zones::GetZoneByIndex(i).x1);
-    g.moveTo(x, y0);
-    g.lineTo(x, y0 + h);
+  std::vector<double> ticks;
+  for (std::int32_t i = 0; i < GameVars::highestZoneReached; i++)
+    ticks.push_back(xOf(Zones::GetZoneByIndex(i).x1));
+  if (!meterBarDrawn || ticks != meterTicks) {
+    pf::Graphics& g = overlaySpr->graphics();
+    g.clear();
+    g.lineStyle(2, 0xFFFFFF);
+    g.beginFill(0x000000);
+    g.drawRoundRect(x0, y0, w, h, 10);
+    g.endFill();
+    g.lineStyle(2, 0xFFFFFF);
+    for (double x : ticks) {
+      g.moveTo(x, y0);
+      g.lineTo(x, y0 + h);
+    }
+    g.lineStyle();
+    meterTicks = std::move(ticks);
+    meterBarDrawn = true;
   }
-  g.lineStyle();
-  if (DisplayObj* flag = GraphicObjects::GetDisplayObjByName("gfx_position"))
-    flag->RenderAtRotScaled_Graphics(0, g, xOf(GameVars::bestDistance / 100), y0);
-  if (DisplayObj* face = GraphicObjects::GetDisplayObjByName("vellupface_gfx"); face && Game::goPlayer)
-    face->RenderAtRotScaled_Graphics(0, g, xOf(Game::goPlayer->xpos / 100), y0);
+  // A piece drawn at its own origin once for its art, then placed at x.
+  auto place = [](pf::Sprite& piece, const void*& drawnArt, DisplayObj* art, bool shown, double x) {
+    const void* bitmap = art && shown ? art->GetBitmapData(0).get() : nullptr;
+    if (bitmap != drawnArt) {
+      piece.graphics().clear();
+      if (bitmap) art->RenderAtRotScaled_Graphics(0, piece.graphics(), 0, y0);
+      drawnArt = bitmap;
+    }
+    piece.visible = bitmap != nullptr;
+    if (bitmap) piece.setX(x);
+  };
+  place(*meterFlag, meterFlagArt, GraphicObjects::GetDisplayObjByName("gfx_position"), true,
+        xOf(GameVars::bestDistance / 100));
+  place(*meterFace, meterFaceArt, GraphicObjects::GetDisplayObjByName("vellupface_gfx"),
+        Game::goPlayer != nullptr, Game::goPlayer ? xOf(Game::goPlayer->xpos / 100) : 0);
+}
+
+void HudController::ClearDistanceMeter() {
+  if (overlaySpr && meterBarDrawn) overlaySpr->graphics().clear();
+  meterBarDrawn = false;
+  meterTicks.clear();
+  for (auto [piece, art] : {std::pair{meterFlag.get(), &meterFlagArt}, {meterFace.get(), &meterFaceArt}}) {
+    if (piece && *art) piece->graphics().clear();
+    *art = nullptr;
+    if (piece) piece->visible = false;
+  }
 }
 
 // ------------------------------------------------------------ keys

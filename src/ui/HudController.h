@@ -25,8 +25,11 @@ class HudController {
   bool enable = true;
   // The HUD clip (none before InitOnce).
   std::shared_ptr<pf::MovieClip> hudMC;
-  // The topmost layer of the clip, cleared each update; the distance meter.
+  // The topmost layer of the clip: the distance meter's bar, drawn again
+  // only when the zones it shows change, with the best distance's flag and
+  // the hero's face as its two children, moved along it.
   std::shared_ptr<pf::Sprite> overlaySpr;
+  std::shared_ptr<pf::Sprite> meterFlag, meterFace;
 
   // The running ride overlay.
   double overlayCounter = 0;
@@ -135,5 +138,12 @@ class HudController {
   void UpdateBombBar();
   void UpdateModePanels();
   void DrawDistanceMeter();
+  void ClearDistanceMeter();
   void UpdateKeyPresses();
+  // What the meter's pieces were drawn from: the bar's zone ends (x) and
+  // the bitmaps of the flag and the face.
+  std::vector<double> meterTicks;
+  bool meterBarDrawn = false;
+  const void* meterFlagArt = nullptr;
+  const void* meterFaceArt = nullptr;
 };

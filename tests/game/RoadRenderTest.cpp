@@ -306,6 +306,41 @@ TEST_F(RoadRenderTest, PerspectiveSpritesStandOnTheirRegistrationPoint) {
   renderer.RenderBlockColorTransform(strip, 99, d, 0, 100, 205, 5, 1, false, nullptr);
 }
 
+// Things beyond the screen are not drawn, but one that reaches a pixel in
+// draws it: every placement gives the pixels of its straight drawing.
+TEST_F(RoadRenderTest, SpritesAtTheScreensEdgesDrawWhatTheyReach) {
+  scene_clips::Register("rr_edge", {{scene_clips::Solid(20, 10, 0xFFFF0000u), -5, -10}});
+  DisplayObj* d = GraphicObjects::dict["rr_edge"].get();
+  RoadDrawSeg strip;
+  renderer.bd = &screen;
+  // At view depth 99 (scale 1) the frame lies over (x - 5, y - 15) to
+  // (x + 16, y - 4), a pixel wider and taller than it.
+  struct Case {
+    double x, y, scale, rot;
+    bool reaches;
+  } cases[] = {
+      {-13.8, 205, 1, 0, true}, {-17, 205, 1, 0, false},   {644.5, 205, 1, 0, true},  {646, 205, 1, 0, false},
+      {100, 5.8, 1, 0, true},   {100, 3, 1, 0, false},     {100, 494.4, 1, 0, true},  {100, 496, 1, 0, false},
+      {-18, 205, 2, 0.6, true}, {-40, 205, 1, 0.6, false}, {652, 100, 3, -2.5, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " scale " << c.scale << " turned " << c.rot);
+    screen.fillRect(screen.rect(), 0);
+    renderer.RenderBlockColorTransform(strip, 99, d, 0, c.x, c.y, 5, c.scale, false, nullptr, 0, 0,
+                                       std::nullopt, c.rot);
+    pf::BitmapData straight(640, 480, true, 0);
+    straight.draw(*d->GetBitmapData(0), &renderer.block_m, nullptr, pf::BlendMode::Normal, nullptr, true);
+    bool same = true, any = false;
+    for (int y = 0; y < 480; y++)
+      for (int x = 0; x < 640; x++) {
+        same = same && screen.getPixel32(x, y) == straight.getPixel32(x, y);
+        any = any || straight.getPixel32(x, y) != 0;
+      }
+    EXPECT_TRUE(same);
+    EXPECT_EQ(any, c.reaches);
+  }
+}
+
 TEST_F(RoadRenderTest, ObjectsWithoutARenderSlotDrawTheirCurrentFrame) {
   FlatRoad(2406);
   DisplayObj* d = scene_clips::RegisterSolid("rr_plain", 30, 30, {0xFF00FF00u, 0xFFFF00FFu}, -15, -15);

@@ -226,6 +226,10 @@ TEST(StageChanges, APartialComposeGivesThePixelsOfAWholeOneThroughASeriesOfChang
        },
        true},
       {"the backdrop drawn on", [&] { backdrop->setPixel32(60, 45, 0xFFFFFFFFu); }, true},
+      {"the backdrop drawn on again", [&] { backdrop->setPixel32(61, 45, 0xFFFF0000u); }, true},
+      // Nothing of the two pictures before was compared: no areas to go by.
+      {"turned after the backdrop changed", [&] { turned->setRotation(40); }, true},
+      {"turned again", [&] { turned->setRotation(45); }, false},
   };
   ASSERT_TRUE(t.stage.renderIfChanged(t.frame));
   for (const auto& step : steps) {
