@@ -594,9 +594,27 @@ struct AxisColumns {
     int iu[N];
     std::int16_t wx[4 * N];  // each pixel's column weight in its four lanes
   };
-  int x0 = 0, x1 = 0, c0 = 0, c1 = 0, groupsEnd = 0;
+  int x0 = 0, x1 = 0, c0 = 0, c1 = 0, groupsEnd = 0, tailEnd = 0;
   std::vector<int> iu, fx;
   std::vector<Group> groups;
+  Group tail;
+  std::int32_t tailMask[N];
+  // For texel t (-2 .. w, at t + 2), the first of the grouped columns whose
+  // texel lies at t or beyond it the way they run (falling: the way down).
+  std::vector<int> reachAt;
+  bool falling = false;
+
+  // The grouped columns i in [a, b) whose texels iu[i], iu[i] + 1 reach
+  // into texels lo .. hi - 1 (0 <= lo < hi <= w).
+  void reaching(int lo, int hi, int& a, int& b) const {
+    if (falling) {
+      a = reachAt[std::size_t(hi - 1 + 2)];
+      b = reachAt[std::size_t(lo - 2 + 2)];
+    } else {
+      a = reachAt[std::size_t(lo - 1 + 2)];
+      b = reachAt[std::size_t(hi + 2)];
+    }
+  }
 
   // False when the draw paints nothing.
   bool make(const Source& s, const Matrix& inv, const PixelRect& area) {
@@ -623,7 +641,7 @@ struct AxisColumns {
     }
     if (c0 >= c1) c0 = c1 = n;
     groups.clear();
-    for (int i = c0; i + N <= c1; i += N) {
+    auto group = [&](int i) {
       Group g;
       bool windows = true;
       for (int lane = 0; lane < N / 2; lane++) {
@@ -646,19 +664,74 @@ struct AxisColumns {
         g.iu[k] = iu[std::size_t(i + k)];
         for (int c = 0; c < 4; c++) g.wx[4 * k + c] = std::int16_t(fx[std::size_t(i + k)]);
       }
-      groups.push_back(g);
-    }
+      return g;
+    };
+    for (int i = c0; i + N <= c1; i += N) groups.push_back(group(i));
     groupsEnd = c0 + N * int(groups.size());
+    // The columns left before c1 as the last N of them, painted only past
+    // the groups.
+    tailEnd = groupsEnd;
+    if (groupsEnd < c1 && c1 - c0 >= N) {
+      tail = group(c1 - N);
+      for (int k = 0; k < N; k++) tailMask[k] = c1 - N + k >= groupsEnd ? -1 : 0;
+      tailEnd = c1;
+    }
+    falling = groupsEnd > c0 && iu[std::size_t(groupsEnd - 1)] < iu[std::size_t(c0)];
+    reachAt.resize(std::size_t(s.w) + 3);
+    int i = c0;
+    if (falling) {
+      for (int t = s.w; t >= -2; t--) {
+        while (i < groupsEnd && iu[std::size_t(i)] > t) i++;
+        reachAt[std::size_t(t + 2)] = i;
+      }
+    } else {
+      for (int t = -2; t <= s.w; t++) {
+        while (i < groupsEnd && iu[std::size_t(i)] < t) i++;
+        reachAt[std::size_t(t + 2)] = i;
+      }
+    }
     return true;
   }
 };
 
+}  // namespace
+
+struct SharedColumns::Made {
+  AxisColumns<4> cols;
+  int x0 = 0, x1 = 0;
+  bool paints = false;
+};
+
+struct ColumnsAccess {
+  // The columns made for area's pixels across, or null where this thread
+  // is to make its own (another is making them, or they were made for other
+  // pixels); paints false when the draw paints nothing.
+  static const AxisColumns<4>* Get(SharedColumns& sc, const Source& s, const Matrix& inv,
+                                   const PixelRect& area, bool& paints) {
+    SharedColumns::Made& m = *sc.made_;
+    int st = sc.state_.load(std::memory_order_acquire);
+    if (st == 0 && sc.state_.compare_exchange_strong(st, 1, std::memory_order_acq_rel)) {
+      m.paints = m.cols.make(s, inv, area);
+      m.x0 = area.x0;
+      m.x1 = area.x1;
+      sc.state_.store(2, std::memory_order_release);
+      st = 2;
+    }
+    if (st != 2 || m.x0 != area.x0 || m.x1 != area.x1) return nullptr;
+    paints = m.paints;
+    return &m.cols;
+  }
+};
+
+namespace {
+
 // One row of an unturned bilinear draw: the pixels whose texels are not all
 // inside one by one, the groups by kernel(group, pixel index, top and
-// bottom bitmap rows, row weight).
+// bottom bitmap rows, row weight). With the source's extents, the groups
+// whose texels are all 0 in both rows are left out (they paint nothing).
 template <int N, class Ct, class Kernel>
-inline void AxisRow(const AxisColumns<N>& cols, const Source& s, std::uint32_t* out, int iv, int fy,
-                    const Ct& ct, const Kernel& kernel) {
+inline void AxisRow(const AxisColumns<N>& cols, const Source& s, const RunTable* runs, std::uint32_t* out,
+                    int iv, int fy, const Ct& ct, const Kernel& kernel) {
   const int n = cols.x1 - cols.x0;
   auto one = [&](int i) {
     int iu = cols.iu[std::size_t(i)];
@@ -672,14 +745,28 @@ inline void AxisRow(const AxisColumns<N>& cols, const Source& s, std::uint32_t* 
     for (int i = 0; i < n; i++) one(i);
     return;
   }
+  std::size_t g0 = 0, g1 = cols.groups.size();
+  if (runs) {
+    const std::uint16_t* e = runs->extent.data() + 2 * iv;
+    bool top = e[1] != 0, bot = e[3] != 0;
+    if (!top && !bot) return;  // every texel either row gives is 0
+    int lo = std::min(top ? e[0] : 0xFFFF, bot ? e[2] : 0xFFFF), hi = std::max(e[1], e[3]);
+    int a, b;
+    cols.reaching(lo, hi, a, b);
+    if (b <= a) {
+      g0 = g1 = 0;
+    } else {
+      g0 = std::size_t((a - cols.c0) / N);
+      g1 = std::size_t((b - cols.c0 + N - 1) / N);
+    }
+  }
   for (int i = 0; i < cols.c0; i++) one(i);
   const std::uint32_t* top = s.px + std::size_t(iv) * s.w;
-  int i = cols.c0;
-  for (const auto& g : cols.groups) {
-    kernel(g, i, top, top + s.w, fy);
-    i += N;
-  }
-  for (i = cols.groupsEnd; i < n; i++) one(i);
+  if (g1 > g0)
+    kernel(cols.groups.data() + g0, cols.groups.data() + g1, out + cols.c0 + int(g0) * N, top, top + s.w, fy);
+  if (cols.tailEnd != cols.groupsEnd)
+    kernel.tail(cols.tail, cols.tailMask, out + cols.c1 - N, top, top + s.w, fy);
+  for (int i = cols.tailEnd; i < n; i++) one(i);
 }
 
 // DrawBilinear over a normal blend for a matrix that neither turns nor
@@ -687,19 +774,29 @@ inline void AxisRow(const AxisColumns<N>& cols, const Source& s, std::uint32_t* 
 // one pair of bitmap rows, and every row the same columns.
 template <int N, class Ct, class Kernel>
 inline void DrawAxis(BitmapData& dst, const BitmapData& src, const Matrix& inv, const PixelRect& area,
-                     const Ct& ct, const Kernel& kernel) {
-  thread_local AxisColumns<N> cols;
+                     const Ct& ct, const Kernel& kernel, SharedColumns* shared) {
+  thread_local AxisColumns<N> own;
   Source s{src.data(), src.width(), src.height()};
-  if (!cols.make(s, inv, area)) return;
+  const AxisColumns<N>* made = nullptr;
+  if constexpr (N == 4) {
+    bool paints = true;
+    if (shared) made = ColumnsAccess::Get(*shared, s, inv, area, paints);
+    if (!paints) return;
+  }
+  if (!made) {
+    if (!own.make(s, inv, area)) return;
+    made = &own;
+  }
+  const AxisColumns<N>& cols = *made;
+  const RunTable* runs = src.runs();
+  if (runs && runs->extent.size() != 2 * std::size_t(s.h)) runs = nullptr;
   for (int y = area.y0; y < area.y1; y++) {
     double v0 = inv.b * 0.5 + inv.d * (y + 0.5) + inv.ty;
     if (!(v0 >= -0.5 && v0 < s.h + 0.5)) continue;
     std::int64_t fv = ToFixed(v0 + inv.b * cols.x0 - 0.5);
-    AxisRow(cols, s, Out(dst, y) + cols.x0, int(fv >> kFracBits),
-            int(std::uint32_t(fv >> (kFracBits - 7)) & 0x7F), ct,
-            [&](const auto& g, int i, const std::uint32_t* top, const std::uint32_t* bot, int fy) {
-              kernel(g, Out(dst, y) + cols.x0 + i, top, bot, fy);
-            });
+    std::uint32_t* out = Out(dst, y) + cols.x0;
+    AxisRow(cols, s, runs, out, int(fv >> kFracBits), int(std::uint32_t(fv >> (kFracBits - 7)) & 0x7F), ct,
+            kernel);
   }
 }
 
@@ -723,33 +820,66 @@ __attribute__((target("avx2"))) inline Texels4 Gather4(const std::uint32_t* row,
   return {_mm256_cvtepu8_epi16(l), _mm256_cvtepu8_epi16(r)};
 }
 
-// Four pixels of an unturned bilinear draw over the target.
+// Groups of four pixels of an unturned bilinear draw over the target, the
+// first group's at out; the tail group's pixels only where its mask is set.
 template <class Ct>
 struct Axis4 {
   const Ct& ct;
-  __attribute__((target("avx2"))) void operator()(const AxisColumns<4>::Group& g, std::uint32_t* out,
-                                                  const std::uint32_t* top, const std::uint32_t* bot,
-                                                  int fy) const {
+  using Group = AxisColumns<4>::Group;
+
+  __attribute__((target("avx2"))) inline __m256i sample(const Group& g, const std::uint32_t* top,
+                                                        const std::uint32_t* bot, __m256i vfy,
+                                                        bool& none) const {
     Texels4 t = Gather4(top, g), b = Gather4(bot, g);
     __m256i any = _mm256_or_si256(_mm256_or_si256(t.l, t.r), _mm256_or_si256(b.l, b.r));
-    if (_mm256_testz_si256(any, any)) return;
-    const __m256i vfy = _mm256_set1_epi16(short(fy)), k255 = _mm256_set1_epi16(255);
+    none = _mm256_testz_si256(any, any);
     __m256i vl =
         _mm256_add_epi16(t.l, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b.l, t.l), vfy), 7));
     __m256i vr =
         _mm256_add_epi16(t.r, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b.r, t.r), vfy), 7));
     __m256i px = _mm256_add_epi16(
         vl, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(vr, vl), Load256(g.wx)), 7));
-    px = CtLanes4(ct, px);
-    // Over the target (an opaque sample stays as it is).
-    __m128i* o = reinterpret_cast<__m128i*>(out);
+    return CtLanes4(ct, px);
+  }
+
+  // The four samples over the target's four pixels, packed to bytes. Opaque
+  // samples replace the pixels: the blend gives them as they are.
+  __attribute__((target("avx2"))) static inline __m128i over(__m256i px, const std::uint32_t* out) {
+    const __m256i k255 = _mm256_set1_epi16(255);
     __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px, 0xFF), 0xFF);
-    __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(o));
-    __m256i p =
-        _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(k255, alpha)), _mm256_set1_epi16(128));
-    p = _mm256_srli_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(p, 8)), 8);
-    __m256i r = _mm256_packus_epi16(_mm256_add_epi16(p, px), _mm256_setzero_si256());
-    _mm_storeu_si128(o, _mm256_castsi256_si128(_mm256_permute4x64_epi64(r, 0x08)));
+    __m256i r;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(alpha, k255)) == -1) {
+      r = _mm256_packus_epi16(px, _mm256_setzero_si256());
+    } else {
+      __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out)));
+      __m256i p =
+          _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(k255, alpha)), _mm256_set1_epi16(128));
+      p = _mm256_srli_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(p, 8)), 8);
+      r = _mm256_packus_epi16(_mm256_add_epi16(p, px), _mm256_setzero_si256());
+    }
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(r, 0x08));
+  }
+
+  __attribute__((target("avx2"))) void operator()(const Group* g, const Group* end, std::uint32_t* out,
+                                                  const std::uint32_t* top, const std::uint32_t* bot,
+                                                  int fy) const {
+    const __m256i vfy = _mm256_set1_epi16(short(fy));
+    for (; g != end; ++g, out += 4) {
+      bool none;
+      __m256i px = sample(*g, top, bot, vfy, none);
+      if (none) continue;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), over(px, out));
+    }
+  }
+
+  __attribute__((target("avx2"))) void tail(const Group& g, const std::int32_t* mask, std::uint32_t* out,
+                                            const std::uint32_t* top, const std::uint32_t* bot,
+                                            int fy) const {
+    bool none;
+    __m256i px = sample(g, top, bot, _mm256_set1_epi16(short(fy)), none);
+    if (none) return;
+    _mm_maskstore_epi32(reinterpret_cast<int*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask)),
+                        over(px, out));
   }
 };
 
@@ -815,8 +945,8 @@ __attribute__((target("avx2"))) int TurnedRow4(std::uint32_t* out, const Source&
 template <class Ct>
 __attribute__((target("avx2"))) void DrawBilinearAxisWide(BitmapData& dst, const BitmapData& src,
                                                           const Matrix& inv, const PixelRect& area,
-                                                          const Ct& ct) {
-  DrawAxis<4>(dst, src, inv, area, ct, Axis4<Ct>{ct});
+                                                          const Ct& ct, SharedColumns* shared) {
+  DrawAxis<4>(dst, src, inv, area, ct, Axis4<Ct>{ct}, shared);
 }
 
 #endif
@@ -958,7 +1088,8 @@ void DrawShiftedRuns(BitmapData& dst, const BitmapData& src, const RunTable& run
 
 template <class Ct>
 void DispatchBlend(BitmapData& dst, const BitmapData& src, const Matrix& m, const Matrix& inv, int mode,
-                   int dx, int dy, const PixelRect& area, const Ct& ct, BlendMode blend, bool skipZero) {
+                   int dx, int dy, const PixelRect& area, const Ct& ct, BlendMode blend, bool skipZero,
+                   SharedColumns* shared) {
   (void)m;
   auto run = [&](const auto& bl) {
     if (mode == 0) {
@@ -973,7 +1104,7 @@ void DispatchBlend(BitmapData& dst, const BitmapData& src, const Matrix& m, cons
 #if TW_AVX2
       if constexpr (std::is_same_v<std::decay_t<decltype(bl)>, BlendOver> && kLaneCt<Ct>) {
         if (g_wide && inv.b == 0 && inv.c == 0) {
-          DrawBilinearAxisWide(dst, src, inv, area, ct);
+          DrawBilinearAxisWide(dst, src, inv, area, ct, shared);
           return;
         }
       }
@@ -992,6 +1123,12 @@ void DispatchBlend(BitmapData& dst, const BitmapData& src, const Matrix& m, cons
 bool IsWhole(double v) { return v == std::floor(v); }
 
 }  // namespace
+
+#if !TW_AVX2
+struct SharedColumns::Made {};
+#endif
+SharedColumns::SharedColumns() : made_(std::make_unique<Made>()) {}
+SharedColumns::~SharedColumns() = default;
 
 bool WideKernels() { return g_wide; }
 void SetWideKernels(bool on) { g_wide = on && ProcessorHasAvx2(); }
@@ -1019,7 +1156,7 @@ SharedTarget::~SharedTarget() { t_sharedTarget = was_; }
 bool SharedTarget::Active() { return t_sharedTarget; }
 
 void Draw(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTransform* ct, BlendMode blend,
-          const PixelRect& clip, bool smoothing) {
+          const PixelRect& clip, bool smoothing, SharedColumns* columns) {
   if (src.width() == 0 || src.height() == 0 || dst.width() == 0) return;
   Touch(dst);
   PixelRect full{0, 0, dst.width(), dst.height()};
@@ -1049,15 +1186,15 @@ void Draw(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTr
   if (area.empty()) return;
 
   if (!ct) {
-    DispatchBlend(dst, src, m, inv, mode, dx, dy, area, CtNone{}, blend, true);
+    DispatchBlend(dst, src, m, inv, mode, dx, dy, area, CtNone{}, blend, true, columns);
   } else if (IsScaleOnly(*ct)) {
-    DispatchBlend(dst, src, m, inv, mode, dx, dy, area, MakeScale(*ct), blend, true);
+    DispatchBlend(dst, src, m, inv, mode, dx, dy, area, MakeScale(*ct), blend, true, columns);
   } else if (IsAffine(*ct)) {
-    DispatchBlend(dst, src, m, inv, mode, dx, dy, area, MakeAffine(*ct), blend, true);
+    DispatchBlend(dst, src, m, inv, mode, dx, dy, area, MakeAffine(*ct), blend, true, columns);
   } else {
     // A transform that makes transparent pixels visible must visit them.
     bool skip = pixel::Premultiply(ct->apply(0)) == 0;
-    DispatchBlend(dst, src, m, inv, mode, dx, dy, area, CtGeneral{ct}, blend, skip);
+    DispatchBlend(dst, src, m, inv, mode, dx, dy, area, CtGeneral{ct}, blend, skip, columns);
   }
 }
 
@@ -1142,6 +1279,11 @@ std::unique_ptr<RunTable> EncodeRuns(const BitmapData& bmp) {
     }
     t->dense.push_back(x0);
     t->dense.push_back(x1);
+    int e0 = 0, e1 = w;
+    while (e0 < w && p[e0] == 0) e0++;
+    while (e1 > e0 && p[e1 - 1] == 0) e1--;
+    t->extent.push_back(std::uint16_t(e1 > e0 ? e0 : 0));
+    t->extent.push_back(std::uint16_t(e1 > e0 ? e1 : 0));
   }
   t->stretchStart.push_back(std::uint32_t(t->stretches.size()));
   return t;
