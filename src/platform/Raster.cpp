@@ -732,10 +732,25 @@ namespace {
 template <int N, class Ct, class Kernel>
 inline void AxisRow(const AxisColumns<N>& cols, const Source& s, const RunTable* runs, std::uint32_t* out,
                     int iv, int fy, const Ct& ct, const Kernel& kernel) {
+  if (iv < -1 || iv >= s.h) return;
   const int n = cols.x1 - cols.x0;
+  // The texels lo .. hi - 1 of the two rows that may not be 0.
+  int lo = -1, hi = s.w + 1;
+  if (runs) {
+    lo = 0xFFFF;
+    hi = 0;
+    for (int r : {iv, iv + 1}) {
+      if (r < 0 || r >= s.h) continue;
+      const std::uint16_t* e = runs->extent.data() + 2 * r;
+      if (e[1] == 0) continue;
+      lo = std::min(lo, int(e[0]));
+      hi = std::max(hi, int(e[1]));
+    }
+    if (hi <= lo) return;  // every texel either row gives is 0
+  }
   auto one = [&](int i) {
     int iu = cols.iu[std::size_t(i)];
-    if (iu < -1 || iv < -1 || iu >= s.w || iv >= s.h) return;
+    if (iu < lo - 1 || iu >= hi || iu < -1 || iu >= s.w) return;
     std::uint32_t t00 = s.at(iu, iv), t10 = s.at(iu + 1, iv), t01 = s.at(iu, iv + 1),
                   t11 = s.at(iu + 1, iv + 1);
     if ((t00 | t10 | t01 | t11) == 0) return;
@@ -747,10 +762,6 @@ inline void AxisRow(const AxisColumns<N>& cols, const Source& s, const RunTable*
   }
   std::size_t g0 = 0, g1 = cols.groups.size();
   if (runs) {
-    const std::uint16_t* e = runs->extent.data() + 2 * iv;
-    bool top = e[1] != 0, bot = e[3] != 0;
-    if (!top && !bot) return;  // every texel either row gives is 0
-    int lo = std::min(top ? e[0] : 0xFFFF, bot ? e[2] : 0xFFFF), hi = std::max(e[1], e[3]);
     int a, b;
     cols.reaching(lo, hi, a, b);
     if (b <= a) {
