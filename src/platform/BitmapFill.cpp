@@ -384,6 +384,9 @@ void BitmapFillList::prepareDraw(const BitmapData& target) const {
   // Bands on several threads read the bitmaps' copy encodings: made here.
   for (const BitmapFill& f : fills_)
     if (f.bitmap) f.bitmap->runs();
+  areas_.resize(fills_.size());
+  for (std::size_t i = 0; i < fills_.size(); i++)
+    if (!AreaOf(target, fills_[i], areas_[i])) areas_[i] = {};
   plan_ = Plan::Paint;
   if (!skipCovered) {
     plan_ = Plan::PaintWhole;
@@ -393,8 +396,8 @@ void BitmapFillList::prepareDraw(const BitmapData& target) const {
   cover_.assign(std::size_t(std::max(0, h)), -1);
   for (std::size_t i = 0; i < fills_.size(); i++) {
     const BitmapFill& f = fills_[i];
-    PixelRect area;
-    if (!AreaOf(target, f, area) || area.x0 > 0 || area.x1 < w) continue;
+    const PixelRect& area = areas_[i];
+    if (area.empty() || area.x0 > 0 || area.x1 < w) continue;
     for (int y = area.y0; y < area.y1; y++)
       if (PaintsRowOpaque(f, y)) cover_[std::size_t(y)] = int(i);
   }
@@ -436,9 +439,7 @@ void BitmapFillList::drawRows(BitmapData& target, int y0, int y1) const {
   }
   for (std::size_t i = 0; i < fills_.size(); i++) {
     const BitmapFill& f = fills_[i];
-    PixelRect area;
-    if (!AreaOf(target, f, area)) continue;
-    area = area.intersect(band);
+    const PixelRect area = areas_[i].intersect(band);
     if (area.empty()) continue;
     if (plan_ == Plan::PaintWhole) {
       PaintArea(target, f, area);

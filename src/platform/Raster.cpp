@@ -404,7 +404,15 @@ inline void OverSpan(std::uint32_t* d, const std::uint32_t* s, int n) {
 constexpr int kFracBits = 32;
 constexpr double kOne = 4294967296.0;
 
-inline std::int64_t ToFixed(double v) { return std::int64_t(std::llround(v * kOne)); }
+// llround(v * kOne), without the library call where the product fits: the
+// truncated value and what it leaves are exact there.
+inline std::int64_t ToFixed(double v) {
+  const double x = v * kOne;
+  if (!(std::abs(x) < 4e18)) return std::int64_t(std::llround(x));
+  std::int64_t i = std::int64_t(x);
+  const double f = x - double(i);
+  return f >= 0.5 ? i + 1 : f <= -0.5 ? i - 1 : i;
+}
 
 // Limits [xa, xb) to the x where lo <= u0 + du x < hi.
 void LimitSpan(double u0, double du, double lo, double hi, double& xa, double& xb) {
