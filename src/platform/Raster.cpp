@@ -658,19 +658,20 @@ struct AxisColumns {
         if (std::max(a, b) + 1 - base > 3 || base + 4 > s.w) windows = false;
         g.base[lane] = base;
         for (int k = 0; k < 2; k++) {
-          int t = iu[std::size_t(i + 2 * lane + k)] - base;
-          for (int c = 0; c < 4; c++) {
-            int at = 16 * lane + 8 * k + 2 * c;
-            g.ctlL[at] = std::uint8_t(4 * t + c);
-            g.ctlR[at] = std::uint8_t(4 * (t + 1) + c);
-            g.ctlL[at + 1] = g.ctlR[at + 1] = 0x80;
-          }
+          // Bytes 4t + c for the texel's channels c, each followed by 0x80
+          // (a zero byte); unused where the texels are not in one window.
+          const std::uint64_t t = std::uint8_t(4 * (iu[std::size_t(i + 2 * lane + k)] - base));
+          const std::uint64_t left = 0x8003800280018000ull + t * 0x0001000100010001ull;
+          const std::uint64_t right = left + 4 * 0x0001000100010001ull;
+          std::memcpy(g.ctlL + 16 * lane + 8 * k, &left, 8);
+          std::memcpy(g.ctlR + 16 * lane + 8 * k, &right, 8);
         }
       }
       if (!windows) g.base[0] = -1;
       for (int k = 0; k < N; k++) {
         g.iu[k] = iu[std::size_t(i + k)];
-        for (int c = 0; c < 4; c++) g.wx[4 * k + c] = std::int16_t(fx[std::size_t(i + k)]);
+        const std::uint64_t w4 = std::uint64_t(fx[std::size_t(i + k)]) * 0x0001000100010001ull;
+        std::memcpy(g.wx + 4 * k, &w4, 8);
       }
       return g;
     };
