@@ -6,12 +6,13 @@
 // Cairo's time), and the whole frame and the turned sprites (40, 200 and
 // 1000 of them) run today's paths (no wide kernels) beside them. The frame
 // and the plain copies are also drawn as the scene renderer draws now:
-// recorded and painted in bands on the worker pool (the text, drawn straight
-// into the target, after them), against the same on one thread.
+// recorded and painted in bands on the worker pool, the text's glyphs as
+// well, against the same on one thread.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pixman.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -94,13 +95,31 @@ struct Scene {
     for (int i = 0; i < int(lines.size()); i++)
       TextRenderer::RenderAt(screen, 8, 4 + 15.0 * i, lines[i], 0, 1, TextRenderer::JUSTIFY_LEFT);
   }
-  void banded(pf::BitmapData& screen, pf::DrawList& list) const {
+  // The glyphs as TextRenderer::RenderAt places them (left justified, the
+  // lines plain ASCII), recorded.
+  void recordText(pf::DrawList& list) const {
+    DisplayObj* font = GraphicObjects::fontDobj.get();
+    for (int i = 0; i < int(lines.size()); i++) {
+      double x = 8, y = 4 + 15.0 * i;
+      for (unsigned char c : lines[i]) {
+        const DisplayObjFrame* fr = font->GetFrame(c);
+        if (fr && fr->bitmapData) {
+          pf::Matrix m;
+          m.translate(x + fr->xoffset, y + fr->yoffset);
+          list.draw(fr->bitmapData, m, nullptr, pf::BlendMode::Normal, false);
+        }
+        x += double(font->GetWidth(c) + TextRenderer::xspacing_offset);
+      }
+    }
+  }
+  void banded(pf::BitmapData& screen, pf::DrawList& list, bool textInBands = true) const {
     list.draw(background, pf::Matrix{}, nullptr, pf::BlendMode::Normal, false);
     recordCopies(list);
     for (auto& s : turned) recordTurned(list, s, nullptr, true);
     for (auto& s : tinted) recordTurned(list, {s.frame, s.x, s.y, 1, 0}, &tint, false);
+    if (textInBands) recordText(list);
     list.playInto(screen);
-    text(screen);
+    if (!textInBands) text(screen);
   }
 
   void whole(pf::BitmapData& screen) const {
@@ -140,7 +159,8 @@ BENCHMARK(BM_WholeFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same frame recorded and painted in bands on the worker pool, against
 // the same list on one thread; same_pixels: 1 when it is the picture of the
-// frame drawn straight. Goal: at most 800 us (ours_us).
+// frame drawn straight; text_after_us: the bands with the text drawn
+// straight after them on the calling thread. Goal: at most 800 us (ours_us).
 void BM_WholeFrame_Banded(benchmark::State& state) {
   const Scene& scene = TheScene();
   pf::BitmapData screen(640, 480, false, 0), straight(640, 480, false, 0);
@@ -158,7 +178,17 @@ void BM_WholeFrame_Banded(benchmark::State& state) {
   scene.whole(straight);
   list.banded = true;
   scene.banded(screen, list);
-  state.counters["same_pixels"] = std::memcmp(screen.data(), straight.data(), 640 * 480 * 4) == 0;
+  bool same = std::memcmp(screen.data(), straight.data(), 640 * 480 * 4) == 0;
+  scene.banded(screen, list, false);
+  same = same && std::memcmp(screen.data(), straight.data(), 640 * 480 * 4) == 0;
+  std::vector<double> after;
+  for (int i = 0; i < 200; i++) {
+    auto t0 = std::chrono::steady_clock::now();
+    scene.banded(screen, list, false);
+    after.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["text_after_us"] = bench::Median(after);
+  state.counters["same_pixels"] = same;
   state.counters["threads"] = pf::WorkerPool::Threads();
   state.SetLabel("ratio: x one thread, goal: ours_us <= 800");
 }

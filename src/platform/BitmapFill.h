@@ -71,7 +71,8 @@ class BitmapFillList {
   mutable Plan plan_ = Plan::PaintWhole;
   // For each target row, the last fill that paints it opaque all across.
   mutable std::vector<int> cover_;
-  // Each fill's target pixels (empty: it paints nothing), for the bands.
+  // Each fill's target pixels, worked out once for all the bands (empty:
+  // the fill paints nothing).
   mutable std::vector<raster::PixelRect> areas_;
   mutable std::vector<Drawn> lastDrawn_;
   mutable std::shared_ptr<BitmapData> kept_;  // the last drawing, when kept

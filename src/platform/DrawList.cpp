@@ -42,6 +42,11 @@ void DrawList::draw(std::shared_ptr<const BitmapData> source, const Matrix& m, c
   }
   op.blend = blend;
   op.smoothing = smoothing;
+  if (smoothing) {
+    if (columnsUsed_ == columns_.size()) columns_.push_back(std::make_unique<raster::SharedColumns>());
+    op.columns = columns_[columnsUsed_++].get();
+    op.columns->reset();
+  }
   ops_.push_back(std::move(op));
 }
 
@@ -70,7 +75,8 @@ void DrawList::playRows(BitmapData& target, int y0, int y1) const {
     switch (op.kind) {
       case Kind::Fills: op.list->drawRows(target, y0, y1); break;
       case Kind::Draw:
-        raster::Draw(target, *op.source, op.m, op.hasCt ? &op.ct : nullptr, op.blend, band, op.smoothing);
+        raster::Draw(target, *op.source, op.m, op.hasCt ? &op.ct : nullptr, op.blend, band, op.smoothing,
+                     op.columns);
         break;
       case Kind::Cover:
         if (!raster::CopyOpaqueRows(*op.source, target, y0, y1))
@@ -98,22 +104,65 @@ void DrawList::playRows(BitmapData& target, int y0, int y1) const {
   }
 }
 
+void DrawList::cutBands(int w, int h, int n) {
+  // Each row's cost: the pixels across that the operations reaching it may
+  // paint, a smoothed draw's twice, and the row itself.
+  rowCost_.assign(std::size_t(h) + 1, 0);
+  auto add = [&](int y0, int y1, std::int64_t perRow) {
+    y0 = std::clamp(y0, 0, h);
+    y1 = std::clamp(y1, 0, h);
+    if (y1 <= y0) return;
+    rowCost_[std::size_t(y0)] += perRow;
+    rowCost_[std::size_t(y1)] -= perRow;
+  };
+  add(0, h, w / 4 + 16);
+  for (const Op& op : ops_) {
+    if (op.kind != Kind::Draw) {
+      add(0, h, w);
+      continue;
+    }
+    const std::int64_t across = std::clamp(op.reach.x1, 0, w) - std::clamp(op.reach.x0, 0, w);
+    add(op.reach.y0, op.reach.y1, across * (op.smoothing ? 2 : 1));
+  }
+  std::int64_t run = 0, total = 0;
+  for (int y = 0; y < h; y++) {
+    run += rowCost_[std::size_t(y)];
+    rowCost_[std::size_t(y)] = run;
+    total += run;
+  }
+  bandStart_.assign(1, 0);
+  std::int64_t done = 0;
+  for (int y = 0; y < h; y++) {
+    done += rowCost_[std::size_t(y)];
+    const int k = int(bandStart_.size());
+    if (k < n && y + 1 - bandStart_.back() >= kMinBandRows && done * n >= total * k)
+      bandStart_.push_back(y + 1);
+  }
+  if (bandStart_.back() != h) bandStart_.push_back(h);
+}
+
 void DrawList::playInto(BitmapData& target) {
   const int h = target.height();
   if (ops_.empty() || target.width() == 0 || h == 0) {
     ops_.clear();
+    columnsUsed_ = 0;
     return;
   }
   target.data();  // the change, counted once for every band
   for (const Op& op : ops_)
     if (op.kind == Kind::Fills) op.list->prepareDraw(target);
-  const int bands = banded && WorkerPool::Threads() > 1 ? (h + kBandRows - 1) / kBandRows : 1;
-  const int rows = (h + bands - 1) / bands;
-  WorkerPool::Run(bands, [&](int i) {
+  const int threads = banded ? WorkerPool::Threads() : 1;
+  if (threads > 1) {
+    cutBands(target.width(), h, std::min(threads * kBandsPerThread, (h + kMinBandRows - 1) / kMinBandRows));
+  } else {
+    bandStart_.assign({0, h});
+  }
+  WorkerPool::Run(int(bandStart_.size()) - 1, [&](int i) {
     raster::SharedTarget shared;
-    playRows(target, i * rows, std::min(h, (i + 1) * rows));
+    playRows(target, bandStart_[std::size_t(i)], bandStart_[std::size_t(i) + 1]);
   });
   ops_.clear();
+  columnsUsed_ = 0;
 }
 
 void RenderContext::draw(const std::shared_ptr<BitmapData>& src, const Matrix& m, const ColorTransform* ct,

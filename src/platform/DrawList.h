@@ -20,8 +20,12 @@ class BitmapFillList;
 
 class DrawList {
  public:
-  // Rows per band: enough bands that the threads share the work evenly.
-  static constexpr int kBandRows = 24;
+  // Bands a thread has to claim, at most: cut where the recorded drawing's
+  // cost is even, enough of them that a thread that starts late or is
+  // preempted leaves little for the others to wait on.
+  static constexpr int kBandsPerThread = 6;
+  // The fewest rows a band holds.
+  static constexpr int kMinBandRows = 4;
 
   bool empty() const { return ops_.empty(); }
   std::size_t size() const { return ops_.size(); }
@@ -60,10 +64,19 @@ class DrawList {
     bool smoothing = false;
     std::uint32_t argb = 0;
     Rectangle rect;
+    raster::SharedColumns* columns = nullptr;
   };
   void playRows(BitmapData& target, int y0, int y1) const;
+  // Cuts rows 0 .. h - 1 into n bands of about the same cost (bandStart_).
+  void cutBands(int w, int h, int n);
 
   std::vector<Op> ops_;
+  // Kept from play to play: one a smoothed draw, the bands' first rows and
+  // the rows' costs.
+  std::vector<std::unique_ptr<raster::SharedColumns>> columns_;
+  std::size_t columnsUsed_ = 0;
+  std::vector<int> bandStart_;
+  std::vector<std::int64_t> rowCost_;
   mutable std::atomic<bool> uncovered_{false};
 };
 

@@ -404,7 +404,15 @@ inline void OverSpan(std::uint32_t* d, const std::uint32_t* s, int n) {
 constexpr int kFracBits = 32;
 constexpr double kOne = 4294967296.0;
 
-inline std::int64_t ToFixed(double v) { return std::int64_t(std::llround(v * kOne)); }
+// llround(v * kOne), without the library call where the product fits: the
+// truncated value and what it leaves are exact there.
+inline std::int64_t ToFixed(double v) {
+  const double x = v * kOne;
+  if (!(std::abs(x) < 4e18)) return std::int64_t(std::llround(x));
+  std::int64_t i = std::int64_t(x);
+  const double f = x - double(i);
+  return f >= 0.5 ? i + 1 : f <= -0.5 ? i - 1 : i;
+}
 
 // Limits [xa, xb) to the x where lo <= u0 + du x < hi.
 void LimitSpan(double u0, double du, double lo, double hi, double& xa, double& xb) {
@@ -594,9 +602,27 @@ struct AxisColumns {
     int iu[N];
     std::int16_t wx[4 * N];  // each pixel's column weight in its four lanes
   };
-  int x0 = 0, x1 = 0, c0 = 0, c1 = 0, groupsEnd = 0;
+  int x0 = 0, x1 = 0, c0 = 0, c1 = 0, groupsEnd = 0, tailEnd = 0;
   std::vector<int> iu, fx;
   std::vector<Group> groups;
+  Group tail;
+  std::int32_t tailMask[N];
+  // For texel t (-2 .. w, at t + 2), the first of the grouped columns whose
+  // texel lies at t or beyond it the way they run (falling: the way down).
+  std::vector<int> reachAt;
+  bool falling = false;
+
+  // The grouped columns i in [a, b) whose texels iu[i], iu[i] + 1 reach
+  // into texels lo .. hi - 1 (0 <= lo < hi <= w).
+  void reaching(int lo, int hi, int& a, int& b) const {
+    if (falling) {
+      a = reachAt[std::size_t(hi - 1 + 2)];
+      b = reachAt[std::size_t(lo - 2 + 2)];
+    } else {
+      a = reachAt[std::size_t(lo - 1 + 2)];
+      b = reachAt[std::size_t(hi + 2)];
+    }
+  }
 
   // False when the draw paints nothing.
   bool make(const Source& s, const Matrix& inv, const PixelRect& area) {
@@ -623,7 +649,7 @@ struct AxisColumns {
     }
     if (c0 >= c1) c0 = c1 = n;
     groups.clear();
-    for (int i = c0; i + N <= c1; i += N) {
+    auto group = [&](int i) {
       Group g;
       bool windows = true;
       for (int lane = 0; lane < N / 2; lane++) {
@@ -632,37 +658,108 @@ struct AxisColumns {
         if (std::max(a, b) + 1 - base > 3 || base + 4 > s.w) windows = false;
         g.base[lane] = base;
         for (int k = 0; k < 2; k++) {
-          int t = iu[std::size_t(i + 2 * lane + k)] - base;
-          for (int c = 0; c < 4; c++) {
-            int at = 16 * lane + 8 * k + 2 * c;
-            g.ctlL[at] = std::uint8_t(4 * t + c);
-            g.ctlR[at] = std::uint8_t(4 * (t + 1) + c);
-            g.ctlL[at + 1] = g.ctlR[at + 1] = 0x80;
-          }
+          // Bytes 4t + c for the texel's channels c, each followed by 0x80
+          // (a zero byte); unused where the texels are not in one window.
+          const std::uint64_t t = std::uint8_t(4 * (iu[std::size_t(i + 2 * lane + k)] - base));
+          const std::uint64_t left = 0x8003800280018000ull + t * 0x0001000100010001ull;
+          const std::uint64_t right = left + 4 * 0x0001000100010001ull;
+          std::memcpy(g.ctlL + 16 * lane + 8 * k, &left, 8);
+          std::memcpy(g.ctlR + 16 * lane + 8 * k, &right, 8);
         }
       }
       if (!windows) g.base[0] = -1;
       for (int k = 0; k < N; k++) {
         g.iu[k] = iu[std::size_t(i + k)];
-        for (int c = 0; c < 4; c++) g.wx[4 * k + c] = std::int16_t(fx[std::size_t(i + k)]);
+        const std::uint64_t w4 = std::uint64_t(fx[std::size_t(i + k)]) * 0x0001000100010001ull;
+        std::memcpy(g.wx + 4 * k, &w4, 8);
       }
-      groups.push_back(g);
-    }
+      return g;
+    };
+    for (int i = c0; i + N <= c1; i += N) groups.push_back(group(i));
     groupsEnd = c0 + N * int(groups.size());
+    // The columns left before c1 as the last N of them, painted only past
+    // the groups.
+    tailEnd = groupsEnd;
+    if (groupsEnd < c1 && c1 - c0 >= N) {
+      tail = group(c1 - N);
+      for (int k = 0; k < N; k++) tailMask[k] = c1 - N + k >= groupsEnd ? -1 : 0;
+      tailEnd = c1;
+    }
+    falling = groupsEnd > c0 && iu[std::size_t(groupsEnd - 1)] < iu[std::size_t(c0)];
+    reachAt.resize(std::size_t(s.w) + 3);
+    int i = c0;
+    if (falling) {
+      for (int t = s.w; t >= -2; t--) {
+        while (i < groupsEnd && iu[std::size_t(i)] > t) i++;
+        reachAt[std::size_t(t + 2)] = i;
+      }
+    } else {
+      for (int t = -2; t <= s.w; t++) {
+        while (i < groupsEnd && iu[std::size_t(i)] < t) i++;
+        reachAt[std::size_t(t + 2)] = i;
+      }
+    }
     return true;
   }
 };
 
+}  // namespace
+
+struct SharedColumns::Made {
+  AxisColumns<4> cols;
+  int x0 = 0, x1 = 0;
+  bool paints = false;
+};
+
+struct ColumnsAccess {
+  // The columns made for area's pixels across, or null where this thread
+  // is to make its own (another is making them, or they were made for other
+  // pixels); paints false when the draw paints nothing.
+  static const AxisColumns<4>* Get(SharedColumns& sc, const Source& s, const Matrix& inv,
+                                   const PixelRect& area, bool& paints) {
+    SharedColumns::Made& m = *sc.made_;
+    int st = sc.state_.load(std::memory_order_acquire);
+    if (st == 0 && sc.state_.compare_exchange_strong(st, 1, std::memory_order_acq_rel)) {
+      m.paints = m.cols.make(s, inv, area);
+      m.x0 = area.x0;
+      m.x1 = area.x1;
+      sc.state_.store(2, std::memory_order_release);
+      st = 2;
+    }
+    if (st != 2 || m.x0 != area.x0 || m.x1 != area.x1) return nullptr;
+    paints = m.paints;
+    return &m.cols;
+  }
+};
+
+namespace {
+
 // One row of an unturned bilinear draw: the pixels whose texels are not all
 // inside one by one, the groups by kernel(group, pixel index, top and
-// bottom bitmap rows, row weight).
+// bottom bitmap rows, row weight). With the source's extents, the groups
+// whose texels are all 0 in both rows are left out (they paint nothing).
 template <int N, class Ct, class Kernel>
-inline void AxisRow(const AxisColumns<N>& cols, const Source& s, std::uint32_t* out, int iv, int fy,
-                    const Ct& ct, const Kernel& kernel) {
+inline void AxisRow(const AxisColumns<N>& cols, const Source& s, const RunTable* runs, std::uint32_t* out,
+                    int iv, int fy, const Ct& ct, const Kernel& kernel) {
+  if (iv < -1 || iv >= s.h) return;
   const int n = cols.x1 - cols.x0;
+  // The texels lo .. hi - 1 of the two rows that may not be 0.
+  int lo = -1, hi = s.w + 1;
+  if (runs) {
+    lo = 0xFFFF;
+    hi = 0;
+    for (int r : {iv, iv + 1}) {
+      if (r < 0 || r >= s.h) continue;
+      const std::uint16_t* e = runs->extent.data() + 2 * r;
+      if (e[1] == 0) continue;
+      lo = std::min(lo, int(e[0]));
+      hi = std::max(hi, int(e[1]));
+    }
+    if (hi <= lo) return;  // every texel either row gives is 0
+  }
   auto one = [&](int i) {
     int iu = cols.iu[std::size_t(i)];
-    if (iu < -1 || iv < -1 || iu >= s.w || iv >= s.h) return;
+    if (iu < lo - 1 || iu >= hi || iu < -1 || iu >= s.w) return;
     std::uint32_t t00 = s.at(iu, iv), t10 = s.at(iu + 1, iv), t01 = s.at(iu, iv + 1),
                   t11 = s.at(iu + 1, iv + 1);
     if ((t00 | t10 | t01 | t11) == 0) return;
@@ -672,14 +769,24 @@ inline void AxisRow(const AxisColumns<N>& cols, const Source& s, std::uint32_t* 
     for (int i = 0; i < n; i++) one(i);
     return;
   }
+  std::size_t g0 = 0, g1 = cols.groups.size();
+  if (runs) {
+    int a, b;
+    cols.reaching(lo, hi, a, b);
+    if (b <= a) {
+      g0 = g1 = 0;
+    } else {
+      g0 = std::size_t((a - cols.c0) / N);
+      g1 = std::size_t((b - cols.c0 + N - 1) / N);
+    }
+  }
   for (int i = 0; i < cols.c0; i++) one(i);
   const std::uint32_t* top = s.px + std::size_t(iv) * s.w;
-  int i = cols.c0;
-  for (const auto& g : cols.groups) {
-    kernel(g, i, top, top + s.w, fy);
-    i += N;
-  }
-  for (i = cols.groupsEnd; i < n; i++) one(i);
+  if (g1 > g0)
+    kernel(cols.groups.data() + g0, cols.groups.data() + g1, out + cols.c0 + int(g0) * N, top, top + s.w, fy);
+  if (cols.tailEnd != cols.groupsEnd)
+    kernel.tail(cols.tail, cols.tailMask, out + cols.c1 - N, top, top + s.w, fy);
+  for (int i = cols.tailEnd; i < n; i++) one(i);
 }
 
 // DrawBilinear over a normal blend for a matrix that neither turns nor
@@ -687,19 +794,29 @@ inline void AxisRow(const AxisColumns<N>& cols, const Source& s, std::uint32_t* 
 // one pair of bitmap rows, and every row the same columns.
 template <int N, class Ct, class Kernel>
 inline void DrawAxis(BitmapData& dst, const BitmapData& src, const Matrix& inv, const PixelRect& area,
-                     const Ct& ct, const Kernel& kernel) {
-  thread_local AxisColumns<N> cols;
+                     const Ct& ct, const Kernel& kernel, SharedColumns* shared) {
+  thread_local AxisColumns<N> own;
   Source s{src.data(), src.width(), src.height()};
-  if (!cols.make(s, inv, area)) return;
+  const AxisColumns<N>* made = nullptr;
+  if constexpr (N == 4) {
+    bool paints = true;
+    if (shared) made = ColumnsAccess::Get(*shared, s, inv, area, paints);
+    if (!paints) return;
+  }
+  if (!made) {
+    if (!own.make(s, inv, area)) return;
+    made = &own;
+  }
+  const AxisColumns<N>& cols = *made;
+  const RunTable* runs = src.runs();
+  if (runs && runs->extent.size() != 2 * std::size_t(s.h)) runs = nullptr;
   for (int y = area.y0; y < area.y1; y++) {
     double v0 = inv.b * 0.5 + inv.d * (y + 0.5) + inv.ty;
     if (!(v0 >= -0.5 && v0 < s.h + 0.5)) continue;
     std::int64_t fv = ToFixed(v0 + inv.b * cols.x0 - 0.5);
-    AxisRow(cols, s, Out(dst, y) + cols.x0, int(fv >> kFracBits),
-            int(std::uint32_t(fv >> (kFracBits - 7)) & 0x7F), ct,
-            [&](const auto& g, int i, const std::uint32_t* top, const std::uint32_t* bot, int fy) {
-              kernel(g, Out(dst, y) + cols.x0 + i, top, bot, fy);
-            });
+    std::uint32_t* out = Out(dst, y) + cols.x0;
+    AxisRow(cols, s, runs, out, int(fv >> kFracBits), int(std::uint32_t(fv >> (kFracBits - 7)) & 0x7F), ct,
+            kernel);
   }
 }
 
@@ -723,33 +840,66 @@ __attribute__((target("avx2"))) inline Texels4 Gather4(const std::uint32_t* row,
   return {_mm256_cvtepu8_epi16(l), _mm256_cvtepu8_epi16(r)};
 }
 
-// Four pixels of an unturned bilinear draw over the target.
+// Groups of four pixels of an unturned bilinear draw over the target, the
+// first group's at out; the tail group's pixels only where its mask is set.
 template <class Ct>
 struct Axis4 {
   const Ct& ct;
-  __attribute__((target("avx2"))) void operator()(const AxisColumns<4>::Group& g, std::uint32_t* out,
-                                                  const std::uint32_t* top, const std::uint32_t* bot,
-                                                  int fy) const {
+  using Group = AxisColumns<4>::Group;
+
+  __attribute__((target("avx2"))) inline __m256i sample(const Group& g, const std::uint32_t* top,
+                                                        const std::uint32_t* bot, __m256i vfy,
+                                                        bool& none) const {
     Texels4 t = Gather4(top, g), b = Gather4(bot, g);
     __m256i any = _mm256_or_si256(_mm256_or_si256(t.l, t.r), _mm256_or_si256(b.l, b.r));
-    if (_mm256_testz_si256(any, any)) return;
-    const __m256i vfy = _mm256_set1_epi16(short(fy)), k255 = _mm256_set1_epi16(255);
+    none = _mm256_testz_si256(any, any);
     __m256i vl =
         _mm256_add_epi16(t.l, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b.l, t.l), vfy), 7));
     __m256i vr =
         _mm256_add_epi16(t.r, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b.r, t.r), vfy), 7));
     __m256i px = _mm256_add_epi16(
         vl, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(vr, vl), Load256(g.wx)), 7));
-    px = CtLanes4(ct, px);
-    // Over the target (an opaque sample stays as it is).
-    __m128i* o = reinterpret_cast<__m128i*>(out);
+    return CtLanes4(ct, px);
+  }
+
+  // The four samples over the target's four pixels, packed to bytes. Opaque
+  // samples replace the pixels: the blend gives them as they are.
+  __attribute__((target("avx2"))) static inline __m128i over(__m256i px, const std::uint32_t* out) {
+    const __m256i k255 = _mm256_set1_epi16(255);
     __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px, 0xFF), 0xFF);
-    __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(o));
-    __m256i p =
-        _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(k255, alpha)), _mm256_set1_epi16(128));
-    p = _mm256_srli_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(p, 8)), 8);
-    __m256i r = _mm256_packus_epi16(_mm256_add_epi16(p, px), _mm256_setzero_si256());
-    _mm_storeu_si128(o, _mm256_castsi256_si128(_mm256_permute4x64_epi64(r, 0x08)));
+    __m256i r;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(alpha, k255)) == -1) {
+      r = _mm256_packus_epi16(px, _mm256_setzero_si256());
+    } else {
+      __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out)));
+      __m256i p =
+          _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(k255, alpha)), _mm256_set1_epi16(128));
+      p = _mm256_srli_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(p, 8)), 8);
+      r = _mm256_packus_epi16(_mm256_add_epi16(p, px), _mm256_setzero_si256());
+    }
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(r, 0x08));
+  }
+
+  __attribute__((target("avx2"))) void operator()(const Group* g, const Group* end, std::uint32_t* out,
+                                                  const std::uint32_t* top, const std::uint32_t* bot,
+                                                  int fy) const {
+    const __m256i vfy = _mm256_set1_epi16(short(fy));
+    for (; g != end; ++g, out += 4) {
+      bool none;
+      __m256i px = sample(*g, top, bot, vfy, none);
+      if (none) continue;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), over(px, out));
+    }
+  }
+
+  __attribute__((target("avx2"))) void tail(const Group& g, const std::int32_t* mask, std::uint32_t* out,
+                                            const std::uint32_t* top, const std::uint32_t* bot,
+                                            int fy) const {
+    bool none;
+    __m256i px = sample(g, top, bot, _mm256_set1_epi16(short(fy)), none);
+    if (none) return;
+    _mm_maskstore_epi32(reinterpret_cast<int*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask)),
+                        over(px, out));
   }
 };
 
@@ -815,8 +965,8 @@ __attribute__((target("avx2"))) int TurnedRow4(std::uint32_t* out, const Source&
 template <class Ct>
 __attribute__((target("avx2"))) void DrawBilinearAxisWide(BitmapData& dst, const BitmapData& src,
                                                           const Matrix& inv, const PixelRect& area,
-                                                          const Ct& ct) {
-  DrawAxis<4>(dst, src, inv, area, ct, Axis4<Ct>{ct});
+                                                          const Ct& ct, SharedColumns* shared) {
+  DrawAxis<4>(dst, src, inv, area, ct, Axis4<Ct>{ct}, shared);
 }
 
 #endif
@@ -958,7 +1108,8 @@ void DrawShiftedRuns(BitmapData& dst, const BitmapData& src, const RunTable& run
 
 template <class Ct>
 void DispatchBlend(BitmapData& dst, const BitmapData& src, const Matrix& m, const Matrix& inv, int mode,
-                   int dx, int dy, const PixelRect& area, const Ct& ct, BlendMode blend, bool skipZero) {
+                   int dx, int dy, const PixelRect& area, const Ct& ct, BlendMode blend, bool skipZero,
+                   SharedColumns* shared) {
   (void)m;
   auto run = [&](const auto& bl) {
     if (mode == 0) {
@@ -973,7 +1124,7 @@ void DispatchBlend(BitmapData& dst, const BitmapData& src, const Matrix& m, cons
 #if TW_AVX2
       if constexpr (std::is_same_v<std::decay_t<decltype(bl)>, BlendOver> && kLaneCt<Ct>) {
         if (g_wide && inv.b == 0 && inv.c == 0) {
-          DrawBilinearAxisWide(dst, src, inv, area, ct);
+          DrawBilinearAxisWide(dst, src, inv, area, ct, shared);
           return;
         }
       }
@@ -992,6 +1143,12 @@ void DispatchBlend(BitmapData& dst, const BitmapData& src, const Matrix& m, cons
 bool IsWhole(double v) { return v == std::floor(v); }
 
 }  // namespace
+
+#if !TW_AVX2
+struct SharedColumns::Made {};
+#endif
+SharedColumns::SharedColumns() : made_(std::make_unique<Made>()) {}
+SharedColumns::~SharedColumns() = default;
 
 bool WideKernels() { return g_wide; }
 void SetWideKernels(bool on) { g_wide = on && ProcessorHasAvx2(); }
@@ -1019,7 +1176,7 @@ SharedTarget::~SharedTarget() { t_sharedTarget = was_; }
 bool SharedTarget::Active() { return t_sharedTarget; }
 
 void Draw(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTransform* ct, BlendMode blend,
-          const PixelRect& clip, bool smoothing) {
+          const PixelRect& clip, bool smoothing, SharedColumns* columns) {
   if (src.width() == 0 || src.height() == 0 || dst.width() == 0) return;
   Touch(dst);
   PixelRect full{0, 0, dst.width(), dst.height()};
@@ -1049,15 +1206,15 @@ void Draw(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTr
   if (area.empty()) return;
 
   if (!ct) {
-    DispatchBlend(dst, src, m, inv, mode, dx, dy, area, CtNone{}, blend, true);
+    DispatchBlend(dst, src, m, inv, mode, dx, dy, area, CtNone{}, blend, true, columns);
   } else if (IsScaleOnly(*ct)) {
-    DispatchBlend(dst, src, m, inv, mode, dx, dy, area, MakeScale(*ct), blend, true);
+    DispatchBlend(dst, src, m, inv, mode, dx, dy, area, MakeScale(*ct), blend, true, columns);
   } else if (IsAffine(*ct)) {
-    DispatchBlend(dst, src, m, inv, mode, dx, dy, area, MakeAffine(*ct), blend, true);
+    DispatchBlend(dst, src, m, inv, mode, dx, dy, area, MakeAffine(*ct), blend, true, columns);
   } else {
     // A transform that makes transparent pixels visible must visit them.
     bool skip = pixel::Premultiply(ct->apply(0)) == 0;
-    DispatchBlend(dst, src, m, inv, mode, dx, dy, area, CtGeneral{ct}, blend, skip);
+    DispatchBlend(dst, src, m, inv, mode, dx, dy, area, CtGeneral{ct}, blend, skip, columns);
   }
 }
 
@@ -1142,6 +1299,11 @@ std::unique_ptr<RunTable> EncodeRuns(const BitmapData& bmp) {
     }
     t->dense.push_back(x0);
     t->dense.push_back(x1);
+    int e0 = 0, e1 = w;
+    while (e0 < w && p[e0] == 0) e0++;
+    while (e1 > e0 && p[e1 - 1] == 0) e1--;
+    t->extent.push_back(std::uint16_t(e1 > e0 ? e0 : 0));
+    t->extent.push_back(std::uint16_t(e1 > e0 ? e1 : 0));
   }
   t->stretchStart.push_back(std::uint32_t(t->stretches.size()));
   return t;

@@ -2,6 +2,7 @@
 // The compositing core under every bitmap drawing call: a bitmap drawn into
 // another through an affine matrix, with a colour transform, a blend mode, a
 // clip and nearest or bilinear sampling. Pixels are premultiplied ARGB.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,9 +58,30 @@ class SharedTarget {
   bool was_;
 };
 
-// Draws src into dst: source pixel p lands at m * p. ct may be null.
+// What a smoothed draw that neither turns nor skews works out about its
+// columns (each pixel's texels and weights): the same in every band of rows
+// it is played in, so the first band that needs them makes them and the
+// others read them. One a recorded draw; reset before it is played again.
+class SharedColumns {
+ public:
+  SharedColumns();
+  ~SharedColumns();
+  SharedColumns(const SharedColumns&) = delete;
+  SharedColumns& operator=(const SharedColumns&) = delete;
+  void reset() { state_.store(0, std::memory_order_relaxed); }
+
+  struct Made;
+
+ private:
+  friend struct ColumnsAccess;
+  std::atomic<int> state_{0};  // 0 not made, 1 being made, 2 made
+  std::unique_ptr<Made> made_;
+};
+
+// Draws src into dst: source pixel p lands at m * p. ct may be null. The
+// same draw clipped to other rows may share columns.
 void Draw(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTransform* ct, BlendMode blend,
-          const PixelRect& clip, bool smoothing);
+          const PixelRect& clip, bool smoothing, SharedColumns* columns = nullptr);
 
 // Copies rows y0 .. y1 - 1 of src's top left, dst's width across, over
 // dst's (taken for writing by the caller); false, leaving the rows from the
@@ -89,6 +111,8 @@ struct RunTable {
   // Rows of many short stretches (soft edges, shadows) are composited over
   // their visible extent instead: x0, x1 per row, x1 = 0 for a sparse row.
   std::vector<std::uint16_t> dense;
+  // Each row's pixels that are not 0, x0 .. x1 - 1 (x1 = 0 for none).
+  std::vector<std::uint16_t> extent;
 };
 // Null when the bitmap is too wide to encode.
 std::unique_ptr<RunTable> EncodeRuns(const BitmapData& bmp);

@@ -86,6 +86,22 @@ struct Drawing {
       p.ct.alphaMultiplier = 0.7;
       placed.push_back(p);
     }
+    // Art prepared for copies, with see-through margins that differ by row:
+    // its smoothed draws leave out see-through columns and share their
+    // columns between bands.
+    auto art = Pattern(48, 40, 7);
+    for (int y = 0; y < 40; y++)
+      for (int x = 0; x < 48; x++)
+        if (x < (y * 7) % 19 || x >= 48 - (y * 5) % 13 || (y >= 20 && y < 23)) art->data()[y * 48 + x] = 0;
+    art->prepareForCopy();
+    sprites.push_back(art);
+    for (int i = 0; i < 12; i++) {
+      Sprite p{3, {}, {}, i % 3 == 0, pf::BlendMode::Normal, true};
+      p.m.scale((i % 2 ? -1 : 1) * (0.45 + 0.4 * i), 0.5 + 0.3 * i);
+      p.m.translate(20 + i * 51.3, 10 + (i * 97) % 430 + 0.37);
+      p.ct.greenMultiplier = 0.5;
+      placed.push_back(p);
+    }
   }
 
   // In order, straight into the target.

@@ -484,6 +484,63 @@ TEST(BitmapData, WideKernelsDrawTheSamePixelsAsThePlainOnes) {
 
 }  // namespace
 
+namespace {
+
+// Art as a sprite has it: see-through margins of a different width on every
+// row, a band of empty rows, lone pixels at the very edges, speckled inside.
+BitmapData SpriteArt(int w, int h, unsigned seed) {
+  BitmapData b = Speckled(w, h, seed);
+  std::mt19937 rng(seed);
+  for (int y = 0; y < h; y++) {
+    int left = int(rng() % unsigned(w / 2)), right = int(rng() % unsigned(w / 2));
+    bool empty = y >= h / 3 && y < h / 3 + 4;
+    for (int x = 0; x < w; x++)
+      if (empty || x < left || x >= w - right) b.row(y)[x] = 0;
+  }
+  b.setPixel32(0, 1, 0xFF10E020);
+  b.setPixel32(w - 1, h - 2, 0x80FF0000);
+  return b;
+}
+
+}  // namespace
+
+// Unturned smoothed draws of prepared art leave out the columns whose texels
+// are all see-through and share one set of columns between bands of rows:
+// neither changes a pixel against the plain kernel over the plain bitmap.
+TEST(BitmapData, WideDrawsSkippingSeeThroughArtMatchThePlainOnes) {
+  if (!pf::raster::WideKernels()) GTEST_SKIP() << "no wide vector unit";
+  const BitmapData plainArt = SpriteArt(61, 43, 11);
+  BitmapData art = plainArt;
+  art.prepareForCopy();
+  const pf::ColorTransform tint{0.6, 0.3, 1, 0.9, 40, 0, -60, 0};
+  struct Case {
+    double sx, sy, x, y;
+    bool tinted;
+  } cases[] = {
+      {1.0, 1.0, 10.5, 7.25, false},   {0.37, 0.52, 30.3, 20.6, false},
+      {2.6, 1.9, -12.2, 3.4, false},   {-1.3, 1.1, 95.7, 10.1, false},  // mirrored
+      {0.9, 1.4, 60.2, 55.5, true},                                     // off the right and the bottom
+      {4.1, 3.3, -90.6, -40.3, false},                                  // grown, off the left and the top
+  };
+  for (const Case& c : cases) {
+    pf::Matrix m;
+    m.scale(c.sx, c.sy);
+    m.translate(c.x, c.y);
+    const pf::ColorTransform* ct = c.tinted ? &tint : nullptr;
+    BitmapData plain = Speckled(110, 90, 4), whole = plain, bands = plain;
+    pf::raster::SetWideKernels(false);
+    plain.draw(plainArt, &m, ct, BlendMode::Normal, nullptr, true);
+    pf::raster::SetWideKernels(true);
+    whole.draw(art, &m, ct, BlendMode::Normal, nullptr, true);
+    pf::raster::SharedColumns columns;
+    for (int y = 0; y < 90; y += 7)
+      pf::raster::Draw(bands, art, m, ct, BlendMode::Normal, {0, y, 110, y + 7}, true, &columns);
+    EXPECT_TRUE(SamePixels(whole, plain)) << "scale " << c.sx << "," << c.sy << " at " << c.x << "," << c.y;
+    EXPECT_TRUE(SamePixels(bands, plain))
+        << "in bands: scale " << c.sx << "," << c.sy << " at " << c.x << "," << c.y;
+  }
+}
+
 // The same for turned draws, whose rows the wide kernel takes four pixels
 // at a time: angles all round, shrunk, grown and skewed, every kind of
 // colour transform, and positions off each side of the target.
