@@ -1,5 +1,6 @@
 #include "game/RoadObjects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GraphicObjects.h"
@@ -121,10 +122,22 @@ void RoadObjects::DrawEditorObject(RoadObj& o, RoadDrawSeg& rds, RoadRender& r) 
 RoadRender_SideOn::Scene RoadObjects::SceneNow() {
   RoadRender_SideOn::Scene s;
   if (Zones::list.size() >= 2) {
-    const Zone& zone = Zones::GetZoneFromXpos_Hacked(Game::goPlayer ? Game::goPlayer->xpos / 100 : 0);
+    const GameObj* hero = Game::goPlayer;
+    const double x = hero ? hero->xpos / 100 : 0;
+    const Zone& zone = Zones::GetZoneFromXpos_Hacked(x);
     s.bg0 = zone.bg0;
     s.bg1 = zone.bg1;
     s.bg2 = zone.bg2;
+    // The zone the hero reaches within about a second's flight, its frames
+    // made ready a frame at a time before it shows.
+    constexpr double kAheadMetres = 50, kAheadFrames = 50;
+    const double speed = hero && std::isfinite(hero->xvel) ? std::max(0.0, hero->xvel) / 100 : 0;
+    const Zone& next = Zones::GetZoneFromXpos_Hacked(x + kAheadMetres + speed * kAheadFrames);
+    if (&next != &zone) {
+      s.nextBg0 = next.bg0;
+      s.nextBg1 = next.bg1;
+      s.nextBg2 = next.bg2;
+    }
   }
   s.cave = GameVars::gameMode == 3 && GameVars::caveGameActive;
   s.cameraX = Game::camera.x;

@@ -663,18 +663,14 @@ bool Stage::renderIfChanged(BitmapData& frame) {
   next_.add(color);
   next_.add(quality);
   next_.add(straightCompose);
-  const std::size_t header = next_.size();
-  // The stage's own transform and colour play no part in its drawing.
-  DisplayObjectContainer::writeContentState(next_);
-  const bool sameFrame = drawnInto_ == &frame && drawnVersion_ == frame.version();
-  if (sameFrame && next_ == drawn_) return false;
-  // The pieces are taken before drawing, as the words are.
+  // The stage's own transform and colour play no part in its drawing; the
+  // pieces hold all the rest, so one walk both tests and finds the change.
   nextPieces_.clear();
   ColorTransform none;
   for (const auto& c : children_) collectPieces(*c, Matrix{}, none, nextPieces_);
-  const bool sameHeader = drawn_.size() >= header &&
-                          std::equal(next_.words().begin(), next_.words().begin() + std::ptrdiff_t(header),
-                                     drawn_.words().begin());
+  const bool sameFrame = drawnInto_ == &frame && drawnVersion_ == frame.version();
+  const bool sameHeader = next_ == drawn_;
+  if (sameFrame && sameHeader && piecesValid_ && SamePieces(drawnPieces_, nextPieces_)) return false;
   areas_.clear();
   if (sameFrame && sameHeader && piecesValid_ && straightCompose && width_ == frame.width() &&
       height_ == frame.height() && changedAreas(drawnPieces_, nextPieces_, areas_)) {

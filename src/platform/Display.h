@@ -309,8 +309,9 @@ class Stage : public DisplayObjectContainer {
   std::weak_ptr<DisplayObject> pressTarget_;
   std::array<std::vector<Hook>, size_t(FramePhase::Count)> hooks_;
   std::vector<DisplayObject*> coverPath_;
-  // What the last picture renderIfChanged drew was drawn from, and the
-  // frame bitmap it went into as it was left.
+  // The stage's size, colour and quality and the frame's size the last
+  // picture renderIfChanged drew had, and the frame bitmap it went into as
+  // it was left.
   DrawState drawn_, next_;
   const BitmapData* drawnInto_ = nullptr;
   std::uint64_t drawnVersion_ = 0;
@@ -346,6 +347,8 @@ class Stage : public DisplayObjectContainer {
   // The areas to draw again between the last picture's pieces and these;
   // false when the whole stage is.
   bool changedAreas(const Pieces& before, const Pieces& now, std::vector<Rectangle>& areas) const;
+  // Whether two pictures have the same pieces, word for word, in one order.
+  static bool SamePieces(const Pieces& a, const Pieces& b);
   // Draws the pieces that reach into each area, clipped to it.
   void renderAreas(BitmapData& frame, const Pieces& pieces, const std::vector<Rectangle>& areas);
   Pieces drawnPieces_, nextPieces_;

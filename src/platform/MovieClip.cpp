@@ -1,6 +1,7 @@
 #include "platform/MovieClip.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/ClipClass.h"
 
@@ -9,28 +10,57 @@ namespace {
 const std::string kNoClass;
 constexpr int kMaxActionDepth = 8;
 
-// The clips under obj whose timelines move on: playing, with frames to go
-// to (showing a frame runs nothing that could start or stop one).
-void Collect(DisplayObject& obj, std::vector<std::shared_ptr<MovieClip>>& out) {
-  if (!obj.isContainer()) return;
-  for (auto& k : static_cast<DisplayObjectContainer&>(obj).children()) {
-    if (!k->isContainer()) continue;
-    if (auto* mc = dynamic_cast<MovieClip*>(k.get()); mc && mc->isPlaying() && mc->totalFrames() > 1)
-      out.push_back(std::static_pointer_cast<MovieClip>(k));
-    Collect(*k, out);
+// The playing clips with frames to go to, wherever they are: the stage's
+// frame looks only at these rather than through the whole tree.
+struct Playing {
+  std::mutex mu;
+  std::vector<MovieClip*> clips;
+};
+Playing& PlayingClips() {
+  static Playing p;
+  return p;
+}
+
+// Where obj stands in the tree under root: the child index at each level,
+// from the top; false when root does not hold it.
+bool TreePath(const DisplayObject& obj, const DisplayObject& root, std::vector<int>& path) {
+  path.clear();
+  const DisplayObject* o = &obj;
+  while (o != &root) {
+    DisplayObjectContainer* up = o->parent();
+    if (!up) return false;
+    path.push_back(up->getChildIndex(o));
+    o = up;
   }
+  std::reverse(path.begin(), path.end());
+  return true;
 }
 }  // namespace
 
 MovieClip::MovieClip() = default;
 
+void MovieClip::setPlaying(bool playing) {
+  const bool listed = playing && totalFrames() > 1;
+  if (listed != listed_) {
+    Playing& p = PlayingClips();
+    std::lock_guard lk(p.mu);
+    if (listed)
+      p.clips.push_back(this);
+    else
+      std::erase(p.clips, this);
+    listed_ = listed;
+  }
+  playing_ = playing;
+}
+
 MovieClip::MovieClip(std::shared_ptr<const clip::ClipClass> cls) : cls_(std::move(cls)) {
   if (!cls_) return;
+  setPlaying(true);
   showFrame(1);
   runAction(1);
 }
 
-MovieClip::~MovieClip() = default;
+MovieClip::~MovieClip() { setPlaying(false); }
 
 const std::string& MovieClip::className() const { return cls_ ? cls_->name : kNoClass; }
 
@@ -57,8 +87,8 @@ std::vector<FrameLabel> MovieClip::currentLabels() const {
   return out;
 }
 
-void MovieClip::play() { playing_ = true; }
-void MovieClip::stop() { playing_ = false; }
+void MovieClip::play() { setPlaying(true); }
+void MovieClip::stop() { setPlaying(false); }
 
 int MovieClip::frameOfLabel(std::string_view label) const {
   if (cls_)
@@ -82,21 +112,21 @@ void MovieClip::nextFrame() {
   if (frame_ < totalFrames())
     goTo(frame_ + 1, false);
   else
-    playing_ = false;
+    setPlaying(false);
 }
 
 void MovieClip::prevFrame() {
   if (frame_ > 1)
     goTo(frame_ - 1, false);
   else
-    playing_ = false;
+    setPlaying(false);
 }
 
 void MovieClip::seekFrame(int frame) { showFrame(std::clamp(frame, 1, totalFrames())); }
 
 void MovieClip::goTo(int frame, bool play) {
   frame = std::clamp(frame, 1, totalFrames());
-  playing_ = play;
+  setPlaying(play);
   bool moved = frame != frame_;
   showFrame(frame);
   if (moved) runAction(frame);
@@ -110,8 +140,8 @@ void MovieClip::runAction(int f) {
   actionDepth_++;
   using K = clip::Action::Kind;
   switch (g.action.kind) {
-    case K::Stop: playing_ = false; break;
-    case K::Play: playing_ = true; break;
+    case K::Stop: setPlaying(false); break;
+    case K::Play: setPlaying(true); break;
     case K::GotoAndStop: goTo(g.action.frame, false); break;
     case K::GotoAndPlay: goTo(g.action.frame, true); break;
     case K::None: break;
@@ -127,7 +157,10 @@ void MovieClip::showFrame(int f) {
   group_ = g;
   const clip::Group& grp = cls_->groups[g];
 
-  std::vector<Placed> next;
+  // The list is built in the spare one, so that a frame shown allocates
+  // nothing for what it keeps.
+  std::vector<Placed> next = std::move(spare_);
+  next.clear();
   next.reserve(grp.items.size());
   for (const clip::Item& item : grp.items) {
     auto old = std::find_if(placed_.begin(), placed_.end(), [&](const Placed& p) {
@@ -138,7 +171,7 @@ void MovieClip::showFrame(int f) {
       // placement changes.
       if (!(old->matrix == item.matrix)) old->obj->setMatrix(clip::PlacementMatrix(item, *old->obj));
       if (old->alpha != item.alpha) old->obj->alpha = item.alpha;
-      next.push_back({item.key, old->obj, item.matrix, item.alpha});
+      next.push_back({std::move(old->key), std::move(old->obj), item.matrix, item.alpha});
       old->obj = nullptr;
       continue;
     }
@@ -148,7 +181,9 @@ void MovieClip::showFrame(int f) {
   }
   for (auto& p : placed_)
     if (p.obj && p.obj->parent() == this) removeChild(p.obj.get());
-  placed_ = std::move(next);
+  std::swap(placed_, next);
+  next.clear();
+  spare_ = std::move(next);
   // The timeline's children sit below any that code added, in their order.
   for (std::size_t i = 0; i < placed_.size(); i++) {
     auto& obj = placed_[i].obj;
@@ -160,9 +195,20 @@ void MovieClip::showFrame(int f) {
 }
 
 void MovieClip::AdvanceTimelines(Stage& stage, std::vector<PendingAction>& pending) {
-  std::vector<std::shared_ptr<MovieClip>> clips;
-  Collect(stage, clips);
-  for (auto& mc : clips) {
+  // The stage's playing clips in drawing order (a clip before what it
+  // holds, children in order), as a walk through the tree would meet them.
+  std::vector<std::pair<std::vector<int>, std::shared_ptr<MovieClip>>> found;
+  {
+    Playing& p = PlayingClips();
+    std::lock_guard lk(p.mu);
+    std::vector<int> path;
+    for (MovieClip* mc : p.clips)
+      if (TreePath(*mc, stage, path))
+        if (auto held = std::static_pointer_cast<MovieClip>(mc->weak_from_this().lock()))
+          found.emplace_back(path, held);
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [path, mc] : found) {
     if (!mc->playing_ || mc->totalFrames() <= 1 || mc->stage() != &stage) continue;
     int f = mc->frame_ % mc->totalFrames() + 1;
     mc->showFrame(f);

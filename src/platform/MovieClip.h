@@ -70,11 +70,15 @@ class MovieClip : public Sprite {
   // Shows frame f: the children it places replace those of the old frame.
   void showFrame(int f);
   void runAction(int f);
+  // Sets whether it plays, keeping the list of playing clips the stage's
+  // frame moves on.
+  void setPlaying(bool playing);
 
   std::shared_ptr<const clip::ClipClass> cls_;
   int frame_ = 1;
   int group_ = -1;
   bool playing_ = true;
+  bool listed_ = false;  // among the playing clips with frames to go to
   int actionDepth_ = 0;
   struct Placed {
     std::string key;
@@ -82,7 +86,7 @@ class MovieClip : public Sprite {
     Matrix matrix;  // as the timeline last placed it
     double alpha = 1;
   };
-  std::vector<Placed> placed_;
+  std::vector<Placed> placed_, spare_;
 };
 
 }  // namespace pf

@@ -405,12 +405,16 @@ void Mixer::render(float* out, int frames) {
   if (frames <= 0) return;
   std::fill(out, out + 2 * frames, 0.0f);
   std::lock_guard lk(mu_);
+  bool mixed = false;
   for (auto& v : voices_) {
     if (v.state != State::Playing) continue;
     mixVoice(v, out, frames);
+    mixed = true;
     if (v.state == State::Done) finished_.emplace_back(int(&v - voices_.data()), v.serial);
   }
-  for (int k = 0; k < 2 * frames; k++) out[k] = SoftLimit(out[k]);
+  // Silence stays silence.
+  if (mixed)
+    for (int k = 0; k < 2 * frames; k++) out[k] = SoftLimit(out[k]);
 }
 
 }  // namespace pf

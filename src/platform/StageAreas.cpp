@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/Bitmap.h"
@@ -85,10 +86,30 @@ void Stage::collectPieces(DisplayObject& o, const Matrix& parentWorld, const Col
   addPiece(piece, world.transformRect(o.localBounds(true)), out);
 }
 
+bool Stage::SamePieces(const Pieces& a, const Pieces& b) {
+  if (a.list.size() != b.list.size() || !(a.words == b.words)) return false;
+  for (std::size_t i = 0; i < a.list.size(); i++) {
+    const Piece &p = a.list[i], &q = b.list[i];
+    if (p.key != q.key || p.begin != q.begin || p.x0 != q.x0 || p.y0 != q.y0 || p.x1 != q.x1 || p.y1 != q.y1)
+      return false;
+  }
+  return true;
+}
+
 bool Stage::changedAreas(const Pieces& before, const Pieces& now, std::vector<Rectangle>& areas) const {
+  // Most pieces stand where they stood: each is looked for just after the
+  // last one found, and through a map of all keys only when it is not there.
   std::unordered_map<std::uint64_t, std::size_t> at;
-  at.reserve(before.list.size());
-  for (std::size_t i = 0; i < before.list.size(); i++) at.emplace(before.list[i].key, i);
+  std::size_t cursor = 0;
+  auto find = [&](std::uint64_t key) -> std::optional<std::size_t> {
+    if (cursor < before.list.size() && before.list[cursor].key == key) return cursor++;
+    if (at.empty())
+      for (std::size_t i = 0; i < before.list.size(); i++) at.emplace(before.list[i].key, i);
+    auto it = at.find(key);
+    if (it == at.end()) return std::nullopt;
+    cursor = it->second + 1;
+    return it->second;
+  };
   std::vector<raster::PixelRect> dirty;
   std::vector<char> kept(before.list.size(), 0);
   auto box = [](const Piece& p) { return raster::PixelRect{p.x0, p.y0, p.x1, p.y1}; };
@@ -100,17 +121,17 @@ bool Stage::changedAreas(const Pieces& before, const Pieces& now, std::vector<Re
   std::size_t lastKept = 0;
   bool anyKept = false;
   for (const Piece& p : now.list) {
-    auto it = at.find(p.key);
-    if (it == at.end()) {
+    const std::optional<std::size_t> found = find(p.key);
+    if (!found) {
       add(p);
       continue;
     }
-    const Piece& q = before.list[it->second];
-    kept[it->second] = 1;
+    const Piece& q = before.list[*found];
+    kept[*found] = 1;
     if (q.size == p.size && std::memcmp(was + q.begin, is + p.begin, p.size * sizeof(std::uint64_t)) == 0) {
       // Unchanged pieces keep their order, or what overlaps them changes.
-      if (anyKept && it->second < lastKept) return false;
-      lastKept = it->second;
+      if (anyKept && *found < lastKept) return false;
+      lastKept = *found;
       anyKept = true;
       continue;
     }

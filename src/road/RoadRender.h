@@ -185,6 +185,9 @@ class RoadRender_SideOn : public RoadRender {
   // backdrop in place of sky, strips and floor, and the sun or moon.
   struct Scene {
     std::int32_t bg0 = 1, bg1 = 1, bg2 = 1;
+    // The zone the hero is about to reach, as bg0 to bg2 (0: none near):
+    // its frames are unpacked one a frame before it shows.
+    std::int32_t nextBg0 = 0, nextBg1 = 0, nextBg2 = 0;
     bool cave = false;
     bool moon = false;
     double moonX = 0, moonY = 0;
@@ -202,15 +205,21 @@ class RoadRender_SideOn : public RoadRender {
   void Render() override;
   // The first part of Render: the backgrounds and floor recorded and drawn.
   void DrawBackdrop();
-  // Only the zone shown keeps its sky, clouds, far strip and floor frames
-  // as pixels; every other zone's are packed until that zone shows (run by
-  // DrawBackdrop when the scene's zone changes).
+  // Only the zone shown, and the zone about to show, keep their sky,
+  // clouds, far strip and floor frames as pixels; every other zone's are
+  // packed until that zone comes near. Run by DrawBackdrop: at most one
+  // frame is packed or unpacked a frame, but for a zone that shows without
+  // having come near first.
   void KeepZoneFrames();
 
  private:
   void RecordBackgrounds();
   void RecordFloor(std::int32_t surfaceShift);
-  std::array<std::int32_t, 3> keptZone_{0, 0, 0};
-  // Frames the zone shown no longer needs, still to be packed.
+  using ZoneKey = std::array<std::int32_t, 3>;
+  // The cached sky, clouds, far strip and floor frames a zone shows.
+  static std::vector<std::shared_ptr<pf::BitmapData>> ZoneFrames(const ZoneKey& zone);
+  ZoneKey keptZone_{0, 0, 0};
+  ZoneKey nextZone_{0, 0, 0};
+  // Frames neither zone needs, still to be packed.
   std::vector<std::weak_ptr<pf::BitmapData>> toPack_;
 };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "core/DisplayObj.h"
@@ -44,48 +45,67 @@ void RoadRender_SideOn::Render() {
   EndRecording();
 }
 
-void RoadRender_SideOn::KeepZoneFrames() {
-  const std::array<std::int32_t, 3> zone{scene.bg0, scene.bg1, scene.bg2};
-  if (zone == keptZone_) {
-    // What the last zone showed is packed one frame a time, off the frame
-    // that changed zones.
-    while (!toPack_.empty()) {
-      std::shared_ptr<pf::BitmapData> bmp = toPack_.back().lock();
-      toPack_.pop_back();
-      if (bmp && !bmp->packed()) {
-        bmp->pack();
-        break;
-      }
-    }
-    return;
-  }
-  keptZone_ = zone;
-  toPack_.clear();
+std::vector<std::shared_ptr<pf::BitmapData>> RoadRender_SideOn::ZoneFrames(const ZoneKey& zone) {
+  std::vector<std::shared_ptr<pf::BitmapData>> out;
   // Only what is cached already: a look-up by name would cache a missing
   // class with margins, which the road's floor must not have.
-  auto keep = [&](const char* clip, auto shown) {
+  auto frame = [&](const char* clip, std::int32_t f) {
     auto it = GraphicObjects::dict.find(clip);
-    if (it == GraphicObjects::dict.end() || !it->second) return;
-    DisplayObj* d = it->second.get();
-    for (std::int32_t f = 0; f < d->GetNumFrames(); f++) {
-      auto bmp = d->GetBitmapData(f);
-      if (!bmp) continue;
-      if (shown(f, bmp.get()))
-        bmp->unpack();
-      else if (!bmp->packed())
-        toPack_.push_back(bmp);
-    }
+    if (it == GraphicObjects::dict.end() || !it->second || f < 0 || f >= it->second->GetNumFrames()) return;
+    if (auto bmp = it->second->GetBitmapData(f)) out.push_back(std::move(bmp));
   };
-  keep("bg_gradients", [&](std::int32_t f, auto*) { return f == scene.bg0 - 1; });
-  keep("bg_clouds", [&](std::int32_t f, auto*) { return f == scene.bg2 - 1; });
-  keep("bg", [&](std::int32_t f, auto*) { return f == scene.bg1 - 1; });
+  frame("bg_gradients", zone[0] - 1);
+  frame("bg_clouds", zone[2] - 1);
+  frame("bg", zone[1] - 1);
   // The zone's floor pair, as RecordFloor picks it.
-  const std::int32_t pair = ToInt32((double(scene.bg0) - 1) * 2);
-  const RoadSurfaceDef* a = RoadData::GetRoadSurfaceDefByIndex(pair);
-  const RoadSurfaceDef* b = RoadData::GetRoadSurfaceDefByIndex(pair + 1);
-  keep("floor_tex", [&](std::int32_t, const pf::BitmapData* bmp) {
-    return (a && a->origBD.get() == bmp) || (b && b->origBD.get() == bmp);
-  });
+  const std::int32_t pair = ToInt32((double(zone[0]) - 1) * 2);
+  for (const RoadSurfaceDef* s :
+       {RoadData::GetRoadSurfaceDefByIndex(pair), RoadData::GetRoadSurfaceDefByIndex(pair + 1)})
+    if (s && s->origBD) out.push_back(s->origBD);
+  return out;
+}
+
+void RoadRender_SideOn::KeepZoneFrames() {
+  const ZoneKey zone{scene.bg0, scene.bg1, scene.bg2};
+  ZoneKey next{scene.nextBg0, scene.nextBg1, scene.nextBg2};
+  if (next == ZoneKey{0, 0, 0}) next = zone;
+  const bool changed = zone != keptZone_ || next != nextZone_;
+  if (zone != keptZone_) {
+    // A zone that shows without coming near first is unpacked at once.
+    for (const auto& bmp : ZoneFrames(zone)) bmp->unpack();
+    keptZone_ = zone;
+  }
+  const std::vector<std::shared_ptr<pf::BitmapData>> coming = ZoneFrames(next);
+  if (changed) {
+    nextZone_ = next;
+    std::vector<std::shared_ptr<pf::BitmapData>> needed = ZoneFrames(zone);
+    needed.insert(needed.end(), coming.begin(), coming.end());
+    toPack_.clear();
+    for (const char* clip : {"bg_gradients", "bg_clouds", "bg", "floor_tex"}) {
+      auto it = GraphicObjects::dict.find(clip);
+      if (it == GraphicObjects::dict.end() || !it->second) continue;
+      for (std::int32_t f = 0; f < it->second->GetNumFrames(); f++) {
+        auto bmp = it->second->GetBitmapData(f);
+        if (bmp && !bmp->packed() && std::find(needed.begin(), needed.end(), bmp) == needed.end())
+          toPack_.push_back(bmp);
+      }
+    }
+  }
+  // The coming zone's frames first, then what neither zone shows: one a
+  // frame, off the frame that changes zones.
+  for (const auto& bmp : coming)
+    if (bmp->packed()) {
+      bmp->unpack();
+      return;
+    }
+  while (!toPack_.empty()) {
+    std::shared_ptr<pf::BitmapData> bmp = toPack_.back().lock();
+    toPack_.pop_back();
+    if (bmp && !bmp->packed()) {
+      bmp->pack();
+      break;
+    }
+  }
 }
 
 void RoadRender_SideOn::DrawBackdrop() {

@@ -13,8 +13,10 @@
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/LaunchGauge.h"
+#include "game/RoadObjects.h"
 #include "game/Zones.h"
 #include "objects/GameObj.h"
+#include "platform/Bitmap.h"
 #include "platform/Display.h"
 #include "platform/Graphics.h"
 #include "platform/Library.h"
@@ -95,6 +97,8 @@ void HudController::InitForLevel() {
 }
 
 void HudController::InitZoneChange() {
+  zoneFlashWarm_ = false;
+  flashCopy_.reset();
   if (pf::MovieClip* flash = ChildClip("zoneChangeFlash")) {
     flash->stop();
     flash->visible = false;
@@ -117,6 +121,7 @@ void HudController::Update() {
   UpdateGoodBadOverlays();
   UpdateSpeedo();
   UpdateZoneChange();
+  WarmZoneChange();
   UpdateLauncher();
   UpdateBombBar();
   UpdateModePanels();
@@ -202,6 +207,35 @@ void HudController::UpdateZoneChange() {
   if (!flash || !flash->visible || flash->currentFrame() != flash->totalFrames()) return;
   flash->visible = false;
   flash->stop();
+}
+
+// The flash's art is rasterised in the frames before the hero reaches a
+// new zone, one piece of art a frame, drawn from a copy of the clip out of
+// sight, so that the frame the flash starts in draws from kept rasters.
+void HudController::WarmZoneChange() {
+  if (zoneFlashWarm_ || Game::autoPlay) return;
+  pf::MovieClip* flash = ChildClip("zoneChangeFlash");
+  pf::Stage* stage = flash ? flash->stage() : nullptr;
+  if (!stage) return;
+  if (!flashCopy_) {
+    if (RoadObjects::SceneNow().nextBg0 == 0) return;
+    flashCopy_ = pf::Library::Create(flash->className());
+    flashPiece_ = 0;
+    if (!flashCopy_) {
+      zoneFlashWarm_ = true;
+      return;
+    }
+  }
+  pf::BitmapData scratch(stage->stageWidth(), stage->stageHeight());
+  pf::RenderContext rc{scratch, scratch.rect(), stage->quality != "low"};
+  const pf::Matrix world = flash->concatenatedMatrix();
+  const std::size_t before = pf::Library::ArtRasterisations();
+  while (flashPiece_ < flashCopy_->numChildren() && pf::Library::ArtRasterisations() == before)
+    flashCopy_->getChildAt(flashPiece_++)->renderTree(rc, world, pf::ColorTransform{});
+  if (flashPiece_ >= flashCopy_->numChildren()) {
+    zoneFlashWarm_ = true;
+    flashCopy_.reset();
+  }
 }
 
 // ------------------------------------------------------------ launch gauge

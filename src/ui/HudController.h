@@ -129,11 +129,17 @@ class HudController {
   pf::TextField* ChildText(std::string_view path) const;
 
  private:
+  // The zone flash's art rasterised this level: a copy of the clip, and
+  // the next of its pieces to draw out of sight.
+  bool zoneFlashWarm_ = false;
+  std::shared_ptr<pf::MovieClip> flashCopy_;
+  int flashPiece_ = 0;
   void InitZoneChange();
   void UpdateDebugTexts();
   void UpdateGoodBadOverlays();
   void UpdateSpeedo();
   void UpdateZoneChange();
+  void WarmZoneChange();
   void UpdateLauncher();
   void UpdateBombBar();
   void UpdateModePanels();

@@ -495,3 +495,28 @@ TEST_F(SideOnRenderTest, BandsOnSeveralThreadsPaintTheSamePixelsAsOnePass) {
 }
 
 }  // namespace
+
+// The zone ahead is the one the hero reaches within 50 m and 50 frames of
+// its speed; none while that is still the zone it is in.
+TEST_F(SideOnRenderTest, TheSceneNamesTheZoneTheHeroIsAboutToReach) {
+  Zones::list[0].bg0 = 1;
+  Zones::list[1].bg0 = 2;
+  Zones::list[1].bg1 = 3;
+  Zones::list[1].bg2 = 4;
+  struct Case {
+    double metres, xvel;
+    bool near;
+  } cases[] = {
+      {100, 0, false},  {949, 0, false},    {951, 0, true},     {800, 290, false},
+      {800, 310, true}, {800, -500, false}, {1500, 900, false}, {900, std::nan(""), false},
+  };
+  for (const Case& c : cases) {
+    hero.xpos = c.metres * 100;
+    hero.xvel = c.xvel;
+    RoadRender_SideOn::Scene s = RoadObjects::SceneNow();
+    const std::int32_t expected[] = {c.near ? 2 : 0, c.near ? 3 : 0, c.near ? 4 : 0};
+    EXPECT_EQ(s.nextBg0, expected[0]) << c.metres << " m at " << c.xvel;
+    EXPECT_EQ(s.nextBg1, expected[1]) << c.metres << " m at " << c.xvel;
+    EXPECT_EQ(s.nextBg2, expected[2]) << c.metres << " m at " << c.xvel;
+  }
+}

@@ -128,6 +128,40 @@ TEST_F(Clips, PlayingClipsMoveOnOncePerStageFrame) {
   EXPECT_TRUE(offStage->isPlaying());
 }
 
+// A clip moves on before what it holds, whichever started playing first:
+// a holder whose next frame drops its child leaves that child where it was.
+// A clip on another stage, or taken off this one, stays put.
+TEST_F(Clips, TimelinesMoveOnInDrawingOrderWhicheverStartedFirst) {
+  std::string why;
+  ASSERT_TRUE(
+      pf::Library::Define("mc_spin", Svg("<g tw:frame='1'/><g tw:frame='2'/><g tw:frame='3'/>"), &why))
+      << why;
+  pf::Stage stage, other;
+  auto holder =
+      Make("mc_holder", "<g tw:frame='1'><rect tw:clip='mc_spin' tw:name='spin'/></g><g tw:frame='2'/>");
+  stage.addChild(holder);
+  auto spin = std::dynamic_pointer_cast<MovieClip>(holder->getChildAt(0)->shared_from_this());
+  ASSERT_TRUE(spin);
+  holder->stop();
+  holder->play();  // now started after its child
+  auto elsewhere = pf::Library::Create("mc_spin");
+  other.addChild(elsewhere);
+  auto takenOff = pf::Library::Create("mc_spin");
+  stage.addChild(takenOff);
+  stage.advanceFrame();
+  EXPECT_EQ(holder->currentFrame(), 2);
+  EXPECT_EQ(spin->parent(), nullptr);
+  EXPECT_EQ(spin->currentFrame(), 1);
+  EXPECT_EQ(takenOff->currentFrame(), 2);
+  EXPECT_EQ(elsewhere->currentFrame(), 1);
+  stage.removeChild(takenOff.get());
+  stage.advanceFrame();
+  EXPECT_EQ(takenOff->currentFrame(), 2);
+  EXPECT_EQ(holder->currentFrame(), 1);
+  other.advanceFrame();
+  EXPECT_EQ(elsewhere->currentFrame(), 2);
+}
+
 TEST_F(Clips, EnterFrameListenersSeeTheFrameBeforeItsAction) {
   pf::Stage stage;
   auto mc = Make("mc_button", kButton);

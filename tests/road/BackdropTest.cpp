@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/DisplayObj.h"
 #include "core/GraphicObjects.h"
@@ -149,3 +151,79 @@ TEST_F(BackdropTest, OnlyTheShownZonesFramesStayUnpacked) {
 }
 
 }  // namespace
+
+// The zone about to show has its frames unpacked before it shows, one a
+// frame, so that the frame that changes zones unpacks nothing; a zone that
+// came near and then did not show is packed again.
+TEST_F(BackdropTest, TheComingZonesFramesAreUnpackedOneAFrameBeforeItShows) {
+  std::vector<std::shared_ptr<pf::BitmapData>> all;
+  for (const char* clip : {"bg_gradients", "bg_clouds", "bg"}) {
+    DisplayObj* d = GraphicObjects::dict[clip].get();
+    for (int f = 0; f < d->GetNumFrames(); f++)
+      if (auto bmp = d->GetBitmapData(f)) all.push_back(bmp);
+  }
+  auto packedNow = [&] {
+    std::vector<bool> p;
+    for (const auto& bmp : all) p.push_back(bmp->packed());
+    return p;
+  };
+  auto unpacked = [](const char* clip, int frame) {
+    return !GraphicObjects::dict[clip]->GetBitmapData(frame - 1)->packed();
+  };
+  auto setNext = [&](int bg0, int bg1, int bg2) {
+    for (RoadRender_SideOn* r : {&quick, &whole}) {
+      r->scene.nextBg0 = bg0;
+      r->scene.nextBg1 = bg1;
+      r->scene.nextBg2 = bg2;
+    }
+  };
+  // One renderer's frames, each packing or unpacking at most one frame,
+  // until nothing changes: how many frames changed. Then both renderers
+  // draw the same.
+  pf::BitmapData target(640, 480, true, 0);
+  auto settle = [&](const char* what) {
+    int changes = 0;
+    for (int frame = 0; frame < 20; frame++) {
+      std::vector<bool> before = packedNow();
+      quick.SetupRender(&target, road.roadSegs);
+      quick.DrawBackdrop();
+      std::vector<bool> after = packedNow();
+      int n = 0;
+      for (std::size_t i = 0; i < all.size(); i++) n += before[i] != after[i];
+      EXPECT_LE(n, 1) << what << " frame " << frame;
+      changes += n;
+    }
+    EXPECT_EQ(Frame(), 0) << what;
+    return changes;
+  };
+
+  SetZone(2, 3, 4);
+  settle("the first zone");
+  setNext(1, 1, 5);
+  EXPECT_EQ(settle("the next zone near"), 3);
+  for (auto [clip, frame] : {std::pair{"bg_gradients", 1},
+                             {"bg", 1},
+                             {"bg_clouds", 5},
+                             {"bg_gradients", 2},
+                             {"bg", 3},
+                             {"bg_clouds", 4}})
+    EXPECT_TRUE(unpacked(clip, frame)) << clip << " frame " << frame;
+
+  // The change itself unpacks nothing; the zone left is packed afterwards.
+  SetZone(1, 1, 5);
+  setNext(0, 0, 0);
+  std::vector<bool> before = packedNow();
+  EXPECT_EQ(Frame(), 0);
+  for (std::size_t i = 0; i < all.size(); i++) EXPECT_FALSE(before[i] && !all[i]->packed()) << i;
+  settle("the zone left");
+  for (auto [clip, frame] : {std::pair{"bg_gradients", 2}, {"bg", 3}, {"bg_clouds", 4}})
+    EXPECT_FALSE(unpacked(clip, frame)) << clip << " frame " << frame;
+
+  // Near, then not reached after all.
+  setNext(2, 3, 4);
+  EXPECT_EQ(settle("another zone near"), 3);
+  setNext(0, 0, 0);
+  EXPECT_EQ(settle("no zone near"), 3);
+  for (auto [clip, frame] : {std::pair{"bg_gradients", 2}, {"bg", 3}, {"bg_clouds", 4}})
+    EXPECT_FALSE(unpacked(clip, frame)) << clip << " frame " << frame;
+}

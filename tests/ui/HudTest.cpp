@@ -16,6 +16,7 @@
 #include "game/Game.h"
 #include "game/GameVars.h"
 #include "game/LaunchGauge.h"
+#include "game/Zones.h"
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "platform/Bitmap.h"
@@ -346,6 +347,45 @@ TEST_F(HudTest, TheDialAndTheZoneFlashAreNotPaintedAgainEachFrame) {
       EXPECT_LT(pf::Library::ArtCacheBytes(), kept + 640 * 480);
     }
   }
+}
+
+// The flash's art is rasterised in the frames before the hero reaches the
+// next zone, one piece a frame, so that the flash's first frame paints none.
+TEST_F(HudTest, TheZoneFlashIsRasterisedBeforeTheHeroReachesTheNextZone) {
+  StartRun();
+  GameVars::isLaunching = false;
+  GameVars::powerBarLevel = 0;
+  pf::MovieClip* flash = Hud().ChildClip("zoneChangeFlash");
+  ASSERT_NE(flash, nullptr);
+  pf::Library::SetArtCacheBudget(0);  // nothing kept from earlier tests
+  pf::Library::SetArtCacheBudget(pf::Library::kDefaultArtCacheBudget);
+  pf::BitmapData frame(640, 480, false, 0);
+  // Rasterisations in one frame of the HUD's update and the stage's drawing.
+  auto show = [&] {
+    const std::size_t before = pf::Library::ArtRasterisations();
+    Hud().Update();
+    stage_->advanceFrame();
+    stage_->renderTo(frame);
+    return pf::Library::ArtRasterisations() - before;
+  };
+  Game::goPlayer->xvel = 0;
+  Game::goPlayer->xpos = 100 * 100;
+  for (int i = 0; i < 5; i++) show();
+  EXPECT_EQ(show(), 0u) << "far from the zone's end";
+  Game::goPlayer->xpos = (Zones::list[0].x1 - 20) * 100.0;
+  std::size_t warmed = 0;
+  for (int i = 0; i < 10; i++) {
+    const std::size_t n = show();
+    EXPECT_LE(n, 1u) << "frame " << i;
+    warmed += n;
+  }
+  EXPECT_GE(warmed, 1u);
+  // As the game's tick starts it: after the timelines moved on, before the
+  // stage is drawn.
+  const std::size_t before = pf::Library::ArtRasterisations();
+  Hud().StartZoneChange();
+  stage_->renderTo(frame);
+  EXPECT_EQ(pf::Library::ArtRasterisations() - before, 0u) << "the flash's first frame";
 }
 
 // ---------------------------------------------------------------- ride overlays
