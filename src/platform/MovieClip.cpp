@@ -16,9 +16,10 @@ struct Playing {
   std::mutex mu;
   std::vector<MovieClip*> clips;
 };
+// Kept to the end: clips held by statics are freed at exit after it.
 Playing& PlayingClips() {
-  static Playing p;
-  return p;
+  static Playing* p = new Playing;
+  return *p;
 }
 
 // Where obj stands in the tree under root: the child index at each level,
