@@ -37,6 +37,7 @@
 #include "objects/GameObjects.h"
 #include "platform/Backend.h"
 #include "platform/Display.h"
+#include "platform/DrawList.h"
 #include "platform/Library.h"
 #include "platform/Png.h"
 #include "platform/Random.h"
@@ -179,7 +180,11 @@ void Breakdown(benchmark::State& state, Run& run) {
     }
     return bench::Median(t);
   };
-  if (AppRoot::screenBD) state.counters["render_us"] = median([] { Game::Render(*AppRoot::screenBD); });
+  if (AppRoot::screenBD)
+    state.counters["render_us"] = median([] {
+      Game::Render(*AppRoot::screenBD);
+      pf::DrawList::Settle();  // painted now, not in the compose
+    });
   pf::BitmapData frame(640, 480, false, 0);
   state.counters["compose_us"] = median([&] { run.stage->renderTo(frame); });
   run.stage->bandedCompose = false;

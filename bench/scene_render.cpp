@@ -27,6 +27,7 @@
 #include "objects/GameObj.h"
 #include "objects/GameObjects.h"
 #include "platform/Bitmap.h"
+#include "platform/DrawList.h"
 #include "platform/Graphics.h"
 #include "platform/Random.h"
 #include "platform/Raster.h"
@@ -131,6 +132,13 @@ Scene& TheScene() {
   return scene;
 }
 
+// Game::Render with its painting: on several threads the scene is painted
+// when its pixels are next used (in play, by the stage's compose).
+void RenderNow(pf::BitmapData& screen) {
+  Game::Render(screen);
+  pf::DrawList::Settle();
+}
+
 // Game::Render with 0, 60, 200 and 800 objects. Goals: 200 objects at most
 // 0.8 ms, 800 at most 2.5 ms (ours_us).
 void BM_GameRender(benchmark::State& state) {
@@ -141,11 +149,11 @@ void BM_GameRender(benchmark::State& state) {
       [&] {
         scene.paths(false);
         scene.place();
-        Game::Render(scene.screen);
+        RenderNow(scene.screen);
       },
       [&] {
         scene.paths(true);
-        Game::Render(scene.screen);
+        RenderNow(scene.screen);
       });
   scene.paths(false);
   state.counters["objects"] = double(state.range(0));
@@ -165,11 +173,11 @@ void BM_GameRender_AgainstOneThread(benchmark::State& state) {
       [&] {
         scene.renderer().banded = true;
         scene.place();
-        Game::Render(scene.screen);
+        RenderNow(scene.screen);
       },
       [&] {
         scene.renderer().banded = false;
-        Game::Render(scene.screen);
+        RenderNow(scene.screen);
       });
   scene.renderer().banded = true;
   state.counters["objects"] = double(state.range(0));
@@ -187,11 +195,11 @@ void BM_GameRender_Threads(benchmark::State& state) {
       [&] {
         scene.renderer().banded = true;
         scene.place();
-        Game::Render(scene.screen);
+        RenderNow(scene.screen);
       },
       [&] {
         scene.renderer().banded = false;
-        Game::Render(scene.screen);
+        RenderNow(scene.screen);
       });
   scene.renderer().banded = true;
   pf::WorkerPool::SetThreads(0);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/DrawList.h"
 #include "platform/Pixel.h"
 #include "platform/Raster.h"
 
@@ -27,6 +28,7 @@ BitmapData::BitmapData(const BitmapData& other)
 
 BitmapData& BitmapData::operator=(const BitmapData& other) {
   if (this == &other) return *this;
+  DrawList::Drop(*this);  // the pixels are all replaced
   releaseSurface();
   runs_.reset();
   width_ = other.width_;
@@ -40,7 +42,10 @@ BitmapData& BitmapData::operator=(const BitmapData& other) {
   return *this;
 }
 
-BitmapData::~BitmapData() { releaseSurface(); }
+BitmapData::~BitmapData() {
+  DrawList::Drop(*this);
+  releaseSurface();
+}
 
 void BitmapData::releaseSurface() {
   if (surface_) cairo_surface_destroy(surface_);
@@ -166,6 +171,7 @@ void BitmapData::applyFilter(const BitmapData& source, const Rectangle& sourceRe
 }
 
 void BitmapData::dispose() {
+  DrawList::Drop(*this);
   releaseSurface();
   runs_.reset();
   wantRuns_ = false;
@@ -188,6 +194,7 @@ const raster::RunTable* BitmapData::runs() const {
 }
 
 void BitmapData::pack() {
+  if (drawPending_ == this) DrawList::Settle();
   if (packed() || pixels_.empty()) return;
   // A Cairo surface points into the pixels.
   releaseSurface();
@@ -202,6 +209,11 @@ void BitmapData::pack() {
 }
 
 void BitmapData::unpackNow() const {
+  if (!packed_.empty()) unpackPixels();
+  if (drawPending_ == this) DrawList::Settle();
+}
+
+void BitmapData::unpackPixels() const {
   std::vector<std::uint32_t> px(std::size_t(width_) * height_);
   std::size_t n =
       ZSTD_decompress(px.data(), px.size() * sizeof(std::uint32_t), packed_.data(), packed_.size());

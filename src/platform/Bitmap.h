@@ -52,8 +52,10 @@ class BitmapData {
   // Keeps the pixels compressed (a picture not shown for a while); the
   // first use of them, or unpack, gives them back as they were.
   void pack();
+  // Also paints a scene recorded for it and not painted yet
+  // (DrawList::Defer).
   void unpack() const {
-    if (!packed_.empty()) unpackNow();
+    if (!packed_.empty() || drawPending_ == this) unpackNow();
   }
   bool packed() const { return !packed_.empty(); }
 
@@ -118,12 +120,17 @@ class BitmapData {
   std::uint32_t* pixelsForBand() { return pixels_.data(); }
 
  private:
+  friend class DrawList;
+  // The bitmap a deferred draw list waits for, if any.
+  static inline const BitmapData* drawPending_ = nullptr;
+
   void touch() {
     unpack();
     if (runs_) runs_.reset();
     version_ = NextDrawVersion();
   }
   void unpackNow() const;
+  void unpackPixels() const;
   void releaseSurface();
 
   int width_;

@@ -10,6 +10,23 @@
 #include "platform/WorkerPool.h"
 
 namespace pf {
+namespace {
+// The one list waiting for its target, and a spare to swap the next in.
+struct Waiting {
+  std::unique_ptr<DrawList> list;
+  DrawList* heldBy = nullptr;  // the compose list whose cover it is
+  std::unique_ptr<DrawList> spare;
+};
+Waiting& TheWaiting() {
+  static Waiting* w = new Waiting;  // kept to the end: bitmaps freed at exit look at it
+  return *w;
+}
+}  // namespace
+
+DrawList::~DrawList() {
+  if (TheWaiting().heldBy == this) TheWaiting().heldBy = nullptr;
+}
+
 void DrawList::fills(const BitmapFillList& list) {
   Op op;
   op.kind = Kind::Fills;
@@ -60,7 +77,16 @@ void DrawList::fillRect(const Rectangle& rect, std::uint32_t argb) {
 
 void DrawList::cover(std::shared_ptr<const BitmapData> source) {
   if (!source) return;
-  source->unpack();
+  // The scene waiting for this cover is painted in this list's bands, each
+  // band's rows before the band copies them; until then it still waits, so
+  // that anything reading the cover's pixels meanwhile paints it first.
+  Waiting& w = TheWaiting();
+  if (BitmapData::drawPending_ == source.get() && w.list) {
+    w.heldBy = this;
+    coverTarget_ = const_cast<BitmapData*>(source.get());
+  } else {
+    source->unpack();
+  }
   uncovered_.store(false, std::memory_order_relaxed);
   Op op;
   op.kind = Kind::Cover;
@@ -104,18 +130,16 @@ void DrawList::playRows(BitmapData& target, int y0, int y1) const {
   }
 }
 
-void DrawList::cutBands(int w, int h, int n) {
+void DrawList::addCosts(std::vector<std::int64_t>& rowCost, int w, int h) const {
   // Each row's cost: the pixels across that the operations reaching it may
-  // paint, a smoothed draw's twice, and the row itself.
-  rowCost_.assign(std::size_t(h) + 1, 0);
+  // paint, a smoothed draw's twice.
   auto add = [&](int y0, int y1, std::int64_t perRow) {
     y0 = std::clamp(y0, 0, h);
     y1 = std::clamp(y1, 0, h);
     if (y1 <= y0) return;
-    rowCost_[std::size_t(y0)] += perRow;
-    rowCost_[std::size_t(y1)] -= perRow;
+    rowCost[std::size_t(y0)] += perRow;
+    rowCost[std::size_t(y1)] -= perRow;
   };
-  add(0, h, w / 4 + 16);
   for (const Op& op : ops_) {
     if (op.kind != Kind::Draw) {
       add(0, h, w);
@@ -124,6 +148,15 @@ void DrawList::cutBands(int w, int h, int n) {
     const std::int64_t across = std::clamp(op.reach.x1, 0, w) - std::clamp(op.reach.x0, 0, w);
     add(op.reach.y0, op.reach.y1, across * (op.smoothing ? 2 : 1));
   }
+}
+
+void DrawList::cutBands(int w, int h, int n, const DrawList* under) {
+  // Every row costs something of its own too.
+  rowCost_.assign(std::size_t(h) + 1, 0);
+  rowCost_[0] += w / 4 + 16;
+  rowCost_[std::size_t(h)] -= w / 4 + 16;
+  addCosts(rowCost_, w, h);
+  if (under) under->addCosts(rowCost_, w, h);
   std::int64_t run = 0, total = 0;
   for (int y = 0; y < h; y++) {
     run += rowCost_[std::size_t(y)];
@@ -141,28 +174,119 @@ void DrawList::cutBands(int w, int h, int n) {
   if (bandStart_.back() != h) bandStart_.push_back(h);
 }
 
+int DrawList::BandCount(int h) {
+  return std::min(WorkerPool::Threads() * kBandsPerThread, (h + kMinBandRows - 1) / kMinBandRows);
+}
+
+void DrawList::prepare(const BitmapData& target) const {
+  for (const Op& op : ops_) {
+    // A source packed since it was recorded is unpacked here, not in a band.
+    if (op.source) op.source->unpack();
+    if (op.kind == Kind::Fills) op.list->prepareDraw(target);
+  }
+}
+
+void DrawList::forget() {
+  ops_.clear();
+  columnsUsed_ = 0;
+}
+
 void DrawList::playInto(BitmapData& target) {
-  const int h = target.height();
-  if (ops_.empty() || target.width() == 0 || h == 0) {
-    ops_.clear();
-    columnsUsed_ = 0;
+  if (ops_.empty() || target.width() == 0 || target.height() == 0) {
+    forget();
     return;
   }
   target.data();  // the change, counted once for every band
-  for (const Op& op : ops_)
-    if (op.kind == Kind::Fills) op.list->prepareDraw(target);
+  playPrepared(target);
+}
+
+void DrawList::playPrepared(BitmapData& target) {
+  const int h = target.height();
+  // The scene waiting for the cover, taken now: painted band by band below
+  // when the cover is the target's size, whole first otherwise.
+  Waiting& w = TheWaiting();
+  std::unique_ptr<DrawList> under;
+  BitmapData* coverTarget = coverTarget_;
+  coverTarget_ = nullptr;
+  if (coverTarget && w.heldBy == this && BitmapData::drawPending_ == coverTarget && w.list) {
+    w.heldBy = nullptr;
+    if (coverTarget->width() != target.width() || coverTarget->height() != h) {
+      Settle();
+    } else {
+      BitmapData::drawPending_ = nullptr;
+      under = std::move(w.list);
+    }
+  }
+  prepare(target);
+  if (under) under->prepare(*coverTarget);
   const int threads = banded ? WorkerPool::Threads() : 1;
   if (threads > 1) {
-    cutBands(target.width(), h, std::min(threads * kBandsPerThread, (h + kMinBandRows - 1) / kMinBandRows));
+    cutBands(target.width(), h, BandCount(h), under.get());
   } else {
     bandStart_.assign({0, h});
   }
   WorkerPool::Run(int(bandStart_.size()) - 1, [&](int i) {
     raster::SharedTarget shared;
-    playRows(target, bandStart_[std::size_t(i)], bandStart_[std::size_t(i) + 1]);
+    const int y0 = bandStart_[std::size_t(i)], y1 = bandStart_[std::size_t(i) + 1];
+    if (under) under->playRows(*coverTarget, y0, y1);
+    playRows(target, y0, y1);
   });
-  ops_.clear();
-  columnsUsed_ = 0;
+  forget();
+  if (under) {
+    under->forget();
+    ReturnUnder(std::move(under));
+  }
+}
+
+void DrawList::swapWith(DrawList& other) {
+  std::swap(ops_, other.ops_);
+  std::swap(columns_, other.columns_);
+  std::swap(columnsUsed_, other.columnsUsed_);
+  std::swap(banded, other.banded);
+}
+
+void DrawList::ReturnUnder(std::unique_ptr<DrawList> list) {
+  Waiting& w = TheWaiting();
+  if (!w.spare) w.spare = std::move(list);
+}
+
+void DrawList::Defer(BitmapData& target, DrawList& list) {
+  if (list.empty() || target.width() == 0 || target.height() == 0) {
+    list.forget();
+    return;
+  }
+  target.data();  // the change, counted now; paints what waited for it first
+  Settle();
+  Waiting& w = TheWaiting();
+  if (!w.spare) w.spare = std::make_unique<DrawList>();
+  w.list = std::move(w.spare);
+  w.list->swapWith(list);
+  list.forget();
+  BitmapData::drawPending_ = &target;
+}
+
+void DrawList::Settle() {
+  Waiting& w = TheWaiting();
+  BitmapData* target = const_cast<BitmapData*>(BitmapData::drawPending_);
+  BitmapData::drawPending_ = nullptr;
+  if (w.heldBy) w.heldBy->coverTarget_ = nullptr;
+  w.heldBy = nullptr;
+  if (!target || !w.list) return;
+  std::unique_ptr<DrawList> list = std::move(w.list);
+  list->playPrepared(*target);
+  ReturnUnder(std::move(list));
+}
+
+void DrawList::Drop(const BitmapData& target) {
+  if (BitmapData::drawPending_ != &target) return;
+  BitmapData::drawPending_ = nullptr;
+  Waiting& w = TheWaiting();
+  if (w.heldBy) w.heldBy->coverTarget_ = nullptr;
+  w.heldBy = nullptr;
+  if (w.list) {
+    w.list->forget();
+    ReturnUnder(std::move(w.list));
+  }
 }
 
 void RenderContext::draw(const std::shared_ptr<BitmapData>& src, const Matrix& m, const ColorTransform* ct,

@@ -27,6 +27,11 @@ class DrawList {
   // The fewest rows a band holds.
   static constexpr int kMinBandRows = 4;
 
+  DrawList() = default;
+  DrawList(const DrawList&) = delete;
+  DrawList& operator=(const DrawList&) = delete;
+  ~DrawList();
+
   bool empty() const { return ops_.empty(); }
   std::size_t size() const { return ops_.size(); }
 
@@ -45,6 +50,17 @@ class DrawList {
 
   // Paints everything recorded into the target and forgets it.
   void playInto(BitmapData& target);
+
+  // Hands what was recorded for the target over to be painted when its
+  // pixels are next used (the change is counted now); the list is left
+  // empty. A stage compose that copies the target whole paints it in its
+  // own bands, each band its rows of the target before it copies them.
+  // One target waits at a time: deferring another paints the first.
+  static void Defer(BitmapData& target, DrawList& list);
+  // Paints what waits, if anything.
+  static void Settle();
+  // Forgets what waits for the target (it is freed or overwritten).
+  static void Drop(const BitmapData& target);
 
   // Off: played on the calling thread in one band (tests compare).
   bool banded = true;
@@ -67,8 +83,22 @@ class DrawList {
     raster::SharedColumns* columns = nullptr;
   };
   void playRows(BitmapData& target, int y0, int y1) const;
+  // Made on the calling thread before bands read them: the sources'
+  // pixels and copy encodings, the fill lists' plans.
+  void prepare(const BitmapData& target) const;
+  // Paints into the target without counting a change (taken for writing
+  // already), then forgets what was recorded.
+  void playPrepared(BitmapData& target);
+  void forget();
+  // Adds each row's cost of the operations to rowCost_ (h + 1 entries).
+  void addCosts(std::vector<std::int64_t>& rowCost, int w, int h) const;
   // Cuts rows 0 .. h - 1 into n bands of about the same cost (bandStart_).
-  void cutBands(int w, int h, int n);
+  void cutBands(int w, int h, int n, const DrawList* under);
+  // The number of bands for a target h rows high.
+  static int BandCount(int h);
+  void swapWith(DrawList& other);
+  // Keeps a played list for the next Defer.
+  static void ReturnUnder(std::unique_ptr<DrawList> list);
 
   std::vector<Op> ops_;
   // Kept from play to play: one a smoothed draw, the bands' first rows and
@@ -78,6 +108,9 @@ class DrawList {
   std::vector<int> bandStart_;
   std::vector<std::int64_t> rowCost_;
   mutable std::atomic<bool> uncovered_{false};
+  // The cover a scene waits for (Defer), painted band by band into it
+  // before each band copies it.
+  BitmapData* coverTarget_ = nullptr;
 };
 
 }  // namespace pf

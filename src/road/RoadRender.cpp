@@ -8,6 +8,7 @@
 #include "core/Num.h"
 #include "core/Utils.h"
 #include "platform/Bitmap.h"
+#include "platform/WorkerPool.h"
 #include "road/RoadData.h"
 
 namespace {
@@ -241,6 +242,12 @@ pf::BitmapData* RoadRender::GetDrawBD() {
 }
 
 void RoadRender::EndRecording() {
+  // On several threads the scene is painted when its target's pixels are
+  // next used: by the stage's compose, in the bands that copy it.
+  if (recording_ && bd && !recorded_.empty() && banded && pf::WorkerPool::Threads() > 1) {
+    recorded_.banded = true;
+    pf::DrawList::Defer(*bd, recorded_);
+  }
   GetDrawBD();
   recording_ = false;
 }

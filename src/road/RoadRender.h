@@ -82,7 +82,7 @@ struct RoadDrawSeg {
 
 class RoadRender {
  public:
-  virtual ~RoadRender() = default;
+  virtual ~RoadRender() { pf::DrawList::Settle(); }
 
   std::vector<RoadDrawSeg> roadDrawSegs;
   const std::vector<RoadSeg>* roadSegs = nullptr;
@@ -157,7 +157,12 @@ class RoadRender {
   // While a frame is rendered, the sprites, rectangles and fills drawn
   // through the renderer are recorded and painted in bands on the worker
   // pool (pf::DrawList) at its end, or when someone takes the target.
-  void BeginRecording() { recording_ = bd != nullptr; }
+  // What waits to be painted from the last frame is painted before the
+  // fill list it reads is built again.
+  void BeginRecording() {
+    pf::DrawList::Settle();
+    recording_ = bd != nullptr;
+  }
   void EndRecording();
   bool recording_ = false;
   pf::DrawList recorded_;
@@ -197,6 +202,8 @@ class RoadRender_SideOn : public RoadRender {
     double cameraX = 0;
   };
   Scene scene;
+
+  ~RoadRender_SideOn() override { pf::DrawList::Settle(); }
 
   // The backgrounds and floor of the frame, recorded, then drawn at once.
   pf::BitmapFillList g;

@@ -35,6 +35,7 @@ std::int32_t Offset(double x, double m) { return ToInt32(-std::fmod(x, m)); }
 
 void RoadRender_SideOn::InitOnce() {
   RoadRender::InitOnce();
+  pf::DrawList::Settle();  // a waiting scene reads g
   g.clear();
 }
 
@@ -109,6 +110,7 @@ void RoadRender_SideOn::KeepZoneFrames() {
 }
 
 void RoadRender_SideOn::DrawBackdrop() {
+  pf::DrawList::Settle();  // a waiting scene reads g and the frames packed here
   KeepZoneFrames();
   g.clear();
   RecordBackgrounds();

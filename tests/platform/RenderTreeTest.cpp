@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Bitmap.h"
+#include "platform/DrawList.h"
 #include "platform/Graphics.h"
 #include "platform/Library.h"
 #include "platform/Raster.h"
@@ -253,6 +254,113 @@ TEST(RenderTree, AStageCoveringBitmapGivesTheSamePictureAsTheWholeTree) {
         for (int x = 0; x < 120; x++) differ += straight.row(y)[x] != whole.row(y)[x];
       EXPECT_EQ(differ, 0) << c.what << " on " << threads << " threads";
     }
+  pf::WorkerPool::SetThreads(0);
+}
+
+// A scene recorded for the covering bitmap and deferred is painted when its
+// pixels are next used: by the compose, band by band before each band
+// copies its rows, or whole by whoever reads them first. The picture is
+// the one of the scene painted at once and composed after.
+TEST(RenderTree, ADeferredSceneGivesThePictureOfOnePaintedAtOnce) {
+  struct Case {
+    const char* what;
+    int coverWidth;
+    bool readFirst;     // the cover's pixels read between the deferral and the compose
+    bool drawnAgain;    // the cover also drawn small in the HUD
+    bool deferAnother;  // another bitmap's scene deferred after this one
+  } cases[] = {
+      {"composed", 120, false, false, false},
+      {"read first", 120, true, false, false},
+      {"drawn again above", 120, false, true, false},
+      {"wider than the stage", 150, false, false, false},
+      {"another deferred after", 120, false, false, true},
+  };
+  auto sprite = std::make_shared<pf::BitmapData>(24, 16, true, 0);
+  for (int y = 0; y < 16; y++)
+    for (int x = 0; x < 24; x++)
+      sprite->setPixel32(x, y, (x + y) % 5 ? 0xFF000000u | std::uint32_t(x * 9 << 8) : 0x80FF2000);
+  // The scene: a wash and sprites scaled and turned across the bands.
+  auto record = [&](pf::DrawList& list) {
+    list.fillRect({0, 0, 200, 90}, 0xFF304050);
+    for (int i = 0; i < 12; i++) {
+      pf::Matrix m;
+      m.scale(1.3 + i * 0.1, 1.7);
+      m.rotate(i * 0.4);
+      m.translate(8.5 + i * 9.25, 3.75 + i * 6.5);
+      list.draw(sprite, m, nullptr, pf::BlendMode::Normal, true);
+    }
+  };
+  for (int threads : {1, 4})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(threads) + " threads");
+      pf::WorkerPool::SetThreads(threads);
+      auto build = [&](std::shared_ptr<pf::BitmapData> pixels, pf::Stage& stage) {
+        stage.color = 0xFF102030;
+        stage.addChild(std::make_shared<pf::Bitmap>(pixels));
+        stage.addChild(Square(60, 10, 0x0000FF));
+        if (c.drawnAgain) {
+          auto small = std::make_shared<pf::Bitmap>(pixels);
+          small->setScaleX(0.25);
+          small->setScaleY(0.25);
+          small->setX(80);
+          small->setY(60);
+          stage.addChild(small);
+        }
+      };
+      // Painted at once, then composed.
+      auto once = std::make_shared<pf::BitmapData>(c.coverWidth, 90, false, 0);
+      pf::Stage first(120, 90);
+      build(once, first);
+      pf::DrawList direct;
+      record(direct);
+      direct.playInto(*once);
+      pf::BitmapData expected(120, 90, false, 0);
+      first.renderTo(expected);
+
+      auto pixels = std::make_shared<pf::BitmapData>(c.coverWidth, 90, false, 0);
+      pf::Stage stage(120, 90);
+      build(pixels, stage);
+      pf::DrawList list;
+      record(list);
+      const std::uint64_t before = pixels->version();
+      pf::DrawList::Defer(*pixels, list);
+      EXPECT_TRUE(list.empty());
+      EXPECT_NE(pixels->version(), before);  // the change is counted at once
+      if (c.readFirst) {
+        EXPECT_EQ(pixels->getPixel32(1, 1), once->getPixel32(1, 1));
+      }
+      pf::BitmapData other(30, 30, false, 0);
+      if (c.deferAnother) {
+        pf::DrawList more;
+        more.fillRect({0, 0, 30, 30}, 0xFFFF0000);
+        pf::DrawList::Defer(other, more);
+      }
+      pf::BitmapData frame(120, 90, false, 0);
+      stage.renderTo(frame);
+      int differ = 0;
+      for (int y = 0; y < 90; y++)
+        for (int x = 0; x < 120; x++) differ += frame.row(y)[x] != expected.row(y)[x];
+      EXPECT_EQ(differ, 0);
+      for (int y = 0; y < 90; y += 7)
+        for (int x = 0; x < c.coverWidth; x += 5)
+          ASSERT_EQ(pixels->row(y)[x], once->row(y)[x]) << x << "," << y;
+      if (c.deferAnother) {
+        EXPECT_EQ(other.getPixel32(10, 10), 0xFFFF0000u);
+      }
+    }
+  // A bitmap freed while its scene waits takes the scene with it.
+  {
+    auto gone = std::make_shared<pf::BitmapData>(50, 50, false, 0);
+    pf::DrawList list;
+    list.fillRect({0, 0, 50, 50}, 0xFF00FF00);
+    pf::DrawList::Defer(*gone, list);
+    gone.reset();
+    pf::DrawList::Settle();
+    pf::BitmapData next(50, 50, false, 0);
+    list.fillRect({0, 0, 50, 50}, 0xFF0000FF);
+    pf::DrawList::Defer(next, list);
+    EXPECT_EQ(next.getPixel32(5, 5), 0xFF0000FFu);
+  }
   pf::WorkerPool::SetThreads(0);
 }
 
