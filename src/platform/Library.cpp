@@ -971,6 +971,8 @@ std::size_t ArtRasterisations() { return clip::ClipClass::rasterisations; }
 void SetArtCacheBudget(std::size_t bytes) {
   g_artBudget = bytes;
   g_artEstimate = ArtCacheBytes();
+  // A lower budget frees what lies over it now, not at the next raster.
+  if (g_artEstimate > g_artBudget) clip::KeepRasterBudget(0);
 }
 
 }  // namespace Library

@@ -357,7 +357,7 @@ TEST_F(HudTest, TheZoneFlashIsRasterisedBeforeTheHeroReachesTheNextZone) {
   GameVars::powerBarLevel = 0;
   pf::MovieClip* flash = Hud().ChildClip("zoneChangeFlash");
   ASSERT_NE(flash, nullptr);
-  pf::Library::SetArtCacheBudget(0);  // nothing kept from earlier tests
+  pf::Library::SetArtCacheBudget(0);  // nothing kept from earlier tests or repeats
   pf::Library::SetArtCacheBudget(pf::Library::kDefaultArtCacheBudget);
   pf::BitmapData frame(640, 480, false, 0);
   // Rasterisations in one frame of the HUD's update and the stage's drawing.
