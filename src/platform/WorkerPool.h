@@ -11,7 +11,7 @@ class WorkerPool {
  public:
   // Threads that take part in a call, the calling one included: the
   // machine's cores, at most kMaxThreads.
-  static constexpr int kMaxThreads = 6;
+  static constexpr int kMaxThreads = 8;
   static int Threads();
   // Sets that number (1 runs every job on the calling thread); 0 goes back
   // to the machine's. Tests and benchmarks compare.
