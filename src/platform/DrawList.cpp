@@ -209,13 +209,10 @@ void DrawList::playPrepared(BitmapData& target) {
   BitmapData* coverTarget = coverTarget_;
   coverTarget_ = nullptr;
   if (coverTarget && w.heldBy == this && BitmapData::drawPending_ == coverTarget && w.list) {
-    w.heldBy = nullptr;
-    if (coverTarget->width() != target.width() || coverTarget->height() != h) {
+    if (coverTarget->width() != target.width() || coverTarget->height() != h)
       Settle();
-    } else {
-      BitmapData::drawPending_ = nullptr;
-      under = std::move(w.list);
-    }
+    else
+      under = TakeWaiting();
   }
   prepare(target);
   if (under) under->prepare(*coverTarget);
@@ -232,10 +229,7 @@ void DrawList::playPrepared(BitmapData& target) {
     playRows(target, y0, y1);
   });
   forget();
-  if (under) {
-    under->forget();
-    ReturnUnder(std::move(under));
-  }
+  if (under) ReturnUnder(std::move(under));
 }
 
 void DrawList::swapWith(DrawList& other) {
@@ -247,7 +241,17 @@ void DrawList::swapWith(DrawList& other) {
 
 void DrawList::ReturnUnder(std::unique_ptr<DrawList> list) {
   Waiting& w = TheWaiting();
-  if (!w.spare) w.spare = std::move(list);
+  if (!list || w.spare) return;
+  list->forget();
+  w.spare = std::move(list);
+}
+
+std::unique_ptr<DrawList> DrawList::TakeWaiting() {
+  Waiting& w = TheWaiting();
+  BitmapData::drawPending_ = nullptr;
+  if (w.heldBy) w.heldBy->coverTarget_ = nullptr;
+  w.heldBy = nullptr;
+  return std::move(w.list);
 }
 
 void DrawList::Defer(BitmapData& target, DrawList& list) {
@@ -266,27 +270,14 @@ void DrawList::Defer(BitmapData& target, DrawList& list) {
 }
 
 void DrawList::Settle() {
-  Waiting& w = TheWaiting();
   BitmapData* target = const_cast<BitmapData*>(BitmapData::drawPending_);
-  BitmapData::drawPending_ = nullptr;
-  if (w.heldBy) w.heldBy->coverTarget_ = nullptr;
-  w.heldBy = nullptr;
-  if (!target || !w.list) return;
-  std::unique_ptr<DrawList> list = std::move(w.list);
-  list->playPrepared(*target);
+  std::unique_ptr<DrawList> list = TakeWaiting();
+  if (target && list) list->playPrepared(*target);
   ReturnUnder(std::move(list));
 }
 
 void DrawList::Drop(const BitmapData& target) {
-  if (BitmapData::drawPending_ != &target) return;
-  BitmapData::drawPending_ = nullptr;
-  Waiting& w = TheWaiting();
-  if (w.heldBy) w.heldBy->coverTarget_ = nullptr;
-  w.heldBy = nullptr;
-  if (w.list) {
-    w.list->forget();
-    ReturnUnder(std::move(w.list));
-  }
+  if (BitmapData::drawPending_ == &target) ReturnUnder(TakeWaiting());
 }
 
 void RenderContext::draw(const std::shared_ptr<BitmapData>& src, const Matrix& m, const ColorTransform* ct,

@@ -97,8 +97,10 @@ class DrawList {
   // The number of bands for a target h rows high.
   static int BandCount(int h);
   void swapWith(DrawList& other);
-  // Keeps a played list for the next Defer.
+  // Keeps a played or dropped list, emptied, for the next Defer.
   static void ReturnUnder(std::unique_ptr<DrawList> list);
+  // The waiting list, no longer waiting for its target or held by a compose.
+  static std::unique_ptr<DrawList> TakeWaiting();
 
   std::vector<Op> ops_;
   // Kept from play to play: one a smoothed draw, the bands' first rows and
