@@ -45,6 +45,13 @@ struct Item {
   Matrix matrix;
   double alpha = 1;
   TextSpec text;
+  // Text: copies stacked beneath it in the frame (an outline, a shadow),
+  // with their placements and colours, drawn as part of it.
+  struct Echo {
+    Matrix matrix;
+    std::uint32_t color = 0;
+  };
+  std::vector<Echo> echoes;
 };
 
 struct Group {

@@ -364,6 +364,51 @@ class Art : public DisplayObject {
 
 // ---------------------------------------------------------------- reading
 
+// Copies of one text stacked in a frame differ only in colour and placement.
+bool Stacks(const Item& below, const Item& above) {
+  if (below.kind != Item::Kind::Text || above.kind != Item::Kind::Text) return false;
+  if (!below.name.empty() || !above.name.empty() || below.alpha != above.alpha) return false;
+  const TextSpec &a = below.text, &b = above.text;
+  return !a.input && !b.input && a.selectable == b.selectable && a.text == b.text &&
+         a.format.font == b.format.font && a.format.size == b.format.size && a.format.bold == b.format.bold &&
+         a.format.align == b.format.align && a.format.leading == b.format.leading && a.autoBox == b.autoBox &&
+         a.box == b.box && a.multiline == b.multiline && a.wordWrap == b.wordWrap;
+}
+
+// A run of stacked copies of one unnamed text (an outline, a shadow) becomes
+// the topmost copy with the others as its echoes: one field, one picture.
+// The echoes' placements relative to the top copy join its key, so a frame
+// that stacks them otherwise makes another field.
+void MergeStackedTexts(std::vector<Item>& items) {
+  std::vector<Item> out;
+  out.reserve(items.size());
+  for (Item& it : items) {
+    if (out.empty() || !Stacks(out.back(), it)) {
+      out.push_back(std::move(it));
+      continue;
+    }
+    Item below = std::move(out.back());
+    Matrix up = it.matrix;
+    if (!up.invert()) {
+      out.back() = std::move(below);
+      out.push_back(std::move(it));
+      continue;
+    }
+    it.echoes = std::move(below.echoes);
+    it.echoes.push_back({below.matrix, below.text.format.color.value_or(0)});
+    std::string key = ":under";
+    for (const Item::Echo& e : it.echoes) {
+      Matrix rel = e.matrix.then(up);
+      for (double v : {rel.a, rel.b, rel.c, rel.d, rel.tx, rel.ty})
+        key += ',' + std::to_string(std::round(v * 1e4) / 1e4);
+      key += ',' + std::to_string(e.color);
+    }
+    it.key += key;
+    out.back() = std::move(it);
+  }
+  items = std::move(out);
+}
+
 struct Reader {
   std::string name;
   std::string* error;
@@ -589,6 +634,7 @@ struct Reader {
     }
     flushArt();
     for (auto& n : remove) g.remove_child(n);
+    MergeStackedTexts(grp.items);
     return true;
   }
 
@@ -744,7 +790,7 @@ Matrix PlacementMatrix(const Item& item, const DisplayObject& obj) {
   auto* tf = dynamic_cast<const TextField*>(&obj);
   if (!tf) return item.matrix;
   const auto& font = fonts::Get(*item.text.format.bold, *item.text.format.size);
-  double w = tf->localBounds(true).width;
+  double w = tf->box().width;
   double dx = -TextField::kGutter;
   if (*item.text.format.align == TextFormatAlign::Center) dx = -w / 2;
   if (*item.text.format.align == TextFormatAlign::Right) dx = -w + TextField::kGutter;
@@ -777,6 +823,21 @@ std::shared_ptr<DisplayObject> Instantiate(const std::shared_ptr<const ClipClass
       }
       tf->setWordWrap(t.wordWrap);
       tf->setText(t.text);
+      if (!item.echoes.empty()) {
+        // Each echo where its own copy would stand, in the field's space.
+        Matrix toField = PlacementMatrix(item, *tf);
+        if (toField.invert()) {
+          std::vector<TextField::Echo> echoes;
+          for (const Item::Echo& e : item.echoes) {
+            Item copy;
+            copy.kind = Item::Kind::Text;
+            copy.text = t;
+            copy.matrix = e.matrix;
+            echoes.push_back({PlacementMatrix(copy, *tf).then(toField), e.color});
+          }
+          tf->setEchoes(std::move(echoes));
+        }
+      }
       obj = tf;
       break;
     }

@@ -160,7 +160,16 @@ void TextField::setHeight(double h) {
   dropPictures();
 }
 
-Rectangle TextField::localBounds(bool) const { return {0, 0, boxW_, boxH_}; }
+Rectangle TextField::localBounds(bool) const {
+  Rectangle r = box();
+  for (const Echo& e : echoes_) r = r.unionWith(e.at.transformRect(box()));
+  return r;
+}
+
+void TextField::setEchoes(std::vector<Echo> echoes) {
+  echoes_ = std::move(echoes);
+  dropPictures();
+}
 
 bool TextField::hitTestLocal(double lx, double ly) const { return localBounds(true).contains(lx, ly); }
 
@@ -324,6 +333,11 @@ void TextField::writeContentState(DrawState& out) const {
   out.add(backgroundColor);
   out.add(border);
   out.add(borderColor);
+  out.add(int(echoes_.size()));
+  for (const Echo& e : echoes_) {
+    for (double v : {e.at.a, e.at.b, e.at.c, e.at.d, e.at.tx, e.at.ty}) out.add(v);
+    out.add(e.color);
+  }
   out.add(int(colorSpans_.size()));
   for (const ColorSpan& span : colorSpans_) {
     out.add(span.begin);
@@ -412,11 +426,36 @@ void TextField::paint(BitmapData& target, const Matrix& m, const raster::PixelRe
     SetColor(cr, borderColor, colour);
     cairo_stroke(cr);
   }
+  const auto& font = FontOf(format_);
+  double lh = lineHeight();
+  cairo_set_font_face(cr, font.face());
+  cairo_set_font_size(cr, font.size());
+  cairo_set_font_options(cr, fonts::Options());
+  std::vector<cairo_glyph_t> run;
+  for (const Echo& e : echoes_) {
+    // All of the text in the echo's colour, in the echo's own box.
+    cairo_save(cr);
+    cairo_matrix_t at;
+    cairo_matrix_init(&at, e.at.a, e.at.b, e.at.c, e.at.d, e.at.tx, e.at.ty);
+    cairo_transform(cr, &at);
+    cairo_rectangle(cr, 0, 0, boxW_, boxH_);
+    cairo_clip(cr);
+    SetColor(cr, e.color, colour);
+    for (std::size_t li = 0; li < lines_.size(); li++) {
+      const Line& l = lines_[li];
+      double x = lineX(l), y = kGutter + font.ascent() + li * lh;
+      for (int k = l.begin; k < l.end; k++) {
+        if (glyphs_[k]) run.push_back({glyphs_[k], x, y});
+        x += advances_[k];
+      }
+    }
+    cairo_show_glyphs(cr, run.data(), int(run.size()));
+    run.clear();
+    cairo_restore(cr);
+  }
   cairo_rectangle(cr, 0, 0, boxW_, boxH_);
   cairo_clip(cr);
 
-  const auto& font = FontOf(format_);
-  double lh = lineHeight();
   bool focused = type_ == TextFieldType::Input && hasFocus();
   int sa = std::min(selBegin_, selEnd_), sb = std::max(selBegin_, selEnd_);
   if (focused && sa != sb) {
@@ -431,11 +470,7 @@ void TextField::paint(BitmapData& target, const Matrix& m, const raster::PixelRe
     }
   }
 
-  cairo_set_font_face(cr, font.face());
-  cairo_set_font_size(cr, font.size());
-  cairo_set_font_options(cr, fonts::Options());
   SetColor(cr, *format_.color, colour);
-  std::vector<cairo_glyph_t> run;
   std::uint32_t runColor = *format_.color;
   auto flush = [&] {
     if (run.empty()) return;

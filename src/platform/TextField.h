@@ -89,6 +89,20 @@ class TextField : public DisplayObject {
   int caretIndex() const { return selEnd_; }
   void setSelection(int begin, int end);
 
+  // Copies of the text drawn beneath it (an outline or a shadow made of
+  // stacked copies), each through its own matrix in the field's space and in
+  // its own colour, clipped to its own box; painted into the field's kept
+  // pictures with it.
+  struct Echo {
+    Matrix at;
+    std::uint32_t color = 0;
+    bool operator==(const Echo&) const = default;
+  };
+  void setEchoes(std::vector<Echo> echoes);
+  const std::vector<Echo>& echoes() const { return echoes_; }
+  // The field's own box, without its echoes.
+  Rectangle box() const { return {0, 0, boxW_, boxH_}; }
+
   // Width and height set the box, not the scale.
   void setWidth(double w) override;
   void setHeight(double h) override;
@@ -135,6 +149,7 @@ class TextField : public DisplayObject {
   const Picture* keptPicture(const Matrix& world, const ColorTransform& ct);
   void dropPictures() { pictures_.clear(); }
 
+  std::vector<Echo> echoes_;
   std::string text_;
   std::u32string chars_;
   std::vector<unsigned> glyphs_;

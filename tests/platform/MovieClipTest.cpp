@@ -290,6 +290,81 @@ TEST_F(Clips, UnnamedTextsFollowTheirFrames) {
   EXPECT_EQ(text(), two);
 }
 
+// Stacked copies of one unnamed text (an outline) become one field whose
+// picture is the copies' own, and which the frames of a pulse keep.
+TEST_F(Clips, StackedCopiesOfATextDrawAsOneFieldAsTheCopiesWould) {
+  auto stack = [](const std::string& scale, bool named) {
+    std::string out;
+    const char* offsets[][2] = {{"-1.5", "0"}, {"1.5", "0"}, {"0", "-1.5"}, {"0", "1.5"}, {"0", "0"}};
+    for (int i = 0; i < 5; i++) {
+      out += std::string("<text x='") + offsets[i][0] + "' y='" + offsets[i][1] +
+             "' font-size='20' font-weight='bold' text-anchor='middle' fill='" +
+             (i < 4 ? "#2b1a12" : "#ffc928") + "' transform='scale(" + scale + ")'" +
+             (named ? " tw:field='t" + std::to_string(i) + "'" : "") + ">GO!</text>";
+    }
+    return out;
+  };
+  auto frames = [&](bool named) {
+    return "<g tw:frame='1'>" + stack("1", named) + "</g><g tw:frame='2'>" + stack("1.3", named) +
+           "</g><g tw:frame='3'><text fill='#000'>Hi</text><text fill='#fff'>Ho</text></g>";
+  };
+  auto merged = Make("mc_stacked", frames(false)), apart = Make("mc_apart", frames(true));
+  ASSERT_TRUE(merged && apart);
+  auto fields = [](MovieClip& mc) {
+    std::vector<pf::TextField*> out;
+    for (auto& child : mc.children())
+      if (auto* tf = dynamic_cast<pf::TextField*>(child.get())) out.push_back(tf);
+    return out;
+  };
+  ASSERT_EQ(fields(*merged).size(), 1u);
+  EXPECT_EQ(fields(*apart).size(), 5u);
+  pf::TextField* one = fields(*merged)[0];
+  for (int frame : {1, 2}) {
+    merged->gotoAndStop(frame);
+    apart->gotoAndStop(frame);
+    EXPECT_EQ(fields(*merged), std::vector<pf::TextField*>{one}) << "frame " << frame;
+    pf::Rectangle a = merged->getBounds(nullptr), b = apart->getBounds(nullptr);
+    EXPECT_NEAR(a.x, b.x, 1e-9);
+    EXPECT_NEAR(a.width, b.width, 1e-9);
+    EXPECT_NEAR(a.height, b.height, 1e-9);
+    pf::BitmapData shownMerged(120, 60, false, 0xFF3060A0), shownApart(120, 60, false, 0xFF3060A0);
+    for (auto [mc, out] : {std::pair{merged.get(), &shownMerged}, std::pair{apart.get(), &shownApart}}) {
+      pf::Stage stage(120, 60);
+      mc->setX(60.25);
+      mc->setY(40);
+      stage.addChild(mc->shared_from_this());
+      stage.renderTo(*out);
+      stage.removeChild(mc);
+    }
+    int bad = 0, inked = 0;
+    for (int y = 0; y < 60; y++)
+      for (int x = 0; x < 120; x++) {
+        std::uint32_t p = shownMerged.getPixel32(x, y), q = shownApart.getPixel32(x, y);
+        inked += p != 0xFF3060A0;
+        for (int s = 0; s < 32; s += 8) bad += std::abs(int((p >> s) & 0xFF) - int((q >> s) & 0xFF)) > 2;
+      }
+    EXPECT_EQ(bad, 0) << "frame " << frame;
+    EXPECT_GT(inked, 200) << "frame " << frame;
+  }
+  // The pulse shown again paints no new picture.
+  pf::Stage stage(120, 60);
+  stage.addChild(merged);
+  pf::BitmapData shown(120, 60, false, 0);
+  for (int frame : {1, 2}) {
+    merged->gotoAndStop(frame);
+    stage.renderTo(shown);
+  }
+  const std::size_t painted = pf::TextField::picturesPainted;
+  for (int frame : {1, 2, 1}) {
+    merged->gotoAndStop(frame);
+    stage.renderTo(shown);
+  }
+  EXPECT_EQ(pf::TextField::picturesPainted, painted);
+  // Copies of different texts stay apart.
+  merged->gotoAndStop(3);
+  EXPECT_EQ(fields(*merged).size(), 2u);
+}
+
 TEST_F(Clips, CodeAddedChildrenStayOnTop) {
   auto mc = Make("mc_button", kButton);
   auto extra = std::make_shared<pf::Sprite>();
