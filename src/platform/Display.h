@@ -346,12 +346,17 @@ class Stage : public DisplayObjectContainer {
   void addPiece(Piece piece, const Rectangle& box, Pieces& out) const;
   // The areas to draw again between the last picture's pieces and these;
   // false when the whole stage is.
-  bool changedAreas(const Pieces& before, const Pieces& now, std::vector<Rectangle>& areas) const;
+  bool changedAreas(const Pieces& before, const Pieces& now, std::vector<Rectangle>& areas);
   // Whether two pictures have the same pieces, word for word, in one order.
   static bool SamePieces(const Pieces& a, const Pieces& b);
   // Draws the pieces that reach into each area, clipped to it.
   void renderAreas(BitmapData& frame, const Pieces& pieces, const std::vector<Rectangle>& areas);
   Pieces drawnPieces_, nextPieces_;
+  // changedAreas' lists, kept from frame to frame.
+  struct AreaScratch {
+    std::vector<std::pair<std::uint64_t, std::size_t>> keys;
+    std::vector<char> kept;
+  } areaScratch_;
   bool piecesValid_ = false;
   std::vector<Rectangle> areas_;
 };

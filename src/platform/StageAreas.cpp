@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <unordered_map>
 
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
@@ -96,22 +95,26 @@ bool Stage::SamePieces(const Pieces& a, const Pieces& b) {
   return true;
 }
 
-bool Stage::changedAreas(const Pieces& before, const Pieces& now, std::vector<Rectangle>& areas) const {
+bool Stage::changedAreas(const Pieces& before, const Pieces& now, std::vector<Rectangle>& areas) {
   // Most pieces stand where they stood: each is looked for just after the
-  // last one found, and through a map of all keys only when it is not there.
-  std::unordered_map<std::uint64_t, std::size_t> at;
+  // last one found, and through the sorted keys only when it is not there.
+  auto& keys = areaScratch_.keys;
+  keys.clear();
   std::size_t cursor = 0;
   auto find = [&](std::uint64_t key) -> std::optional<std::size_t> {
     if (cursor < before.list.size() && before.list[cursor].key == key) return cursor++;
-    if (at.empty())
-      for (std::size_t i = 0; i < before.list.size(); i++) at.emplace(before.list[i].key, i);
-    auto it = at.find(key);
-    if (it == at.end()) return std::nullopt;
+    if (keys.empty()) {
+      for (std::size_t i = 0; i < before.list.size(); i++) keys.emplace_back(before.list[i].key, i);
+      std::sort(keys.begin(), keys.end());
+    }
+    auto it = std::lower_bound(keys.begin(), keys.end(), std::pair{key, std::size_t(0)});
+    if (it == keys.end() || it->first != key) return std::nullopt;
     cursor = it->second + 1;
     return it->second;
   };
   std::vector<raster::PixelRect> dirty;
-  std::vector<char> kept(before.list.size(), 0);
+  std::vector<char>& kept = areaScratch_.kept;
+  kept.assign(before.list.size(), 0);
   auto box = [](const Piece& p) { return raster::PixelRect{p.x0, p.y0, p.x1, p.y1}; };
   auto add = [&](const Piece& p) {
     if (!box(p).empty()) dirty.push_back(box(p));
