@@ -556,6 +556,34 @@ TEST_F(HudTest, PHoldsTheRunAndTheMenusButtonsGoOnRestartLeaveOrHelp) {
   EXPECT_EQ(Game::gameState, Game::gameState_UI);
 }
 
+// A held run whose HUD has nothing to animate leaves the last picture up:
+// no frame of it draws anything again.
+TEST_F(HudTest, APausedRunWithNothingMovingDrawsNothingAgain) {
+  StartRun();
+  Press();
+  Tick();
+  Release();
+  GameVars::powerBarLevel = 0;  // the rocket call rests
+  Tick(10);
+  Key(KeyReader::KEY_P);
+  ASSERT_TRUE(PauseMenu::IsPaused());
+  pf::BitmapData frame(640, 480, false, 0);
+  for (int i = 0; i < 3; i++) {
+    stage_->advanceFrame();
+    stage_->renderIfChanged(frame);
+  }
+  int drawn = 0;
+  for (int i = 0; i < 30; i++) {
+    Tick();
+    stage_->advanceFrame();
+    if (!stage_->renderIfChanged(frame)) continue;
+    drawn++;
+    for (const pf::Rectangle& a : stage_->drawnAreas())
+      ADD_FAILURE() << "frame " << i << " drew " << a.x << "," << a.y << " " << a.width << "x" << a.height;
+  }
+  EXPECT_EQ(drawn, 0);
+}
+
 TEST_F(HudTest, ThePauseButtonOpensTheMenuAndItsPressNeverReachesPlay) {
   StartRun();
   ClickOn(Hud().Child("btn_Pause"));
