@@ -181,9 +181,9 @@ TEST_F(BackdropTest, TheComingZonesFramesAreUnpackedOneAFrameBeforeItShows) {
   // until nothing changes: how many frames changed. Then both renderers
   // draw the same.
   pf::BitmapData target(640, 480, true, 0);
-  auto settle = [&](const char* what) {
+  auto settle = [&](const char* what, int frames = 20) {
     int changes = 0;
-    for (int frame = 0; frame < 20; frame++) {
+    for (int frame = 0; frame < frames; frame++) {
       std::vector<bool> before = packedNow();
       quick.SetupRender(&target, road.roadSegs);
       quick.DrawBackdrop();
@@ -197,8 +197,9 @@ TEST_F(BackdropTest, TheComingZonesFramesAreUnpackedOneAFrameBeforeItShows) {
     return changes;
   };
 
+  // Earlier tests may have left any of the frames unpacked.
   SetZone(2, 3, 4);
-  settle("the first zone");
+  settle("the first zone", int(all.size()) + 20);
   setNext(1, 1, 5);
   EXPECT_EQ(settle("the next zone near"), 3);
   for (auto [clip, frame] : {std::pair{"bg_gradients", 1},
