@@ -245,6 +245,14 @@ bool Bitmap::hitTestLocal(double lx, double ly) const {
   return bitmapData && bitmapData->rect().contains(lx, ly);
 }
 
+bool Bitmap::opaqueOver(const Matrix& world, const Rectangle& area, bool) const {
+  // Only a copy by whole pixels paints pixel for pixel.
+  if (!bitmapData || !world.isTranslationOnly()) return false;
+  if (smoothing && (world.tx != std::floor(world.tx) || world.ty != std::floor(world.ty))) return false;
+  return raster::OpaqueOver(*bitmapData, raster::Snap(world.tx), raster::Snap(world.ty),
+                            raster::EnclosingPixels(area));
+}
+
 void Bitmap::render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) {
   if (!bitmapData || bitmapData->width() == 0) return;
   rc.draw(bitmapData, world, &ct, rc.blend, smoothing && rc.smoothing);

@@ -155,6 +155,7 @@ class Bitmap : public DisplayObject {
 
   Rectangle localBounds(bool withStrokes) const override;
   void render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) override;
+  bool opaqueOver(const Matrix& world, const Rectangle& area, bool cacheArt) const override;
   bool hitTestLocal(double lx, double ly) const override;
 
  private:

@@ -127,6 +127,11 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool hitTestPoint(double stageX, double stageY, bool shapeFlag = false) const;
   // The painted-content test in the object's own space.
   virtual bool hitTestLocal(double lx, double ly) const;
+  // Whether drawing it through world, plainly, paints every pixel of area
+  // (whole pixels) opaque; false where that is not known.
+  virtual bool opaqueOver(const Matrix& /*world*/, const Rectangle& /*area*/, bool /*cacheArt*/) const {
+    return false;
+  }
 
   virtual bool isInteractive() const { return false; }
   virtual bool isContainer() const { return false; }

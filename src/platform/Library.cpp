@@ -271,6 +271,18 @@ class Art : public DisplayObject {
     return (r->bitmap->getPixel32(x, y) >> 24) != 0;
   }
 
+  bool opaqueOver(const Matrix& world, const Rectangle& area, bool cacheArt) const override {
+    // Drawn from its kept raster by whole pixels, as render does.
+    const Chunk& c = cls_->chunks[chunk_];
+    if (!cacheArt || c.ink.isEmpty()) return false;
+    auto r = std::find_if(c.rasters.begin(), c.rasters.end(), [&](const Raster& k) {
+      return !k.turned && k.a == world.a && k.b == world.b && k.c == world.c && k.d == world.d;
+    });
+    if (r == c.rasters.end() || !r->bitmap) return false;
+    return raster::OpaqueOver(*r->bitmap, raster::Snap(r->x0 + world.tx), raster::Snap(r->y0 + world.ty),
+                              raster::EnclosingPixels(area));
+  }
+
   void render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) override {
     const Chunk& c = cls_->chunks[chunk_];
     if (c.ink.isEmpty()) return;

@@ -1171,6 +1171,25 @@ PixelRect EnclosingPixels(const Rectangle& r) {
 
 int Snap(double v) { return ClampToInt(std::ceil(v - 0.5)); }
 
+bool OpaqueOver(const BitmapData& src, int dx, int dy, const PixelRect& area) {
+  if (area.empty()) return true;
+  const PixelRect at{area.x0 - dx, area.y0 - dy, area.x1 - dx, area.y1 - dy};
+  if (at.x0 < 0 || at.y0 < 0 || at.x1 > src.width() || at.y1 > src.height()) return false;
+  if (!src.transparent()) return true;
+  const RunTable* runs = src.runs();
+  if (!runs) return false;
+  for (int y = at.y0; y < at.y1; y++) {
+    bool covered = false;
+    for (std::uint32_t i = runs->rowStart[y]; i < runs->rowStart[y + 1] && !covered; i++) {
+      const std::uint32_t span = runs->spans[i];
+      const int x = int(span & 0x7FFF), len = int((span >> 15) & 0x7FFF);
+      covered = (span >> 30 & 1) && x <= at.x0 && x + len >= at.x1;
+    }
+    if (!covered) return false;
+  }
+  return true;
+}
+
 SharedTarget::SharedTarget() : was_(t_sharedTarget) { t_sharedTarget = true; }
 SharedTarget::~SharedTarget() { t_sharedTarget = was_; }
 bool SharedTarget::Active() { return t_sharedTarget; }

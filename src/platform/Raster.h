@@ -116,6 +116,10 @@ struct RunTable {
 };
 // Null when the bitmap is too wide to encode.
 std::unique_ptr<RunTable> EncodeRuns(const BitmapData& bmp);
+// Whether src copied with its top-left pixel at (dx, dy) paints every pixel
+// of area opaque. Known only for a bitmap without alpha or with its copy
+// encoding; false otherwise.
+bool OpaqueOver(const BitmapData& src, int dx, int dy, const PixelRect& area);
 
 // A Cairo context drawing into the bitmap; null for an empty bitmap.
 cairo_t* CreateCairo(BitmapData& bmp);

@@ -180,9 +180,17 @@ bool Stage::changedAreas(const Pieces& before, const Pieces& now, std::vector<Re
 void Stage::renderAreas(BitmapData& frame, const Pieces& pieces, const std::vector<Rectangle>& areas) {
   using Kind = Piece::Kind;
   for (const Rectangle& a : areas) {
-    frame.fillRect(a, color);
     RenderContext rc{frame, a, quality != "low"};
     const raster::PixelRect area = raster::EnclosingPixels(a);
+    // The stage colour shows only where the first piece drawn there leaves
+    // some of it.
+    auto first = std::find_if(pieces.list.begin(), pieces.list.end(), [&](const Piece& p) {
+      return Overlap(area, {p.x0, p.y0, p.x1, p.y1});
+    });
+    if (first == pieces.list.end() || first->kind != Kind::Leaf ||
+        first->object->blendMode != BlendMode::Normal || !first->ct.isIdentity() ||
+        !first->object->opaqueOver(first->world, a, rc.cacheArt))
+      frame.fillRect(a, color);
     // In the order renderTree draws them; a piece whose box misses the area
     // draws nothing in it.
     for (const Piece& p : pieces.list) {

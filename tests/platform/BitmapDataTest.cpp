@@ -149,6 +149,34 @@ TEST(BitmapData, EncodedCopiesMatchPlainOnesAndFollowChanges) {
   EXPECT_EQ(dst.getPixel32(1, 0), 0xFF654321u);
 }
 
+// Whether a copy paints an area opaque: known from a bitmap without alpha or
+// from the copy encoding's opaque runs, row by row.
+TEST(BitmapData, AnOpaqueCoverIsKnownOnlyWhereEveryPixelIsOpaque) {
+  auto art = std::make_shared<pf::BitmapData>(20, 10, true, 0xFF3060C0u);
+  art->setPixel32(15, 4, 0x80FFFFFFu);  // one see-through pixel
+  auto plain = std::make_shared<pf::BitmapData>(20, 10, true, 0xFF3060C0u);
+  auto solid = std::make_shared<pf::BitmapData>(20, 10, false, 0xFF3060C0u);
+  art->prepareForCopy();
+  struct Case {
+    const char* what;
+    const pf::BitmapData* src;
+    int dx, dy;
+    pf::raster::PixelRect area;
+    bool opaque;
+  } cases[] = {
+      {"solid, inside", solid.get(), 0, 0, {2, 2, 18, 8}, true},
+      {"solid, reaching past its side", solid.get(), 5, 0, {2, 2, 18, 8}, false},
+      {"solid, moved over the area", solid.get(), 1, 1, {2, 2, 18, 8}, true},
+      {"encoded, clear of the see-through pixel", art.get(), 0, 0, {0, 0, 14, 10}, true},
+      {"encoded, over it", art.get(), 0, 0, {10, 3, 18, 6}, false},
+      {"encoded, shifted off it", art.get(), -6, 0, {0, 0, 8, 10}, true},
+      {"encoded, below it", art.get(), 0, 0, {0, 5, 20, 10}, true},
+      {"not encoded", plain.get(), 0, 0, {2, 2, 18, 8}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(pf::raster::OpaqueOver(*c.src, c.dx, c.dy, c.area), c.opaque) << c.what;
+}
+
 TEST(BitmapData, DrawSamplesNearestOrBilinear) {
   BitmapData src(2, 1, true, 0);
   src.setPixel32(0, 0, 0xFFFF0000);

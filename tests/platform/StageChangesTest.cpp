@@ -40,6 +40,8 @@ struct Tree {
 
   Tree() {
     stage.color = 0xFF101010u;
+    // Encoded, so that an area over it is known opaque only where it is.
+    pixels->prepareForCopy();
     bitmap->setX(5);
     bitmap->setY(6);
     shape->graphics.beginFill(0xFF0000, 1);
