@@ -255,12 +255,15 @@ Unturned Unturn(const Matrix& m) {
 
 class Art : public DisplayObject {
  public:
-  Art(std::shared_ptr<const ClipClass> cls, int chunk) : cls_(std::move(cls)), chunk_(chunk) {}
+  // The bounds are the class's, kept here too: the stage reads them every
+  // frame.
+  Art(std::shared_ptr<const ClipClass> cls, int chunk)
+      : cls_(std::move(cls)),
+        chunk_(chunk),
+        ink_(cls_->chunks[chunk].ink),
+        logical_(cls_->chunks[chunk].logical) {}
 
-  Rectangle localBounds(bool withStrokes) const override {
-    const Chunk& c = cls_->chunks[chunk_];
-    return withStrokes ? c.ink : c.logical;
-  }
+  Rectangle localBounds(bool withStrokes) const override { return withStrokes ? ink_ : logical_; }
 
   bool hitTestLocal(double lx, double ly) const override {
     const Chunk& c = cls_->chunks[chunk_];
@@ -372,6 +375,7 @@ class Art : public DisplayObject {
 
   std::shared_ptr<const ClipClass> cls_;
   int chunk_;
+  Rectangle ink_, logical_;
 };
 
 // ---------------------------------------------------------------- reading
