@@ -57,6 +57,15 @@ void Stage::collectPieces(DisplayObject& o, const Matrix& parentWorld, const Col
   ColorTransform own = o.colorTransform;
   own.alphaMultiplier *= o.alpha;
   ColorTransform ct = own.then(parentCt);
+  if (o.isContainer() && o.filters.empty() && o.blendMode == BlendMode::Normal) {
+    // A container that draws nothing of its own is no piece: what it holds
+    // carries its transform and colour.
+    auto& c = static_cast<DisplayObjectContainer&>(o);
+    if (c.ownBounds(true).isEmpty()) {
+      for (const auto& k : c.children_) collectPieces(*k, world, ct, out);
+      return;
+    }
+  }
   using Kind = Piece::Kind;
   Piece piece{o.serial_ * 2, 0, 0, 0, 0, out.words.size(), 0, Kind::Leaf, &o, world, ct};
   for (double v : {world.a, world.b, world.c, world.d, world.tx, world.ty}) out.words.add(v);

@@ -187,6 +187,16 @@ TEST(StageChanges, APartialComposeGivesThePixelsOfAWholeOneThroughASeriesOfChang
   turned->setRotation(30);
   turned->setScaleX(0.7);
   t.stage.addChild(turned);
+  // A holder that draws nothing of its own, around a small drawing.
+  auto holder = std::make_shared<pf::Sprite>();
+  auto dot = std::make_shared<pf::Shape>();
+  dot->graphics.beginFill(0x20C0F0, 1);
+  dot->graphics.drawRect(0, 0, 6, 6);
+  dot->graphics.endFill();
+  holder->addChild(dot);
+  holder->setX(50);
+  holder->setY(70);
+  t.stage.addChild(holder);
   t.text->setWidth(40);
   t.text->setHeight(16);
   t.clip->stop();
@@ -206,6 +216,16 @@ TEST(StageChanges, APartialComposeGivesThePixelsOfAWholeOneThroughASeriesOfChang
       {"blended group moved", [&] { glow->setY(24.5); }, false},
       {"inside the blended group", [&] { spot->setScaleX(1.5); }, false},
       {"turned further", [&] { turned->setRotation(55); }, false},
+      {"the empty holder moved", [&] { holder->setX(58.5); }, false},
+      {"the holder faded", [&] { holder->alpha = 0.5; }, false},
+      {"the holder drawn on",
+       [&] {
+         holder->graphics().beginFill(0xF0A020, 1);
+         holder->graphics().drawRect(-4, -4, 3, 3);
+         holder->graphics().endFill();
+       },
+       false},
+      {"the holder's drawing cleared", [&] { holder->graphics().clear(); }, false},
       {"shown again", [&] { t.shape->visible = true; }, false},
       {"removed", [&] { t.stage.removeChild(t.text.get()); }, false},
       {"pixels written",
