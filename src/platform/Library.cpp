@@ -276,12 +276,9 @@ class Art : public DisplayObject {
 
   bool opaqueOver(const Matrix& world, const Rectangle& area, bool cacheArt) const override {
     // Drawn from its kept raster by whole pixels, as render does.
-    const Chunk& c = cls_->chunks[chunk_];
-    if (!cacheArt || c.ink.isEmpty()) return false;
-    auto r = std::find_if(c.rasters.begin(), c.rasters.end(), [&](const Raster& k) {
-      return !k.turned && k.a == world.a && k.b == world.b && k.c == world.c && k.d == world.d;
-    });
-    if (r == c.rasters.end() || !r->bitmap) return false;
+    if (!cacheArt || ink_.isEmpty()) return false;
+    const Raster* r = keptUnturned(world);
+    if (!r || !r->bitmap) return false;
     return raster::OpaqueOver(*r->bitmap, raster::Snap(r->x0 + world.tx), raster::Snap(r->y0 + world.ty),
                               raster::EnclosingPixels(area));
   }
@@ -331,13 +328,19 @@ class Art : public DisplayObject {
   // when it would be too large to keep. Art seen at two angles of the same
   // shape turns: with `turn` given, it is kept once unturned and *turn is the
   // angle to turn that raster by.
+  // The kept raster made unturned at world's transform, if any.
+  Raster* keptUnturned(const Matrix& world) const {
+    for (auto& r : cls_->chunks[chunk_].rasters)
+      if (!r.turned && r.a == world.a && r.b == world.b && r.c == world.c && r.d == world.d) return &r;
+    return nullptr;
+  }
+
   const Raster* rasterFor(const Matrix& world, double* turn = nullptr) const {
     Chunk& c = cls_->chunks[chunk_];
-    for (auto& r : c.rasters)
-      if (!r.turned && r.a == world.a && r.b == world.b && r.c == world.c && r.d == world.d) {
-        r.lastUse = NextRasterUse();
-        return &r;
-      }
+    if (Raster* r = keptUnturned(world)) {
+      r->lastUse = NextRasterUse();
+      return r;
+    }
     Matrix linear = world;
     linear.tx = linear.ty = 0;
     bool turned = false;
@@ -403,13 +406,12 @@ void MergeStackedTexts(std::vector<Item>& items) {
       out.push_back(std::move(it));
       continue;
     }
-    Item below = std::move(out.back());
     Matrix up = it.matrix;
     if (!up.invert()) {
-      out.back() = std::move(below);
       out.push_back(std::move(it));
       continue;
     }
+    Item below = std::move(out.back());
     it.echoes = std::move(below.echoes);
     it.echoes.push_back({below.matrix, below.text.format.color.value_or(0)});
     std::string key = ":under";
@@ -799,21 +801,28 @@ std::shared_ptr<ClipClass> Parse(const std::string& name, std::string_view svg, 
   return r.read(svg);
 }
 
-Matrix PlacementMatrix(const Item& item, const DisplayObject& obj) {
-  if (item.kind != Item::Kind::Text || !item.text.autoBox) return item.matrix;
+namespace {
+// Where a text's field stands from the text's own placement.
+Matrix AnchorShift(const Item& item, const DisplayObject& obj) {
+  Matrix m;
+  if (item.kind != Item::Kind::Text || !item.text.autoBox) return m;
   // An unboxed text's anchor is its first baseline: at the start, middle or
   // end of the line as its alignment says.
   auto* tf = dynamic_cast<const TextField*>(&obj);
-  if (!tf) return item.matrix;
+  if (!tf) return m;
   const auto& font = fonts::Get(*item.text.format.bold, *item.text.format.size);
   double w = tf->box().width;
   double dx = -TextField::kGutter;
   if (*item.text.format.align == TextFormatAlign::Center) dx = -w / 2;
   if (*item.text.format.align == TextFormatAlign::Right) dx = -w + TextField::kGutter;
-  Matrix m;
   m.translate(dx, -TextField::kGutter - font.ascent());
-  m.concat(item.matrix);
   return m;
+}
+}  // namespace
+
+Matrix PlacementMatrix(const Item& item, const DisplayObject& obj) {
+  if (item.kind != Item::Kind::Text || !item.text.autoBox) return item.matrix;
+  return AnchorShift(item, obj).then(item.matrix);
 }
 
 std::shared_ptr<DisplayObject> Instantiate(const std::shared_ptr<const ClipClass>& cls, const Item& item) {
@@ -841,16 +850,12 @@ std::shared_ptr<DisplayObject> Instantiate(const std::shared_ptr<const ClipClass
       tf->setText(t.text);
       if (!item.echoes.empty()) {
         // Each echo where its own copy would stand, in the field's space.
-        Matrix toField = PlacementMatrix(item, *tf);
+        const Matrix shift = AnchorShift(item, *tf);
+        Matrix toField = shift.then(item.matrix);
         if (toField.invert()) {
           std::vector<TextField::Echo> echoes;
-          for (const Item::Echo& e : item.echoes) {
-            Item copy;
-            copy.kind = Item::Kind::Text;
-            copy.text = t;
-            copy.matrix = e.matrix;
-            echoes.push_back({PlacementMatrix(copy, *tf).then(toField), e.color});
-          }
+          for (const Item::Echo& e : item.echoes)
+            echoes.push_back({shift.then(e.matrix).then(toField), e.color});
           tf->setEchoes(std::move(echoes));
         }
       }

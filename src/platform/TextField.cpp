@@ -431,26 +431,41 @@ void TextField::paint(BitmapData& target, const Matrix& m, const raster::PixelRe
   cairo_set_font_face(cr, font.face());
   cairo_set_font_size(cr, font.size());
   cairo_set_font_options(cr, fonts::Options());
+  // The glyphs of every line, in runs of one colour: the characters' own,
+  // or all in one.
   std::vector<cairo_glyph_t> run;
+  auto showText = [&](std::optional<std::uint32_t> only) {
+    std::uint32_t runColor = only.value_or(*format_.color);
+    auto flush = [&] {
+      if (run.empty()) return;
+      SetColor(cr, runColor, colour);
+      cairo_show_glyphs(cr, run.data(), int(run.size()));
+      run.clear();
+    };
+    for (std::size_t li = 0; li < lines_.size(); li++) {
+      const Line& l = lines_[li];
+      double x = lineX(l), y = kGutter + font.ascent() + li * lh;
+      for (int k = l.begin; k < l.end; k++) {
+        std::uint32_t c = only ? *only : colorSpans_.empty() ? *format_.color : charColor(k);
+        if (c != runColor) {
+          flush();
+          runColor = c;
+        }
+        if (glyphs_[k]) run.push_back({glyphs_[k], x, y});
+        x += advances_[k];
+      }
+      flush();
+    }
+  };
   for (const Echo& e : echoes_) {
-    // All of the text in the echo's colour, in the echo's own box.
+    // In the echo's own box.
     cairo_save(cr);
     cairo_matrix_t at;
     cairo_matrix_init(&at, e.at.a, e.at.b, e.at.c, e.at.d, e.at.tx, e.at.ty);
     cairo_transform(cr, &at);
     cairo_rectangle(cr, 0, 0, boxW_, boxH_);
     cairo_clip(cr);
-    SetColor(cr, e.color, colour);
-    for (std::size_t li = 0; li < lines_.size(); li++) {
-      const Line& l = lines_[li];
-      double x = lineX(l), y = kGutter + font.ascent() + li * lh;
-      for (int k = l.begin; k < l.end; k++) {
-        if (glyphs_[k]) run.push_back({glyphs_[k], x, y});
-        x += advances_[k];
-      }
-    }
-    cairo_show_glyphs(cr, run.data(), int(run.size()));
-    run.clear();
+    showText(e.color);
     cairo_restore(cr);
   }
   cairo_rectangle(cr, 0, 0, boxW_, boxH_);
@@ -470,29 +485,7 @@ void TextField::paint(BitmapData& target, const Matrix& m, const raster::PixelRe
     }
   }
 
-  SetColor(cr, *format_.color, colour);
-  std::uint32_t runColor = *format_.color;
-  auto flush = [&] {
-    if (run.empty()) return;
-    SetColor(cr, runColor, colour);
-    cairo_show_glyphs(cr, run.data(), int(run.size()));
-    run.clear();
-  };
-  for (std::size_t li = 0; li < lines_.size(); li++) {
-    const Line& l = lines_[li];
-    double x = lineX(l), y = kGutter + font.ascent() + li * lh;
-    for (int k = l.begin; k < l.end; k++) {
-      // Glyphs are drawn in runs of one colour.
-      std::uint32_t c = colorSpans_.empty() ? *format_.color : charColor(k);
-      if (c != runColor) {
-        flush();
-        runColor = c;
-      }
-      if (glyphs_[k]) run.push_back({glyphs_[k], x, y});
-      x += advances_[k];
-    }
-    flush();
-  }
+  showText(std::nullopt);
   SetColor(cr, *format_.color, colour);
   if (focused) {
     int li = 0;
