@@ -556,32 +556,54 @@ TEST_F(HudTest, PHoldsTheRunAndTheMenusButtonsGoOnRestartLeaveOrHelp) {
   EXPECT_EQ(Game::gameState, Game::gameState_UI);
 }
 
-// A held run whose HUD has nothing to animate leaves the last picture up:
-// no frame of it draws anything again.
-TEST_F(HudTest, APausedRunWithNothingMovingDrawsNothingAgain) {
-  StartRun();
-  Press();
-  Tick();
-  Release();
-  GameVars::powerBarLevel = 0;  // the rocket call rests
-  Tick(10);
-  Key(KeyReader::KEY_P);
-  ASSERT_TRUE(PauseMenu::IsPaused());
-  pf::BitmapData frame(640, 480, false, 0);
-  for (int i = 0; i < 3; i++) {
-    stage_->advanceFrame();
-    stage_->renderIfChanged(frame);
-  }
-  int drawn = 0;
-  for (int i = 0; i < 30; i++) {
+// A held run draws only what still moves: nothing at all while the rocket
+// call rests, and while it pulses only the call's box, on every other frame
+// at most (each pose of the pulse shows for two frames).
+TEST_F(HudTest, APausedRunDrawsOnlyWhatMoves) {
+  struct Case {
+    const char* what;
+    bool barFull;
+    int mostDrawn;
+  };
+  for (const Case& c : {Case{"call resting", false, 0}, Case{"call pulsing", true, 15}}) {
+    SCOPED_TRACE(c.what);
+    StartRun();
+    Press();
     Tick();
-    stage_->advanceFrame();
-    if (!stage_->renderIfChanged(frame)) continue;
-    drawn++;
-    for (const pf::Rectangle& a : stage_->drawnAreas())
-      ADD_FAILURE() << "frame " << i << " drew " << a.x << "," << a.y << " " << a.width << "x" << a.height;
+    Release();
+    GameVars::powerBarLevel = c.barFull ? GameVars::powerBarMax : 0;
+    Tick(10);
+    Key(KeyReader::KEY_P);
+    ASSERT_TRUE(PauseMenu::IsPaused());
+    pf::DisplayObject* call = Hud().Child("bombBar.hud_rocket_text");
+    ASSERT_NE(call, nullptr);
+    pf::BitmapData frame(640, 480, false, 0);
+    for (int i = 0; i < 3; i++) {
+      stage_->advanceFrame();
+      stage_->renderIfChanged(frame);
+    }
+    int drawn = 0;
+    pf::Rectangle callBox = call->getBounds(stage_.get());
+    std::vector<pf::Rectangle> areas;
+    for (int i = 0; i < 30; i++) {
+      Tick();
+      stage_->advanceFrame();
+      callBox = callBox.unionWith(call->getBounds(stage_.get()));
+      if (!stage_->renderIfChanged(frame)) continue;
+      drawn++;
+      for (const pf::Rectangle& a : stage_->drawnAreas()) areas.push_back(a);
+    }
+    EXPECT_LE(drawn, c.mostDrawn);
+    for (const pf::Rectangle& a : areas) {
+      // The call's box, with the few pixels its smoothed edges reach.
+      const double m = 3;
+      const bool inCall = c.barFull && a.x >= callBox.x - m && a.y >= callBox.y - m &&
+                          a.x + a.width <= callBox.x + callBox.width + m &&
+                          a.y + a.height <= callBox.y + callBox.height + m;
+      EXPECT_TRUE(inCall) << "drew " << a.x << "," << a.y << " " << a.width << "x" << a.height;
+    }
+    PauseMenu::Unpause();
   }
-  EXPECT_EQ(drawn, 0);
 }
 
 TEST_F(HudTest, ThePauseButtonOpensTheMenuAndItsPressNeverReachesPlay) {
