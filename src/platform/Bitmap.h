@@ -150,8 +150,8 @@ class Bitmap : public DisplayObject {
   explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = false)
       : bitmapData(std::move(data)), smoothing(smoothing) {}
 
-  std::shared_ptr<BitmapData> bitmapData;
-  bool smoothing;
+  DrawnPtr<BitmapData> bitmapData;
+  Drawn<bool> smoothing;
 
   Rectangle localBounds(bool withStrokes) const override;
   void render(RenderContext& rc, const Matrix& world, const ColorTransform& ct) override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -49,6 +51,14 @@ std::uint64_t NextDrawVersion() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+namespace {
+std::atomic<std::uint64_t> g_drawChanges{0};
+}
+
+void MarkDrawChanged() { g_drawChanges.fetch_add(1, std::memory_order_relaxed); }
+
+std::uint64_t DrawChanges() { return g_drawChanges.load(std::memory_order_relaxed); }
+
 void DrawState::add(std::string_view text) {
   add(std::uint64_t(text.size()));
   for (std::size_t i = 0; i < text.size(); i += 8) {
@@ -56,6 +66,18 @@ void DrawState::add(std::string_view text) {
     std::memcpy(&w, text.data() + i, std::min<std::size_t>(8, text.size() - i));
     add(w);
   }
+}
+
+void DrawState::add(const BitmapData* bitmap) {
+  const std::uint64_t v = bitmap ? bitmap->version() : 0;
+  add(v);
+  if (bitmap) bitmaps_.emplace_back(bitmap, v);
+}
+
+bool DrawState::bitmapsUnchanged() const {
+  for (const auto& [bitmap, v] : bitmaps_)
+    if (bitmap->version() != v) return false;
+  return true;
 }
 
 // ---------------------------------------------------------------- object
@@ -75,6 +97,7 @@ void DisplayObject::recomputeMatrix() {
   matrix_.b = scaleX_ * sn;
   matrix_.c = -scaleY_ * sn;
   matrix_.d = scaleY_ * cs;
+  MarkDrawChanged();
 }
 
 void DisplayObject::setScaleX(double v) {
@@ -97,6 +120,7 @@ void DisplayObject::setRotation(double degrees) {
 }
 
 void DisplayObject::setMatrix(const Matrix& m) {
+  if (!(matrix_ == m)) MarkDrawChanged();
   matrix_ = m;
   scaleX_ = std::sqrt(m.a * m.a + m.b * m.b);
   scaleY_ = std::sqrt(m.c * m.c + m.d * m.d);
@@ -244,6 +268,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject>
   if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get()))
     if (asContainer->contains(this)) return child.get();
   DisplayObject* raw = child.get();
+  MarkDrawChanged();
   if (raw->parent_ == this) {
     auto it = std::find(children_.begin(), children_.end(), child);
     children_.erase(it);
@@ -278,6 +303,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
   if (it != children_.end()) {
     children_.erase(it);
     child->parent_ = nullptr;
+    MarkDrawChanged();
   }
   return child;
 }
@@ -320,6 +346,7 @@ void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
   int i = getChildIndex(child);
   if (i < 0) return;
   auto keep = children_[i];
+  MarkDrawChanged();
   children_.erase(children_.begin() + i);
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, keep);
@@ -412,6 +439,7 @@ DisplayObject* Stage::focus() const { return focus_.lock().get(); }
 void Stage::setFocus(DisplayObject* obj) {
   DisplayObject* old = focus();
   if (old == obj) return;
+  MarkDrawChanged();  // a focused input field shows its selection
   if (old) {
     Event out(EventType::FOCUS_OUT, true);
     old->dispatchEvent(out);
@@ -558,7 +586,7 @@ namespace {
 // Drawn exactly as its own pixels: shown, not moved, scaled or turned, at
 // full strength, untinted, blended normally and unfiltered.
 bool DrawnAsIs(const DisplayObject& o) {
-  return o.visible && o.alpha == 1 && o.matrix() == Matrix{} && o.colorTransform.isIdentity() &&
+  return o.visible && o.alpha == 1 && o.matrix() == Matrix{} && o.colorTransform->isIdentity() &&
          o.blendMode == BlendMode::Normal && o.filters.empty();
 }
 
@@ -634,7 +662,35 @@ void Stage::renderTo(BitmapData& frame) {
   for (auto& c : kids) c->renderTree(rc, Matrix{}, none);
 }
 
+namespace {
+// Whether every frame the tree claims unchanged is walked all the same, and
+// a change found then stops the program (tests: TW_CHECK_UNCHANGED set).
+bool CheckingUnchanged() {
+  static const bool on = std::getenv("TW_CHECK_UNCHANGED") != nullptr;
+  return on;
+}
+
+[[noreturn]] void UnmarkedChange() {
+  std::fprintf(stderr, "trundlewick: the tree changed without marking it (MarkDrawChanged)\n");
+  std::abort();
+}
+}  // namespace
+
 bool Stage::renderIfChanged(BitmapData& frame) {
+  const std::uint64_t seen = DrawChanges();
+  next_.clear();
+  next_.add(width_);
+  next_.add(height_);
+  next_.add(frame.width());
+  next_.add(frame.height());
+  next_.add(color);
+  next_.add(quality);
+  next_.add(straightCompose);
+  const bool sameFrame = drawnInto_ == &frame && drawnVersion_ == frame.version();
+  // Nothing anything is drawn from has changed since the last walk: no walk.
+  const bool unchanged = sameFrame && piecesValid_ && seen == walkedAt_ && next_ == drawn_ &&
+                         drawnPieces_.words.bitmapsUnchanged();
+  if (unchanged && !CheckingUnchanged()) return false;
   // The covering bitmap of the last picture drawn on since (the screen
   // bitmap in play) changes the whole stage: no words or pieces to compare.
   // The next picture is then drawn whole too.
@@ -644,6 +700,7 @@ bool Stage::renderIfChanged(BitmapData& frame) {
     coverDrawn_ = cover;
     coverDrawnVersion_ = cover->version();
     if (changed) {
+      if (unchanged) UnmarkedChange();
       renderTo(frame);
       areas_.assign(1, Rectangle{0, 0, double(frame.width()), double(frame.height())});
       drawn_.clear();
@@ -655,22 +712,17 @@ bool Stage::renderIfChanged(BitmapData& frame) {
   } else {
     coverDrawn_ = nullptr;
   }
-  next_.clear();
-  next_.add(width_);
-  next_.add(height_);
-  next_.add(frame.width());
-  next_.add(frame.height());
-  next_.add(color);
-  next_.add(quality);
-  next_.add(straightCompose);
   // The stage's own transform and colour play no part in its drawing; the
   // pieces hold all the rest, so one walk both tests and finds the change.
   nextPieces_.clear();
   ColorTransform none;
   for (const auto& c : children_) collectPieces(*c, Matrix{}, none, nextPieces_);
-  const bool sameFrame = drawnInto_ == &frame && drawnVersion_ == frame.version();
   const bool sameHeader = next_ == drawn_;
-  if (sameFrame && sameHeader && piecesValid_ && SamePieces(drawnPieces_, nextPieces_)) return false;
+  if (sameFrame && sameHeader && piecesValid_ && SamePieces(drawnPieces_, nextPieces_)) {
+    walkedAt_ = seen;
+    return false;
+  }
+  if (unchanged) UnmarkedChange();
   areas_.clear();
   if (sameFrame && sameHeader && piecesValid_ && straightCompose && width_ == frame.width() &&
       height_ == frame.height() && changedAreas(drawnPieces_, nextPieces_, areas_)) {
@@ -684,6 +736,7 @@ bool Stage::renderIfChanged(BitmapData& frame) {
   std::swap(drawn_, next_);
   std::swap(drawnPieces_, nextPieces_);
   piecesValid_ = true;
+  walkedAt_ = seen;
   drawnInto_ = &frame;
   drawnVersion_ = frame.version();
   return true;

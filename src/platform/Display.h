@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Events.h"
@@ -28,12 +29,102 @@ enum class BlendMode { Normal, Add, Layer, Overlay, Multiply, Screen, Erase, Alp
 // what it draws (bitmap pixels, vector drawings), so that no two contents
 // ever carry the same version.
 std::uint64_t NextDrawVersion();
+// Counts the changes to what the tree is drawn from: every drawn property
+// marks its change, bitmap pixels aside, which carry versions.
+void MarkDrawChanged();
+std::uint64_t DrawChanges();
+
+// A drawn property: giving it a new value marks the change.
+template <class T>
+class Drawn {
+ public:
+  Drawn() = default;
+  Drawn(const T& v) : v_(v) {}
+  Drawn(const Drawn&) = default;
+  Drawn& operator=(const Drawn& o) { return *this = o.v_; }
+  Drawn& operator=(const T& v) {
+    if (!(v_ == v)) {
+      v_ = v;
+      MarkDrawChanged();
+    }
+    return *this;
+  }
+  template <class U>
+  Drawn& operator*=(const U& u) {
+    return *this = T(v_ * u);
+  }
+  template <class U>
+  Drawn& operator+=(const U& u) {
+    return *this = T(v_ + u);
+  }
+  template <class U>
+  Drawn& operator-=(const U& u) {
+    return *this = T(v_ - u);
+  }
+  operator const T&() const { return v_; }
+  const T& get() const { return v_; }
+  const T* operator->() const { return &v_; }
+  explicit operator int() const requires std::is_enum_v<T> { return int(v_); }
+  // A list reads as the list.
+  auto begin() const requires requires(const T& t) { t.begin(); }
+  { return v_.begin(); }
+  auto end() const requires requires(const T& t) { t.end(); }
+  { return v_.end(); }
+  bool empty() const requires requires(const T& t) { t.empty(); }
+  { return v_.empty(); }
+  std::size_t size() const requires requires(const T& t) { t.size(); }
+  { return v_.size(); }
+  decltype(auto) operator[](std::size_t i) const requires requires(const T& t) { t[i]; }
+  { return v_[i]; }
+  // For changing a part of it in place.
+  T& edit() {
+    MarkDrawChanged();
+    return v_;
+  }
+
+ private:
+  T v_{};
+};
+
+// The same for a shared object, reached through it as through the pointer.
+template <class T>
+class DrawnPtr {
+ public:
+  DrawnPtr() = default;
+  DrawnPtr(std::shared_ptr<T> p) : p_(std::move(p)) {}
+  DrawnPtr(std::nullptr_t) {}
+  DrawnPtr(const DrawnPtr&) = default;
+  DrawnPtr& operator=(const DrawnPtr& o) { return *this = o.p_; }
+  DrawnPtr& operator=(std::shared_ptr<T> p) {
+    if (p != p_) {
+      p_ = std::move(p);
+      MarkDrawChanged();
+    }
+    return *this;
+  }
+  DrawnPtr& operator=(std::nullptr_t) { return *this = std::shared_ptr<T>(); }
+  operator const std::shared_ptr<T>&() const { return p_; }
+  const std::shared_ptr<T>& ptr() const { return p_; }
+  T* get() const { return p_.get(); }
+  T* operator->() const { return p_.get(); }
+  T& operator*() const { return *p_; }
+  explicit operator bool() const { return bool(p_); }
+  bool operator==(const DrawnPtr& o) const { return p_ == o.p_; }
+  bool operator==(const std::shared_ptr<T>& o) const { return p_ == o; }
+  bool operator==(std::nullptr_t) const { return !p_; }
+
+ private:
+  std::shared_ptr<T> p_;
+};
 
 // Everything a frame of the tree is drawn from, written as words: two
 // frames with the same words draw the same picture.
 class DrawState {
  public:
-  void clear() { words_.clear(); }
+  void clear() {
+    words_.clear();
+    bitmaps_.clear();
+  }
   void add(std::uint64_t v) { words_.push_back(v); }
   // Bit for bit, so that a NaN compares with itself.
   void add(double v) { words_.push_back(std::bit_cast<std::uint64_t>(v)); }
@@ -41,12 +132,18 @@ class DrawState {
   void add(int v) { words_.push_back(std::uint64_t(std::int64_t(v))); }
   void add(std::uint32_t v) { words_.push_back(v); }
   void add(std::string_view text);
-  bool operator==(const DrawState&) const = default;
+  // A bitmap's version (0 for none), and the bitmap kept with it: while no
+  // change is marked, the bitmaps it was written from are still there.
+  void add(const BitmapData* bitmap);
+  bool operator==(const DrawState& o) const { return words_ == o.words_; }
   std::size_t size() const { return words_.size(); }
   const std::vector<std::uint64_t>& words() const { return words_; }
+  // Whether every bitmap added holds the version it had then.
+  bool bitmapsUnchanged() const;
 
  private:
   std::vector<std::uint64_t> words_;
+  std::vector<std::pair<const BitmapData*, std::uint64_t>> bitmaps_;
 };
 
 // Where a frame of the tree is drawn.
@@ -78,18 +175,26 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   ~DisplayObject() override;
 
   std::string name;
-  bool visible = true;
-  double alpha = 1;  // multiplies colorTransform's alpha multiplier
-  ColorTransform colorTransform;
-  BlendMode blendMode = BlendMode::Normal;
+  Drawn<bool> visible = true;
+  Drawn<double> alpha = 1;  // multiplies colorTransform's alpha multiplier
+  Drawn<ColorTransform> colorTransform;
+  Drawn<BlendMode> blendMode = BlendMode::Normal;
   bool mouseEnabled = true;  // for interactive objects
   // Applied in order to the object's drawn picture.
-  std::vector<BitmapFilter> filters;
+  Drawn<std::vector<BitmapFilter>> filters;
 
   double x() const { return matrix_.tx; }
   double y() const { return matrix_.ty; }
-  void setX(double v) { matrix_.tx = v; }
-  void setY(double v) { matrix_.ty = v; }
+  void setX(double v) {
+    if (matrix_.tx == v) return;
+    matrix_.tx = v;
+    MarkDrawChanged();
+  }
+  void setY(double v) {
+    if (matrix_.ty == v) return;
+    matrix_.ty = v;
+    MarkDrawChanged();
+  }
   double scaleX() const { return scaleX_; }
   double scaleY() const { return scaleY_; }
   double rotation() const { return rotation_; }  // degrees
@@ -363,6 +468,8 @@ class Stage : public DisplayObjectContainer {
     std::vector<char> kept;
   } areaScratch_;
   bool piecesValid_ = false;
+  // DrawChanges() when the tree was last walked.
+  std::uint64_t walkedAt_ = 0;
   std::vector<Rectangle> areas_;
 };
 

@@ -22,12 +22,14 @@ struct DropShadowFilter {
   double blurY = 4;
   double strength = 1;
   int quality = 1;  // blur passes
+  bool operator==(const DropShadowFilter&) const = default;
 };
 
 // Four rows of five: each output channel (r, g, b, a) is a weighted sum of
 // the unpremultiplied input channels plus an offset (0..255 scale).
 struct ColorMatrixFilter {
   std::array<double, 20> matrix{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+  bool operator==(const ColorMatrixFilter&) const = default;
 };
 
 using BitmapFilter = std::variant<DropShadowFilter, ColorMatrixFilter>;

@@ -79,6 +79,7 @@ void Graphics::push(Cmd c) {
   bounds_[0].reset();
   bounds_[1].reset();
   version_ = NextDrawVersion();
+  MarkDrawChanged();
 }
 
 void Graphics::clear() {
@@ -86,12 +87,13 @@ void Graphics::clear() {
   bounds_[0].reset();
   bounds_[1].reset();
   version_ = NextDrawVersion();
+  MarkDrawChanged();
 }
 
 void Graphics::writeDrawState(DrawState& out) const {
   out.add(version_);
   for (const Cmd& c : cmds_)
-    if (c.bitmap) out.add(c.bitmap->version());
+    if (c.bitmap) out.add(static_cast<const BitmapData*>(c.bitmap.get()));
 }
 
 void Graphics::lineStyle(double thickness, std::uint32_t rgb, double alpha) {

@@ -88,6 +88,7 @@ void TextField::setText(std::string_view text) {
   // The same text changes nothing, unless it drops coloured spans.
   if (chars == chars_ && text_ == utf8::Encode(chars) && colorSpans_.empty()) return;
   chars_ = std::move(chars);
+  MarkDrawChanged();
   text_ = utf8::Encode(chars_);
   colorSpans_.clear();
   int n = length();
@@ -99,17 +100,20 @@ void TextField::setText(std::string_view text) {
 void TextField::appendText(std::string_view text) { setText(text_ + std::string(text)); }
 
 void TextField::setTextFormat(const TextFormat& format) {
+  MarkDrawChanged();
   format_.merge(format);
   if (!(*format_.size > 0) || !std::isfinite(*format_.size)) format_.size = 12;
   relayout();
 }
 
 void TextField::setTextColor(std::uint32_t rgb) {
+  MarkDrawChanged();
   format_.color = rgb & 0xFFFFFF;
   dropPictures();
 }
 
 void TextField::setTextColor(std::uint32_t rgb, int begin, int end) {
+  MarkDrawChanged();
   begin = std::clamp(begin, 0, length());
   end = std::clamp(end, begin, length());
   if (begin < end) colorSpans_.push_back({begin, end, rgb & 0xFFFFFF});
@@ -124,22 +128,26 @@ std::uint32_t TextField::charColor(int index) const {
 }
 
 void TextField::setType(TextFieldType t) {
+  MarkDrawChanged();
   type_ = t;
   dropPictures();
 }
 
 void TextField::setWordWrap(bool w) {
+  MarkDrawChanged();
   wordWrap_ = w;
   relayout();
 }
 
 void TextField::setAutoSize(TextFieldAutoSize a) {
+  MarkDrawChanged();
   autoSize_ = a;
   dropPictures();
   fitBox();
 }
 
 void TextField::setSelection(int begin, int end) {
+  MarkDrawChanged();
   int n = length();
   if (end < 0) end = begin;
   selBegin_ = std::clamp(begin, 0, n);
@@ -148,6 +156,7 @@ void TextField::setSelection(int begin, int end) {
 }
 
 void TextField::setWidth(double w) {
+  MarkDrawChanged();
   double sx = std::abs(scaleX());
   boxW_ = std::max(0.0, sx > 0 ? w / sx : w);
   dropPictures();
@@ -155,6 +164,7 @@ void TextField::setWidth(double w) {
 }
 
 void TextField::setHeight(double h) {
+  MarkDrawChanged();
   double sy = std::abs(scaleY());
   boxH_ = std::max(0.0, sy > 0 ? h / sy : h);
   dropPictures();
@@ -167,6 +177,7 @@ Rectangle TextField::localBounds(bool) const {
 }
 
 void TextField::setEchoes(std::vector<Echo> echoes) {
+  MarkDrawChanged();
   echoes_ = std::move(echoes);
   dropPictures();
 }
@@ -290,6 +301,7 @@ void TextField::changed() {
 }
 
 void TextField::typeText(const std::u32string& in) {
+  MarkDrawChanged();
   int a = std::min(selBegin_, selEnd_), b = std::max(selBegin_, selEnd_);
   std::u32string add = in;
   if (maxChars > 0) {
@@ -305,6 +317,7 @@ void TextField::typeText(const std::u32string& in) {
 }
 
 void TextField::eraseSelection(int dir) {
+  MarkDrawChanged();
   int a = std::min(selBegin_, selEnd_), b = std::max(selBegin_, selEnd_);
   if (a == b) {
     if (dir < 0 && a > 0) a--;

@@ -65,17 +65,20 @@ class TextField : public DisplayObject {
   TextFieldType type() const { return type_; }
   void setType(TextFieldType t);
   bool multiline() const { return multiline_; }
-  void setMultiline(bool m) { multiline_ = m; }
+  void setMultiline(bool m) {
+    if (m != multiline_) MarkDrawChanged();
+    multiline_ = m;
+  }
   bool wordWrap() const { return wordWrap_; }
   void setWordWrap(bool w);
   TextFieldAutoSize autoSize() const { return autoSize_; }
   void setAutoSize(TextFieldAutoSize a);
 
   bool selectable = true;
-  bool background = false;
-  std::uint32_t backgroundColor = 0xFFFFFF;
-  bool border = false;
-  std::uint32_t borderColor = 0;
+  Drawn<bool> background = false;
+  Drawn<std::uint32_t> backgroundColor = 0xFFFFFFu;
+  Drawn<bool> border = false;
+  Drawn<std::uint32_t> borderColor = 0u;
   int maxChars = 0;  // 0: no limit on typed text
 
   int numLines() const { return int(lines_.size()); }

@@ -124,11 +124,12 @@ TEST(RenderTree, FiltersAndBlendsOnObjects) {
   pf::DropShadowFilter f;
   f.distance = 4;
   f.blurX = f.blurY = 4;
-  shadowed->filters.push_back(f);
+  shadowed->filters.edit().push_back(f);
   stage.addChild(shadowed);
   auto grey = Square(50, 10, 0xFF0000);
-  grey->filters.push_back(pf::ColorMatrixFilter{{0.3086, 0.6094, 0.082, 0, 0, 0.3086, 0.6094, 0.082, 0, 0,
-                                                 0.3086, 0.6094, 0.082, 0, 0, 0,      0,      0,     1, 0}});
+  grey->filters.edit().push_back(
+      pf::ColorMatrixFilter{{0.3086, 0.6094, 0.082, 0, 0, 0.3086, 0.6094, 0.082, 0, 0,
+                             0.3086, 0.6094, 0.082, 0, 0, 0,      0,      0,     1, 0}});
   stage.addChild(grey);
   auto added = Square(85, 10, 0x404040);
   added->blendMode = pf::BlendMode::Add;
@@ -209,7 +210,7 @@ TEST(RenderTree, AStageCoveringBitmapGivesTheSamePictureAsTheWholeTree) {
       {"screen moved", false, [](pf::BitmapData&, CountingBitmap&, pf::Sprite& s) { s.setY(-1); }},
       {"half alpha", false, [](pf::BitmapData&, CountingBitmap&, pf::Sprite& s) { s.alpha = 0.5; }},
       {"tinted", false,
-       [](pf::BitmapData&, CountingBitmap& c, pf::Sprite&) { c.colorTransform.redMultiplier = 0.5; }},
+       [](pf::BitmapData&, CountingBitmap& c, pf::Sprite&) { c.colorTransform.edit().redMultiplier = 0.5; }},
       {"added", false,
        [](pf::BitmapData&, CountingBitmap& c, pf::Sprite&) { c.blendMode = pf::BlendMode::Add; }},
       {"too small", false,

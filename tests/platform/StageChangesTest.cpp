@@ -86,10 +86,12 @@ TEST(StageChanges, EveryChangeToWhatIsDrawnRedrawsAndNothingElseDoes) {
       {"scaled", [](Tree& t) { t.shape->setScaleX(1.5); }, true},
       {"turned", [](Tree& t) { t.bitmap->setRotation(10); }, true},
       {"hidden", [](Tree& t) { t.shape->visible = false; }, true},
+      {"hidden as another is", [](Tree& t) { t.shape->visible = t.hidden->visible; }, true},
+      {"shown as it was", [](Tree& t) { t.shape->visible = true; }, false},
       {"faded", [](Tree& t) { t.bitmap->alpha = 0.5; }, true},
-      {"tinted", [](Tree& t) { t.bitmap->colorTransform.redOffset = 20; }, true},
+      {"tinted", [](Tree& t) { t.bitmap->colorTransform.edit().redOffset = 20; }, true},
       {"blended", [](Tree& t) { t.shape->blendMode = pf::BlendMode::Add; }, true},
-      {"filtered", [](Tree& t) { t.shape->filters.push_back(pf::DropShadowFilter{}); }, true},
+      {"filtered", [](Tree& t) { t.shape->filters.edit().push_back(pf::DropShadowFilter{}); }, true},
       {"a pixel written", [](Tree& t) { t.pixels->setPixel32(3, 3, 0xFFFFFFFFu); }, true},
       {"pixels taken for writing", [](Tree& t) { t.pixels->data(); }, true},
       {"another bitmap",
@@ -104,6 +106,21 @@ TEST(StageChanges, EveryChangeToWhatIsDrawnRedrawsAndNothingElseDoes) {
       {"text colour", [](Tree& t) { t.text->setTextColor(0xFF0000); }, true},
       {"text box", [](Tree& t) { t.text->setWidth(50); }, true},
       {"text background", [](Tree& t) { t.text->background = true; }, true},
+      {"text border colour",
+       [](Tree& t) {
+         t.text->border = true;
+         EXPECT_TRUE(t.stage.renderIfChanged(t.frame));
+         t.text->borderColor = 0xFF0000u;
+       },
+       true},
+      {"an input field focused",
+       [](Tree& t) {
+         t.text->setType(pf::TextFieldType::Input);
+         t.text->setSelection(0, 2);
+         EXPECT_TRUE(t.stage.renderIfChanged(t.frame));
+         t.stage.setFocus(t.text.get());
+       },
+       true},
       {"clip frame", [](Tree& t) { t.clip->gotoAndStop(2); }, true},
       {"child added", [](Tree& t) { t.group->addChild(std::make_shared<pf::Shape>()); }, true},
       {"child removed", [](Tree& t) { t.stage.removeChild(t.text.get()); }, true},
@@ -168,7 +185,7 @@ TEST(StageChanges, APartialComposeGivesThePixelsOfAWholeOneThroughASeriesOfChang
   shadowed->setY(30);
   shadowed->setWidth(40);
   shadowed->setHeight(14);
-  shadowed->filters.push_back(pf::DropShadowFilter{});
+  shadowed->filters.edit().push_back(pf::DropShadowFilter{});
   t.stage.addChild(shadowed);
   auto glow = std::make_shared<pf::Sprite>();
   glow->blendMode = pf::BlendMode::Add;

@@ -247,12 +247,12 @@ TEST_F(RacingScreensTest, ColoursTintTheSeasonsCar) {
   EXPECT_EQ(GameVars::playerColorStyle, 1);
   EXPECT_TRUE(Shown("season2_car.colour_overlay2"));
   EXPECT_FALSE(Shown("season2_car.colour_overlay"));
-  EXPECT_EQ(Find("season2_car.colour_overlay2")->colorTransform.greenOffset, -82);
+  EXPECT_EQ(Find("season2_car.colour_overlay2")->colorTransform->greenOffset, -82);
   ClickOn("picker3");  // 0x0089CC
   EXPECT_EQ(GameVars::GetSelectedColorIndex(), 2);
   EXPECT_EQ(GameVars::playerColorStyle, 0);
   EXPECT_TRUE(Shown("season2_car.colour_overlay"));
-  EXPECT_EQ(Find("season2_car.colour_overlay")->colorTransform.redOffset, -255);
+  EXPECT_EQ(Find("season2_car.colour_overlay")->colorTransform->redOffset, -255);
   ClickOn("buttonTyreWet");
   EXPECT_EQ(Text("textTyreSelect"), "WET");
   EXPECT_TRUE(Shown("tyreHilight2"));

@@ -160,8 +160,7 @@ void UI_Shop::SetText(const char* name, const std::string& text) {
 
 void UI_Shop::Grey(pf::DisplayObject* obj, bool grey) {
   if (!obj) return;
-  obj->filters.clear();
-  if (grey) obj->filters.push_back(UI::greyFilter);
+  obj->filters = grey ? std::vector<pf::BitmapFilter>{UI::greyFilter} : std::vector<pf::BitmapFilter>{};
 }
 
 bool UI_Shop::WheelReady() const {
