@@ -237,7 +237,7 @@ Rectangle Bitmap::localBounds(bool) const {
 }
 
 void Bitmap::writeContentState(DrawState& out) const {
-  out.add(static_cast<const BitmapData*>(bitmapData.get()));
+  out.add(bitmapData.get());
   out.add(smoothing);
 }
 

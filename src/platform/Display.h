@@ -49,18 +49,6 @@ class Drawn {
     }
     return *this;
   }
-  template <class U>
-  Drawn& operator*=(const U& u) {
-    return *this = T(v_ * u);
-  }
-  template <class U>
-  Drawn& operator+=(const U& u) {
-    return *this = T(v_ + u);
-  }
-  template <class U>
-  Drawn& operator-=(const U& u) {
-    return *this = T(v_ - u);
-  }
   operator const T&() const { return v_; }
   const T& get() const { return v_; }
   const T* operator->() const { return &v_; }
@@ -76,6 +64,12 @@ class Drawn {
   { return v_.size(); }
   decltype(auto) operator[](std::size_t i) const requires requires(const T& t) { t[i]; }
   { return v_[i]; }
+  void clear() requires requires(T& t) { t.clear(); }
+  {
+    if (v_.empty()) return;
+    v_.clear();
+    MarkDrawChanged();
+  }
   // For changing a part of it in place.
   T& edit() {
     MarkDrawChanged();
@@ -104,14 +98,11 @@ class DrawnPtr {
   }
   DrawnPtr& operator=(std::nullptr_t) { return *this = std::shared_ptr<T>(); }
   operator const std::shared_ptr<T>&() const { return p_; }
-  const std::shared_ptr<T>& ptr() const { return p_; }
   T* get() const { return p_.get(); }
   T* operator->() const { return p_.get(); }
   T& operator*() const { return *p_; }
   explicit operator bool() const { return bool(p_); }
-  bool operator==(const DrawnPtr& o) const { return p_ == o.p_; }
   bool operator==(const std::shared_ptr<T>& o) const { return p_ == o; }
-  bool operator==(std::nullptr_t) const { return !p_; }
 
  private:
   std::shared_ptr<T> p_;

@@ -93,7 +93,7 @@ void Graphics::clear() {
 void Graphics::writeDrawState(DrawState& out) const {
   out.add(version_);
   for (const Cmd& c : cmds_)
-    if (c.bitmap) out.add(static_cast<const BitmapData*>(c.bitmap.get()));
+    if (c.bitmap) out.add(c.bitmap.get());
 }
 
 void Graphics::lineStyle(double thickness, std::uint32_t rgb, double alpha) {

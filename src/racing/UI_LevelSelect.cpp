@@ -119,7 +119,7 @@ class UI_LevelSelect : public RaceLevelSelectScreen {
       if (l->locked)
         b->filters = {UI::greyFilter};
       else
-        b->filters = std::vector<pf::BitmapFilter>{};
+        b->filters.clear();
       race::Show(race::Clip(b, "available"), l->locked && affordable);
     }
   }
@@ -191,8 +191,7 @@ class UI_LevelSelect : public RaceLevelSelectScreen {
     race::Frame(race::Clip(overlay, "levelstar"), GameVars::GetMedalFromPlace(l->bestPlace) + 1);
     auto open = [&](int k) {
       trialAvailable_[k] = true;
-      if (pf::MovieClip* b = race::Clip(overlay, "buttonTimeTrial" + std::to_string(k)))
-        b->filters = std::vector<pf::BitmapFilter>{};
+      if (pf::MovieClip* b = race::Clip(overlay, "buttonTimeTrial" + std::to_string(k))) b->filters.clear();
     };
     if (!l->complete) return;
     open(0);

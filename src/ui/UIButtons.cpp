@@ -435,7 +435,7 @@ void UI::DisableMCButton(pf::DisplayObject* clip) {
 
 void UI::EnableMCButton(pf::DisplayObject* clip) {
   if (!clip) return;
-  clip->filters = std::vector<pf::BitmapFilter>{};
+  clip->filters.clear();
   clip->mouseEnabled = true;
   StateOf(clip)->canClick = true;
 }
